@@ -1,0 +1,9 @@
+// A node of a frame's document; no operations are used here.
+#ifndef CEF_INCLUDE_CEF_DOM_H_
+#define CEF_INCLUDE_CEF_DOM_H_
+
+#include "include/cef_base.h"
+
+class CefDOMNode : public virtual CefBaseRefCounted {};
+
+#endif  // CEF_INCLUDE_CEF_DOM_H_

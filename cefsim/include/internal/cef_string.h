@@ -1,0 +1,194 @@
+// UTF-16 string type that crosses the CEF boundary, with CEF's C conversion
+// functions. UTF-8 <-> UTF-16 conversions always go through those functions
+// and are skipped for empty input.
+#ifndef CEF_INCLUDE_INTERNAL_CEF_STRING_H_
+#define CEF_INCLUDE_INTERNAL_CEF_STRING_H_
+
+#include <cstddef>
+#include <string>
+
+#if defined(_WIN32)
+typedef wchar_t char16;
+#else
+typedef char16_t char16;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct _cef_string_utf8_t {
+  char* str;
+  size_t length;
+  void (*dtor)(char* str);
+} cef_string_utf8_t;
+
+typedef struct _cef_string_utf16_t {
+  char16* str;
+  size_t length;
+  void (*dtor)(char16* str);
+} cef_string_utf16_t;
+
+typedef cef_string_utf16_t cef_string_t;
+
+// Both return 1 when the input was valid; invalid sequences and lone
+// surrogates become U+FFFD in the output either way.
+int cef_string_utf8_to_utf16(const char* src,
+                             size_t src_len,
+                             cef_string_utf16_t* output);
+int cef_string_utf16_to_utf8(const char16* src,
+                             size_t src_len,
+                             cef_string_utf8_t* output);
+void cef_string_utf8_clear(cef_string_utf8_t* str);
+void cef_string_utf16_clear(cef_string_utf16_t* str);
+
+#ifdef __cplusplus
+}
+#endif
+
+class CefStringUTF16 {
+ public:
+  typedef char16 char_type;
+  typedef std::basic_string<char16> string_type;
+
+  CefStringUTF16() = default;
+  CefStringUTF16(const CefStringUTF16& other) = default;
+  CefStringUTF16(CefStringUTF16&& other) noexcept = default;
+  CefStringUTF16(const std::string& src) { FromString(src); }
+  CefStringUTF16(const char* src) {
+    if (src)
+      FromString(std::string(src));
+  }
+  CefStringUTF16(const std::u16string& src) { FromString16(src); }
+  CefStringUTF16(const char16_t* src) {
+    if (src)
+      FromString16(std::u16string(src));
+  }
+#if defined(_WIN32)
+  CefStringUTF16(const std::wstring& src) : str_(src) {}
+  CefStringUTF16(const wchar_t* src) {
+    if (src)
+      str_ = src;
+  }
+#else
+  CefStringUTF16(const std::wstring& src) { FromWString(src); }
+  CefStringUTF16(const wchar_t* src) {
+    if (src)
+      FromWString(std::wstring(src));
+  }
+#endif
+
+  CefStringUTF16& operator=(const CefStringUTF16& other) = default;
+  CefStringUTF16& operator=(CefStringUTF16&& other) noexcept = default;
+  CefStringUTF16& operator=(const std::string& src) {
+    FromString(src);
+    return *this;
+  }
+  CefStringUTF16& operator=(const char* src) {
+    FromString(src ? std::string(src) : std::string());
+    return *this;
+  }
+  CefStringUTF16& operator=(const std::u16string& src) {
+    FromString16(src);
+    return *this;
+  }
+
+  const char16* c_str() const { return str_.c_str(); }
+  size_t length() const { return str_.length(); }
+  size_t size() const { return str_.size(); }
+  bool empty() const { return str_.empty(); }
+  void clear() { str_.clear(); }
+  int compare(const CefStringUTF16& other) const {
+    return str_.compare(other.str_);
+  }
+
+  bool operator==(const CefStringUTF16& other) const {
+    return str_ == other.str_;
+  }
+  bool operator!=(const CefStringUTF16& other) const {
+    return str_ != other.str_;
+  }
+  bool operator<(const CefStringUTF16& other) const {
+    return str_ < other.str_;
+  }
+
+  // UTF-8 form; an empty string needs no conversion call.
+  std::string ToString() const {
+    if (str_.empty())
+      return std::string();
+    cef_string_utf8_t out = {nullptr, 0, nullptr};
+    cef_string_utf16_to_utf8(str_.data(), str_.size(), &out);
+    std::string result(out.str ? out.str : "", out.length);
+    cef_string_utf8_clear(&out);
+    return result;
+  }
+  std::u16string ToString16() const {
+    return std::u16string(str_.begin(), str_.end());
+  }
+  std::wstring ToWString() const;
+
+  operator std::string() const { return ToString(); }
+  operator std::u16string() const { return ToString16(); }
+
+  bool FromString(const std::string& src) {
+    str_.clear();
+    if (src.empty())
+      return true;
+    cef_string_utf16_t out = {nullptr, 0, nullptr};
+    int ok = cef_string_utf8_to_utf16(src.data(), src.size(), &out);
+    if (out.str)
+      str_.assign(out.str, out.length);
+    cef_string_utf16_clear(&out);
+    return ok != 0;
+  }
+  bool FromString16(const std::u16string& src) {
+    str_.assign(src.begin(), src.end());
+    return true;
+  }
+  bool FromWString(const std::wstring& src);
+
+ private:
+  string_type str_;
+};
+
+typedef CefStringUTF16 CefString;
+
+#if defined(_WIN32)
+inline std::wstring CefStringUTF16::ToWString() const {
+  return str_;
+}
+inline bool CefStringUTF16::FromWString(const std::wstring& src) {
+  str_ = src;
+  return true;
+}
+#else
+inline std::wstring CefStringUTF16::ToWString() const {
+  std::wstring out;
+  for (size_t i = 0; i < str_.size(); ++i) {
+    char32_t c = str_[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < str_.size() &&
+        str_[i + 1] >= 0xDC00 && str_[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (str_[i + 1] - 0xDC00);
+      ++i;
+    }
+    out.push_back(static_cast<wchar_t>(c));
+  }
+  return out;
+}
+inline bool CefStringUTF16::FromWString(const std::wstring& src) {
+  str_.clear();
+  for (wchar_t w : src) {
+    char32_t c = static_cast<char32_t>(w);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      str_.push_back(static_cast<char16>(0xD800 + (c >> 10)));
+      str_.push_back(static_cast<char16>(0xDC00 + (c & 0x3FF)));
+    } else {
+      str_.push_back(static_cast<char16>(c));
+    }
+  }
+  return true;
+}
+#endif
+
+#endif  // CEF_INCLUDE_INTERNAL_CEF_STRING_H_
