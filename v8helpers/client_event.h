@@ -1,0 +1,22 @@
+// The native side of client.TriggerEvent: a page event to the browser.
+#ifndef V8HELPERS_CLIENT_EVENT_H_
+#define V8HELPERS_CLIENT_EVENT_H_
+
+#include "include/cef_frame.h"
+#include "include/cef_v8.h"
+
+namespace V8Helpers {
+
+// Name of the one process message this executable sends.
+extern const char kTriggerClientEventMessage[];
+
+// Sends "TriggerClientEvent" built from |arguments| to the browser process
+// through the main frame of |frame|'s browser, also when |frame| is a
+// sub-frame. A call without arguments sends nothing, and so does a frame
+// without a browser or a browser without a main frame.
+void TriggerEventCallback(CefRefPtr<CefFrame> frame,
+                          const CefV8ValueList& arguments);
+
+}  // namespace V8Helpers
+
+#endif  // V8HELPERS_CLIENT_EVENT_H_

@@ -1,0 +1,18 @@
+#include "v8helpers/context_setup.h"
+
+#include "v8helpers/client_event.h"
+#include "v8helpers/v8_handler.h"
+
+namespace V8Helpers {
+
+void SetUpScriptContext(CefRefPtr<CefFrame> frame,
+                        CefRefPtr<CefV8Context> context) {
+  CefRefPtr<CefV8Value> global = context->GetGlobal();
+  CefRefPtr<CV8Handler> handler(new CV8Handler(frame));
+  CefRefPtr<CefV8Value> client = CefV8Value::CreateObject(nullptr, nullptr);
+  // `client` reaches the global object only once it has its function.
+  BindFunction("TriggerEvent", TriggerEventCallback, handler, client);
+  global->SetValue(CefString("client"), client, V8_PROPERTY_ATTRIBUTE_NONE);
+}
+
+}  // namespace V8Helpers

@@ -1,0 +1,23 @@
+#include "v8helpers/process_message.h"
+
+#include "v8helpers/value_conversion.h"
+
+namespace V8Helpers {
+
+CefRefPtr<CefProcessMessage> CreateProcessMessage(
+    const std::string& name,
+    const CefV8ValueList& arguments) {
+  CefRefPtr<CefProcessMessage> message =
+      CefProcessMessage::Create(CefString(name));
+  CefRefPtr<CefListValue> list = message->GetArgumentList();
+
+  // Whatever the first argument is, its string value names the event.
+  list->SetString(0, arguments[0]->GetStringValue());
+  const int count = static_cast<int>(arguments.size());
+  list->SetInt(1, count - 1);
+  for (int i = 1; i < count; ++i)
+    list->SetValue(i + 1, ToCefValue(arguments[i]));
+  return message;
+}
+
+}  // namespace V8Helpers

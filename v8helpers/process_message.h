@@ -1,0 +1,23 @@
+// Builds the process message that carries a page event to the browser.
+#ifndef V8HELPERS_PROCESS_MESSAGE_H_
+#define V8HELPERS_PROCESS_MESSAGE_H_
+
+#include <string>
+
+#include "include/cef_process_message.h"
+#include "include/cef_v8.h"
+
+namespace V8Helpers {
+
+// A new message |name| whose argument list holds, for n script arguments:
+//   0      the string value of arguments[0] (the event name),
+//   1      n - 1, the number of event arguments, as an int,
+//   i + 1  ToCefValue(arguments[i]) for i = 1 .. n - 1.
+// |name| is UTF-8 and not empty; |arguments| is not empty.
+CefRefPtr<CefProcessMessage> CreateProcessMessage(
+    const std::string& name,
+    const CefV8ValueList& arguments);
+
+}  // namespace V8Helpers
+
+#endif  // V8HELPERS_PROCESS_MESSAGE_H_
