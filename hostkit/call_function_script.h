@@ -1,0 +1,37 @@
+// Delivering an event to a page: the script that runs uCef.callFunction with
+// the event's JSON call text.
+#ifndef HOSTKIT_CALL_FUNCTION_SCRIPT_H_
+#define HOSTKIT_CALL_FUNCTION_SCRIPT_H_
+
+#include <string>
+
+#include "include/cef_frame.h"
+#include "include/cef_values.h"
+
+namespace hostkit {
+
+// A script, or why it could not be made.
+struct CallScript {
+  CefString script;   // Empty when |error| is set.
+  std::string error;  // Empty on success.
+
+  bool ok() const { return error.empty(); }
+};
+
+// uCef.callFunction("<call text>"); for the event, with the call text
+// embedded as a string literal, so names and arguments reach the page's
+// callbacks as data whatever they contain. Ready for
+// CefFrame::ExecuteJavaScript. Fails for arguments that have no JSON form
+// (binary values, nesting deeper than kMaxNestingDepth).
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   CefRefPtr<CefListValue> arguments);
+
+// Builds the script and runs it in |frame|. Returns the error, or an empty
+// string once the script has been handed to the frame.
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         CefRefPtr<CefListValue> arguments);
+
+}  // namespace hostkit
+
+#endif  // HOSTKIT_CALL_FUNCTION_SCRIPT_H_

@@ -1,0 +1,221 @@
+#include "hostkit/json_call_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace hostkit {
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void AppendAscii(const char* text, std::u16string& out) {
+  for (; *text; ++text)
+    out.push_back(static_cast<char16_t>(*text));
+}
+
+void AppendUnicodeEscape(char16_t unit, std::u16string& out) {
+  static const char kHex[] = "0123456789abcdef";
+  AppendAscii("\\u", out);
+  for (int shift = 12; shift >= 0; shift -= 4)
+    out.push_back(static_cast<char16_t>(kHex[(unit >> shift) & 0xF]));
+}
+
+void AppendJsonString(const std::u16string& text, std::u16string& out) {
+  out.push_back(u'"');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    switch (unit) {
+      case u'"':
+        AppendAscii("\\\"", out);
+        continue;
+      case u'\\':
+        AppendAscii("\\\\", out);
+        continue;
+      case u'\b':
+        AppendAscii("\\b", out);
+        continue;
+      case u'\f':
+        AppendAscii("\\f", out);
+        continue;
+      case u'\n':
+        AppendAscii("\\n", out);
+        continue;
+      case u'\r':
+        AppendAscii("\\r", out);
+        continue;
+      case u'\t':
+        AppendAscii("\\t", out);
+        continue;
+      default:
+        break;
+    }
+    if (IsHighSurrogate(unit) && i + 1 < text.size() &&
+        IsLowSurrogate(text[i + 1])) {
+      out.push_back(unit);
+      out.push_back(text[++i]);
+    } else if (unit < 0x20 || unit == 0x2028 || unit == 0x2029 ||
+               IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      // JSON allows U+2028/U+2029 raw, older script parsers do not; a lone
+      // surrogate has no raw form in valid UTF-16.
+      AppendUnicodeEscape(unit, out);
+    } else {
+      out.push_back(unit);
+    }
+  }
+  out.push_back(u'"');
+}
+
+void AppendDouble(double number, std::u16string& out) {
+  if (!std::isfinite(number)) {
+    AppendAscii("null", out);
+    return;
+  }
+  // Shortest digits that read back as the same double, and independent of
+  // the locale (printf would write a decimal comma in some).
+  char buffer[32];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof(buffer), number);
+  *result.ptr = '\0';
+  AppendAscii(buffer, out);
+}
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string root_path) : path_(std::move(root_path)) {}
+
+  bool WriteValue(CefRefPtr<CefValue> value, int depth) {
+    if (!value)
+      return Fail("no value");
+    switch (value->GetType()) {
+      case VTYPE_NULL:
+        AppendAscii("null", out_);
+        return true;
+      case VTYPE_BOOL:
+        AppendAscii(value->GetBool() ? "true" : "false", out_);
+        return true;
+      case VTYPE_INT:
+        AppendAscii(std::to_string(value->GetInt()).c_str(), out_);
+        return true;
+      case VTYPE_DOUBLE:
+        AppendDouble(value->GetDouble(), out_);
+        return true;
+      case VTYPE_STRING:
+        AppendJsonString(value->GetString().ToString16(), out_);
+        return true;
+      case VTYPE_LIST:
+        return WriteList(value->GetList(), depth + 1);
+      case VTYPE_DICTIONARY:
+        return WriteDictionary(value->GetDictionary(), depth + 1);
+      case VTYPE_BINARY:
+        return Fail("binary value has no JSON form");
+      case VTYPE_INVALID:
+        break;
+    }
+    return Fail("invalid value");
+  }
+
+  // |depth| counts the lists and dictionaries that hold the list's elements,
+  // this one included.
+  bool WriteList(CefRefPtr<CefListValue> list, int depth) {
+    if (!list)
+      return Fail("no list");
+    if (depth > kMaxNestingDepth + 1)
+      return Fail("nested more than " + std::to_string(kMaxNestingDepth) +
+                  " levels deep");
+    out_.push_back(u'[');
+    const size_t size = list->GetSize();
+    for (size_t index = 0; index < size; ++index) {
+      if (index > 0)
+        out_.push_back(u',');
+      const size_t path_length = path_.size();
+      path_ += "[" + std::to_string(index) + "]";
+      if (!WriteValue(list->GetValue(index), depth))
+        return false;
+      path_.resize(path_length);
+    }
+    out_.push_back(u']');
+    return true;
+  }
+
+  bool WriteDictionary(CefRefPtr<CefDictionaryValue> dictionary, int depth) {
+    if (!dictionary)
+      return Fail("no dictionary");
+    if (depth > kMaxNestingDepth + 1)
+      return Fail("nested more than " + std::to_string(kMaxNestingDepth) +
+                  " levels deep");
+    CefDictionaryValue::KeyList keys;
+    if (!dictionary->GetKeys(keys))
+      return Fail("dictionary keys cannot be read");
+    out_.push_back(u'{');
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i > 0)
+        out_.push_back(u',');
+      AppendJsonString(keys[i].ToString16(), out_);
+      out_.push_back(u':');
+      const size_t path_length = path_.size();
+      path_ += "[\"" + keys[i].ToString() + "\"]";
+      if (!WriteValue(dictionary->GetValue(keys[i]), depth))
+        return false;
+      path_.resize(path_length);
+    }
+    out_.push_back(u'}');
+    return true;
+  }
+
+  std::u16string& out() { return out_; }
+
+  JsonText Result(bool written) {
+    JsonText result;
+    if (written)
+      result.text = std::move(out_);
+    else
+      result.error = std::move(error_);
+    return result;
+  }
+
+ private:
+  bool Fail(const std::string& what) {
+    error_ = path_ + ": " + what;
+    return false;
+  }
+
+  std::u16string out_;
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace
+
+JsonText ValueToJson(CefRefPtr<CefValue> value) {
+  JsonWriter writer("value");
+  // Counted as an argument is, so that the same nesting passes.
+  const bool written = writer.WriteValue(value, 1);
+  return writer.Result(written);
+}
+
+JsonText BuildCallText(const CefString& event_name,
+                       CefRefPtr<CefListValue> arguments) {
+  JsonWriter writer("args");
+  AppendAscii("{\"method\":", writer.out());
+  AppendJsonString(event_name.ToString16(), writer.out());
+  AppendAscii(",\"args\":", writer.out());
+  bool written = true;
+  if (arguments)
+    written = writer.WriteList(arguments, 1);
+  else
+    AppendAscii("[]", writer.out());
+  if (written)
+    writer.out().push_back(u'}');
+  return writer.Result(written);
+}
+
+}  // namespace hostkit
