@@ -5,8 +5,8 @@
 // globals only and is not a module.
 
 /** A JSON value, as the host's event arguments arrive in the page. */
-type UCefJsonValue =
-    |null|boolean|number|string|UCefJsonValue[]|{[member: string]: UCefJsonValue};
+type UCefJsonValue = null|boolean|number|string|UCefJsonValue[]|
+    {[member: string]: UCefJsonValue};
 
 /**
  * A value that reaches the host intact from uCef.triggerEvent: booleans,
@@ -35,9 +35,11 @@ interface UCefCall {
  * discarded. Parameters may be typed as the JSON values the page expects, and
  * may be optional: the host may send fewer arguments.
  */
-type UCefEventCallback<
-    Args extends Array<UCefJsonValue|undefined> = UCefJsonValue[]> =
+type UCefEventCallback<Args extends UCefEventArgs = UCefJsonValue[]> =
     (...args: Args) => void;
+
+/** What a callback's parameters may be: JSON values, or absent. */
+type UCefEventArgs = Array<UCefJsonValue|undefined>;
 
 interface UCef {
   /**
@@ -61,7 +63,7 @@ interface UCef {
    * unregister. A callback registered while the event is being delivered runs
    * from the next delivery on.
    */
-  addEvent<Args extends Array<UCefJsonValue|undefined>>(
+  addEvent<Args extends UCefEventArgs>(
       eventName: string|number, eventCallback: UCefEventCallback<Args>): void;
 
   /**

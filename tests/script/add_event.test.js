@@ -32,16 +32,18 @@ describe('uCef.addEvent', () => {
     page.uCef.addEvent('5', () => {});
     page.uCef.addEvent(1.5, () => {});
 
-    assert.deepStrictEqual(plain(page.run('Object.keys(cefEvents)')),
-                           ['5', '1.5']);
+    assert.deepStrictEqual(
+        plain(page.run('Object.keys(cefEvents)')), ['5', '1.5']);
     assert.equal(page.run('cefEvents[5].length'), 2);
   });
 
   // The registry has no prototype: a name that a plain object would inherit
   // is free until a page registers it.
   describe('treats names of Object.prototype members as ordinary names', () => {
-    const names = ['constructor', 'toString', 'hasOwnProperty', 'valueOf',
-                   'isPrototypeOf', '__proto__', '__defineGetter__'];
+    const names = [
+      'constructor', 'toString', 'hasOwnProperty', 'valueOf', 'isPrototypeOf',
+      '__proto__', '__defineGetter__'
+    ];
     for (const name of names) {
       test(name, () => {
         const page = new PageContext();
@@ -53,11 +55,11 @@ describe('uCef.addEvent', () => {
 
         assert.deepStrictEqual(plain(log), [['a', 1, 'x'], ['b', 1, 'x']]);
         assert.equal(page.run('Object.getPrototypeOf(cefEvents)'), null);
-        assert.deepStrictEqual(plain(page.run('Object.keys(cefEvents)')),
-                               [name]);
+        assert.deepStrictEqual(
+            plain(page.run('Object.keys(cefEvents)')), [name]);
         // Other pages' plain objects are not touched.
-        assert.equal(page.run(`Object.hasOwn({}, ${JSON.stringify(name)})`),
-                     false);
+        assert.equal(
+            page.run(`Object.hasOwn({}, ${JSON.stringify(name)})`), false);
       });
     }
   });

@@ -60,7 +60,8 @@ class PageContext {
 // The JSON call text that a host passes to uCef.callFunction.
 function callText(method, args) {
   const call = {method};
-  if (args !== undefined) call.args = args;
+  if (args !== undefined)
+    call.args = args;
   return JSON.stringify(call);
 }
 
@@ -70,4 +71,9 @@ function plain(value) {
   return structuredClone(value);
 }
 
-module.exports = {PageContext, callText, plain, kScriptPath};
+module.exports = {
+  PageContext,
+  callText,
+  plain,
+  kScriptPath
+};

@@ -11,8 +11,9 @@ describe('the page event script', () => {
     const descriptor =
         page.run('Object.getOwnPropertyDescriptor(globalThis, "uCef")');
     assert.ok(descriptor, 'uCef is a property of the global object');
-    assert.deepStrictEqual(plain(page.run('Object.keys(uCef)')),
-                           ['callFunction', 'addEvent', 'triggerEvent']);
+    assert.deepStrictEqual(
+        plain(page.run('Object.keys(uCef)')),
+        ['callFunction', 'addEvent', 'triggerEvent']);
     for (const name of ['callFunction', 'addEvent', 'triggerEvent']) {
       assert.equal(typeof page.uCef[name], 'function', name);
     }
@@ -25,12 +26,13 @@ describe('the page event script', () => {
       assert.equal(page.run(`"${name}" in globalThis`), false, name);
       assert.deepStrictEqual(plain(page.run(`Object.keys(${name})`)), [], name);
     }
-    assert.equal(page.run('Object.getPrototypeOf(cefExtension)'),
-                 page.run('Object.prototype'));
+    assert.equal(
+        page.run('Object.getPrototypeOf(cefExtension)'),
+        page.run('Object.prototype'));
     assert.equal(page.run('Object.getPrototypeOf(cefEvents)'), null);
     // A later page script cannot take these names for itself.
-    assert.throws(() => page.run('let cefEvents = 1;'),
-                  page.error('SyntaxError'));
+    assert.throws(
+        () => page.run('let cefEvents = 1;'), page.error('SyntaxError'));
   });
 
   test('operations work detached from uCef', () => {

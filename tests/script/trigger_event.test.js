@@ -7,18 +7,42 @@ const {PageContext} = require('./page_context');
 
 describe('uCef.triggerEvent calls client.TriggerEvent', () => {
   const cases = [
-    {name: 'with the name alone for no arguments', event: 'ping', args: [],
-     sent: ['ping']},
-    {name: 'with the name, then the arguments in order', event: 'chat',
-     args: ['hi', true], sent: ['chat', 'hi', true]},
-    {name: 'with arrays as single arguments', event: 'list',
-     args: [[1, [2]], null, 3.5], sent: ['list', [1, [2]], null, 3.5]},
-    {name: 'with the elements of any iterable', event: 'set',
-     args: new Set(['a', 'b']), sent: ['set', 'a', 'b']},
-    {name: 'with the characters of a string', event: 'chars', args: 'ok',
-     sent: ['chars', 'o', 'k']},
-    {name: 'with a number as the name, unchanged', event: 7, args: [1],
-     sent: [7, 1]},
+    {
+      name: 'with the name alone for no arguments',
+      event: 'ping',
+      args: [],
+      sent: ['ping']
+    },
+    {
+      name: 'with the name, then the arguments in order',
+      event: 'chat',
+      args: ['hi', true],
+      sent: ['chat', 'hi', true]
+    },
+    {
+      name: 'with arrays as single arguments',
+      event: 'list',
+      args: [[1, [2]], null, 3.5],
+      sent: ['list', [1, [2]], null, 3.5]
+    },
+    {
+      name: 'with the elements of any iterable',
+      event: 'set',
+      args: new Set(['a', 'b']),
+      sent: ['set', 'a', 'b']
+    },
+    {
+      name: 'with the characters of a string',
+      event: 'chars',
+      args: 'ok',
+      sent: ['chars', 'o', 'k']
+    },
+    {
+      name: 'with a number as the name, unchanged',
+      event: 7,
+      args: [1],
+      sent: [7, 1]
+    },
   ];
   for (const {name, event, args, sent} of cases) {
     test(name, () => {
@@ -47,8 +71,9 @@ describe('uCef.triggerEvent calls client.TriggerEvent', () => {
 
   test('looking client up at each call', () => {
     const page = new PageContext({withClient: false});
-    assert.throws(() => page.uCef.triggerEvent('early', []),
-                  page.error('ReferenceError'));
+    assert.throws(
+        () => page.uCef.triggerEvent('early', []),
+        page.error('ReferenceError'));
 
     const first = [];
     const second = [];
@@ -64,15 +89,26 @@ describe('uCef.triggerEvent calls client.TriggerEvent', () => {
 
 describe('uCef.triggerEvent sends nothing and throws', () => {
   const cases = [
-    {name: 'args absent', call: (uCef) => uCef.triggerEvent('ping'),
-     error: 'TypeError'},
-    {name: 'args null', call: (uCef) => uCef.triggerEvent('ping', null),
-     error: 'TypeError'},
-    {name: 'args a number', call: (uCef) => uCef.triggerEvent('ping', 3),
-     error: 'TypeError'},
-    {name: 'args a plain object',
-     call: (uCef) => uCef.triggerEvent('ping', {0: 'a', length: 1}),
-     error: 'TypeError'},
+    {
+      name: 'args absent',
+      call: (uCef) => uCef.triggerEvent('ping'),
+      error: 'TypeError'
+    },
+    {
+      name: 'args null',
+      call: (uCef) => uCef.triggerEvent('ping', null),
+      error: 'TypeError'
+    },
+    {
+      name: 'args a number',
+      call: (uCef) => uCef.triggerEvent('ping', 3),
+      error: 'TypeError'
+    },
+    {
+      name: 'args a plain object',
+      call: (uCef) => uCef.triggerEvent('ping', {0: 'a', length: 1}),
+      error: 'TypeError'
+    },
   ];
   for (const {name, call, error} of cases) {
     test(`${error} for ${name}`, () => {
@@ -84,14 +120,14 @@ describe('uCef.triggerEvent sends nothing and throws', () => {
 
   test('ReferenceError in a context without client', () => {
     const page = new PageContext({withClient: false});
-    assert.throws(() => page.uCef.triggerEvent('ping', []),
-                  page.error('ReferenceError'));
+    assert.throws(
+        () => page.uCef.triggerEvent('ping', []), page.error('ReferenceError'));
   });
 
   test('TypeError when client has no TriggerEvent function', () => {
     const page = new PageContext({withClient: false});
     page.setClient({});
-    assert.throws(() => page.uCef.triggerEvent('ping', []),
-                  page.error('TypeError'));
+    assert.throws(
+        () => page.uCef.triggerEvent('ping', []), page.error('TypeError'));
   });
 });

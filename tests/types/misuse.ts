@@ -25,9 +25,12 @@ uCef.addEvent(() => {}, () => {});
 uCef.removeEvent('chat');
 // @ts-expect-error: nothing comes back to the page.
 const answer: string = uCef.triggerEvent('ask', []);
+// Each error must stay on the line after its marker.
+// clang-format off
 // @ts-expect-error: "method" is required in a call.
 const noMethod: UCefCall = {args: [1]};
 // @ts-expect-error: "args" is an array.
 const badArgs: UCefCall = {method: 'chat', args: 'hi'};
+// clang-format on
 // @ts-expect-error: the event name is a string.
 client.TriggerEvent(1, 'x');

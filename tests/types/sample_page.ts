@@ -24,7 +24,8 @@ uCef.addEvent('history', (lines: Array<{author: string, text: string}>) => {
 // The host may send fewer arguments than a callback names.
 uCef.addEvent('clear', (reason?: string) => {
   document.getElementById('chat')?.replaceChildren();
-  if (reason !== undefined) console.info(reason);
+  if (reason !== undefined)
+    console.info(reason);
 });
 uCef.addEvent(42, (...values: UCefJsonValue[]) => {
   console.info(values.length);
@@ -40,11 +41,15 @@ uCef.triggerEvent('tags', new Set(['a', 'b']));
 window.client.TriggerEvent('raw', 'text', 1.5, [false]);
 
 // A page may deliver an event to itself in the host's form.
-const call: UCefCall = {method: 'chatLine', args: ['me', 'typed locally']};
+const call: UCefCall = {
+  method: 'chatLine',
+  args: ['me', 'typed locally']
+};
 window.uCef.callFunction(JSON.stringify(call));
 uCef.callFunction(JSON.stringify({method: 'clear'} satisfies UCefCall));
 
 document.getElementById('send')?.addEventListener('click', () => {
   const input = document.getElementById('text') as HTMLInputElement | null;
-  if (input) send(input.value);
+  if (input)
+    send(input.value);
 });
