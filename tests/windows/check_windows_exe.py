@@ -43,8 +43,17 @@ class CheckFailed(Exception):
 
 
 def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, text=True,
-                          check=False, **kwargs)
+    # Output goes through files, not pipes: Wine's server and services
+    # outlive the command and would hold a pipe open.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        completed = subprocess.run(command, stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=err, check=False,
+                                   **kwargs)
+        out.seek(0)
+        err.seek(0)
+        completed.stdout = out.read().decode("utf-8", "replace")
+        completed.stderr = err.read().decode("utf-8", "replace")
+        return completed
 
 
 def require(condition, message):
@@ -73,12 +82,13 @@ class Wine:
         })
 
     def start(self):
+        # One server for the whole run, instead of one per wine call.
+        self.prefix.mkdir()
+        run(["wineserver", "-p"], env=self.env)
         booted = run(["wineboot", "-i"], env=self.env,
                      timeout=WINE_HANG_GUARD_SECONDS)
         if booted.returncode != 0:
             raise CheckFailed("wineboot -i failed: " + booted.stderr.strip())
-        # One server for the whole run, instead of one per wine call.
-        run(["wineserver", "-p"], env=self.env)
 
     def stop(self):
         run(["wineserver", "-k"], env=self.env)
@@ -164,7 +174,7 @@ def check_manifest(options):
 
     extracted = subprocess.run(
         ["wrestool", "-x", "--raw", "--type=%d" % RT_MANIFEST, "--name=1",
-         str(exe)], capture_output=True, check=False).stdout
+         str(exe)], stdout=subprocess.PIPE, check=False).stdout
     require(extracted == options.manifest.read_bytes(),
             "embedded manifest differs from " + str(options.manifest))
 

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The 32-bit Windows executable: cross-built with mingw-w64 and checked
+# under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=build/win32
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DBRAMBLE_TESTS=OFF >/dev/null
+cmake --build "$build"
+
+# Reads the full 32-bit exit code that Wine's shell status cuts to 8 bits.
+probe_src=tests/windows/exit_code_probe.cc
+probe="$build/exit_code_probe.exe"
+if [ ! -f "$probe" ] || [ "$probe_src" -nt "$probe" ]; then
+  i686-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -Wextra -Werror -municode \
+    -static -o "$probe" "$probe_src"
+fi
+
+python3 tests/windows/check_windows_exe.py --exe "$build/bramble_subprocess.exe" \
+  --probe "$probe" --manifest app/bramble.manifest
