@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -25,6 +24,36 @@ using hostkit_test::ListOf;
 using hostkit_test::Nested;
 using hostkit_test::Null;
 using hostkit_test::String;
+
+// The number grammar of JSON (RFC 8259, section 6).
+bool IsJsonNumber(const std::string& text) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i > start;
+  };
+  if (i < text.size() && text[i] == '-')
+    ++i;
+  if (i < text.size() && text[i] == '0')
+    ++i;
+  else if (!digits())
+    return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (!digits())
+      return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+      ++i;
+    if (!digits())
+      return false;
+  }
+  return i == text.size();
+}
 
 struct JsonCase {
   const char* label;
@@ -129,14 +158,12 @@ TEST(JsonCallTextTest, DoublesReadBackExactly) {
                              std::numeric_limits<double>::denorm_min(),
                              std::nextafter(1.0, 2.0),
                              4294967296.5};
-  const std::regex json_number(
-      "-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?");
   for (const double number : kDoubles) {
     const JsonText json = ValueToJson(Double(number));
     ASSERT_TRUE(json.ok()) << json.error;
     const std::string text(json.text.begin(), json.text.end());
     SCOPED_TRACE(text);
-    EXPECT_TRUE(std::regex_match(text, json_number));
+    EXPECT_TRUE(IsJsonNumber(text));
     EXPECT_LE(text.size(), 24u);
     const double read_back = std::strtod(text.c_str(), nullptr);
     EXPECT_EQ(std::memcmp(&read_back, &number, sizeof number), 0);
