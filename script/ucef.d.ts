@@ -10,9 +10,9 @@ type UCefJsonValue = null|boolean|number|string|UCefJsonValue[]|
 
 /**
  * A value that reaches the host intact from uCef.triggerEvent: booleans,
- * numbers (they arrive as doubles), null, strings and arrays of these, nested
- * to any depth. Anything else (undefined, objects, functions, dates) arrives
- * as null, so the declarations refuse it.
+ * numbers (they arrive as doubles), null, strings and arrays of these (up to
+ * 100 levels deep). Anything else (undefined, objects, functions, dates)
+ * arrives as null, so the declarations refuse it.
  */
 type UCefHostValue = null|boolean|number|string|readonly UCefHostValue[];
 
@@ -89,7 +89,11 @@ interface UCefClient {
 /** The page event API, shared by every script of the frame. */
 declare var uCef: UCef;
 
-/** The native side of the bridge, one per script context. */
+/**
+ * The native side of the bridge, one per script context. uCef.triggerEvent
+ * looks it up by name at each call: a page's own top-level `client` would
+ * receive the page's events instead of the host.
+ */
 declare var client: UCefClient;
 
 // Taken by the bridge's own script as global `let` bindings: a page script
