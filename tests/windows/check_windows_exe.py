@@ -38,6 +38,10 @@ EXIT_CODES = [
 ]
 
 
+# The renderer type runs the render-process callbacks too.
+PROCESS_TYPES = ["gpu-process", "utility", "renderer"]
+
+
 class CheckFailed(Exception):
     pass
 
@@ -227,29 +231,44 @@ def check_no_type_empties_log(options):
     return "no --type: exit code -1, cef.log that held text emptied"
 
 
-def check_switch_appended(options):
-    original_args = [
-        "--type=gpu-process",
-        "--cefsim-command-line-out=command-line.txt",
-        "--lang=Grüße",
-        "--user-data-dir=C:\\My Data",
-    ]
-    exit_code, cwd = run_in_fresh_dir(options, original_args,
-                                      old_log_text="old\n")
-    require(exit_code == 0, "exit code %d" % exit_code)
-    require_empty_log(cwd)
-    written = cwd / "command-line.txt"
-    require(written.is_file(), "the stand-in wrote no command line")
-    lines = written.read_bytes().decode("utf-8").replace("\r\n", "\n")
-    argv = lines.split("\n")
-    if argv and argv[-1] == "":
+def check_log_cannot_be_opened(options):
+    cwd = pathlib.Path(tempfile.mkdtemp(dir=options.work_dir))
+    (cwd / "cef.log").mkdir()
+    exit_code = options.wine.run_exe(
+        options.probe, options.exe,
+        ["--type=gpu-process", "--cefsim-exit-code=7"], cwd)
+    require(exit_code == 7, "exit code %d" % exit_code)
+    return ("cef.log cannot be opened (a folder): exit code 7 still "
+            "passed through")
+
+
+def make_switch_check(process_type):
+    def check(options):
+        original_args = [
+            "--type=" + process_type,
+            "--cefsim-command-line-out=command-line.txt",
+            "--lang=Grüße",
+            "--user-data-dir=C:\\My Data",
+        ]
+        exit_code, cwd = run_in_fresh_dir(options, original_args,
+                                          old_log_text="old\n")
+        require(exit_code == 0, "exit code %d" % exit_code)
+        require_empty_log(cwd)
+        written = cwd / "command-line.txt"
+        require(written.is_file(), "the stand-in wrote no command line")
+        argv = written.read_bytes().decode("utf-8").split("\n")
+        require(argv[-1] == "", "no line end after the last argument")
         argv.pop()
-    require(argv and argv[0].lower().endswith("bramble_subprocess.exe"),
-            "program: %r" % (argv[:1],))
-    require(argv[1:] == original_args + [SWITCH],
-            "command line after the callback: %r" % argv[1:])
-    return ("--type=gpu-process: exit code 0, command line kept and "
-            "allow-file-access-from-files appended, cef.log emptied")
+        require(argv and argv[0].lower().endswith("bramble_subprocess.exe"),
+                "program: %r" % (argv[:1],))
+        require(argv[1:] == original_args + [SWITCH],
+                "command line after the callback: %r" % argv[1:])
+        return ("--type=%s: exit code 0, command line kept and "
+                "allow-file-access-from-files appended, cef.log emptied" %
+                process_type)
+
+    check.__name__ = "check_switch_appended_" + process_type
+    return check
 
 
 def make_exit_code_check(code):
@@ -277,8 +296,9 @@ STATIC_CHECKS = [
 WINE_CHECKS = [
     check_no_type_creates_log,
     check_no_type_empties_log,
-    check_switch_appended,
-] + [make_exit_code_check(code) for code in EXIT_CODES]
+    check_log_cannot_be_opened,
+] + [make_switch_check(process_type) for process_type in PROCESS_TYPES
+     ] + [make_exit_code_check(code) for code in EXIT_CODES]
 
 
 def main():

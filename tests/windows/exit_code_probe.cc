@@ -45,11 +45,9 @@ int wmain() {
   startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION process_info = {};
   // CreateProcessW may write into the command line buffer.
-  if (!CreateProcessW(nullptr, &child_command_line[0], nullptr, nullptr,
-                      FALSE, 0, nullptr, nullptr, &startup_info,
-                      &process_info)) {
-    std::fprintf(stderr, "CreateProcessW failed: error %lu\n",
-                 GetLastError());
+  if (!CreateProcessW(nullptr, &child_command_line[0], nullptr, nullptr, FALSE,
+                      0, nullptr, nullptr, &startup_info, &process_info)) {
+    std::fprintf(stderr, "CreateProcessW failed: error %lu\n", GetLastError());
     return 3;
   }
   CloseHandle(process_info.hThread);

@@ -18,5 +18,6 @@ if [ ! -f "$probe" ] || [ "$probe_src" -nt "$probe" ]; then
     -static -o "$probe" "$probe_src"
 fi
 
-python3 tests/windows/check_windows_exe.py --exe "$build/bramble_subprocess.exe" \
+python3 tests/windows/check_windows_exe.py \
+  --exe "$build/bramble_subprocess.exe" \
   --probe "$probe" --manifest app/bramble.manifest
