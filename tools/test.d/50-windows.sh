@@ -8,7 +8,11 @@ build=build/win32
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DBRAMBLE_TESTS=OFF >/dev/null
-cmake --build "$build"
+# The build log is shown only when the build fails.
+if ! cmake --build "$build" >"$build/build.log" 2>&1; then
+  cat "$build/build.log"
+  exit 1
+fi
 
 # Reads the full 32-bit exit code that Wine's shell status cuts to 8 bits.
 probe_src=tests/windows/exit_code_probe.cc
