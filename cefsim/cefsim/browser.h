@@ -1,0 +1,129 @@
+// Stand-in browsers and frames. A browser has a main frame and sub-frames;
+// frames record every process message sent through them.
+#ifndef CEFSIM_CEFSIM_BROWSER_H_
+#define CEFSIM_CEFSIM_BROWSER_H_
+
+#include <functional>
+#include <vector>
+
+#include "cefsim/ref_counted.h"
+#include "cefsim/script_result.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_v8.h"
+
+namespace cefsim {
+
+class Browser;
+class RenderProcess;
+
+struct SentMessage {
+  CefProcessId target;
+  CefRefPtr<CefProcessMessage> message;
+};
+
+// Called for every message a frame sends, after the frame has recorded it.
+using ProcessMessageSink =
+    std::function<void(CefRefPtr<CefFrame> frame,
+                       CefProcessId target,
+                       CefRefPtr<CefProcessMessage> message)>;
+
+// Process-wide; an empty function removes the sink.
+void SetProcessMessageSink(ProcessMessageSink sink);
+
+class Frame : public CefFrame, public LiveObject {
+ public:
+  // CefFrame:
+  bool IsValid() override;
+  // Records the URL; navigation is driven by RenderProcess::LoadFrame.
+  void LoadURL(const CefString& url) override;
+  // Runs |code| in the frame's current context; an exception goes to the
+  // render-process handler's OnUncaughtException. The outcome is kept in
+  // last_script_result().
+  void ExecuteJavaScript(const CefString& code,
+                         const CefString& script_url,
+                         int start_line) override;
+  bool IsMain() override;
+  bool IsFocused() override;
+  CefString GetName() override;
+  int64 GetIdentifier() override;
+  CefRefPtr<CefFrame> GetParent() override;
+  CefString GetURL() override;
+  // Null once the browser object is gone.
+  CefRefPtr<CefBrowser> GetBrowser() override;
+  CefRefPtr<CefV8Context> GetV8Context() override;
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
+
+  const std::vector<SentMessage>& sent_messages() const {
+    return sent_messages_;
+  }
+  void ClearSentMessages() { sent_messages_.clear(); }
+  const std::vector<CefString>& requested_urls() const {
+    return requested_urls_;
+  }
+  const ScriptResult& last_script_result() const { return last_script_result_; }
+
+ private:
+  friend class Browser;
+  friend class RenderProcess;
+
+  Frame(Browser* browser,
+        int64 identifier,
+        const CefString& name,
+        Frame* parent);
+  ~Frame() override;
+
+  Browser* browser_;  // Not owned; cleared by ~Browser.
+  const int64 identifier_;
+  const CefString name_;
+  Frame* const parent_;  // The main frame, owned by the same browser.
+  CefString url_;
+  CefRefPtr<CefV8Context> context_;
+  std::vector<SentMessage> sent_messages_;
+  std::vector<CefString> requested_urls_;
+  ScriptResult last_script_result_;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
+};
+
+class Browser : public CefBrowser, public LiveObject {
+ public:
+  // CefBrowser. Once closed, the browser is invalid and gives no frames.
+  bool IsValid() override;
+  int GetIdentifier() override;
+  bool IsSame(CefRefPtr<CefBrowser> that) override;
+  bool IsPopup() override;
+  bool HasDocument() override;
+  CefRefPtr<CefFrame> GetMainFrame() override;
+  CefRefPtr<CefFrame> GetFocusedFrame() override;
+  CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
+  CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
+  size_t GetFrameCount() override;
+  void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
+  void GetFrameNames(std::vector<CefString>& names) override;
+
+  // The main frame first, then the sub-frames ("subframe1", ...); kept after
+  // the browser is closed.
+  const std::vector<CefRefPtr<Frame>>& frames() const { return frames_; }
+  CefRefPtr<Frame> main_frame() const { return frames_.front(); }
+
+ private:
+  friend class RenderProcess;
+
+  Browser(int identifier, int subframe_count);
+  ~Browser() override;
+
+  const int identifier_;
+  bool valid_ = true;
+  std::vector<CefRefPtr<Frame>> frames_;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
+};
+
+// The stand-in frame behind |frame|, or null when it is not one.
+Frame* AsStandInFrame(CefRefPtr<CefFrame> frame);
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_CEFSIM_BROWSER_H_

@@ -1,0 +1,63 @@
+// An in-process render process: drives the application's render-process
+// handler the way CEF's renderer does, so that tests (and the host) can create
+// browsers, load frames and run scripts. Everything runs on the calling
+// thread, which plays the renderer thread. One at a time per process.
+#ifndef CEFSIM_CEFSIM_RENDER_PROCESS_H_
+#define CEFSIM_CEFSIM_RENDER_PROCESS_H_
+
+#include <memory>
+#include <vector>
+
+#include "cefsim/browser.h"
+#include "cefsim/extensions.h"
+#include "cefsim/script_result.h"
+#include "include/cef_app.h"
+
+namespace cefsim {
+
+class RenderProcess {
+ public:
+  explicit RenderProcess(CefRefPtr<CefApp> app);
+  RenderProcess(const RenderProcess&) = delete;
+  RenderProcess& operator=(const RenderProcess&) = delete;
+  // Closes every browser and forgets the extensions and the application.
+  ~RenderProcess();
+
+  // GetRenderProcessHandler, then OnWebKitInitialized.
+  void Start();
+
+  // A browser with a main frame and |subframe_count| sub-frames;
+  // OnBrowserCreated(browser, nullptr).
+  CefRefPtr<Browser> CreateBrowser(int subframe_count);
+
+  // Navigates |frame| to |url|: the old context, if any, is released
+  // (OnContextReleased with it entered), a new one is made, the registered
+  // extensions run in it in order, then OnContextCreated with it entered.
+  void LoadFrame(CefRefPtr<CefFrame> frame, const CefString& url);
+
+  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does.
+  ScriptResult ExecuteJavaScript(CefRefPtr<CefFrame> frame,
+                                 const CefString& code);
+
+  // Releases the browser's contexts, then OnBrowserDestroyed.
+  void CloseBrowser(CefRefPtr<Browser> browser);
+
+  const std::vector<Extension>& extensions() const;
+  const std::vector<CefRefPtr<Browser>>& browsers() const { return browsers_; }
+
+ private:
+  class Host;
+
+  // Asked again before every callback, as CEF does; may be null.
+  CefRefPtr<CefRenderProcessHandler> Handler();
+  void ReleaseContext(Frame* frame);
+
+  CefRefPtr<CefApp> app_;
+  std::unique_ptr<Host> host_;
+  std::vector<CefRefPtr<Browser>> browsers_;
+  int next_browser_id_ = 1;
+};
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_CEFSIM_RENDER_PROCESS_H_

@@ -1,0 +1,338 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cefsim/render_process.h"
+#include "cefsim/testing.h"
+#include "include/cef_process_message.h"
+#include "test_app.h"
+
+namespace {
+
+using cefsim_test::CefsimTest;
+using cefsim_test::TestApp;
+
+std::string EvalInContext(CefRefPtr<CefV8Context> context,
+                          const std::string& code) {
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  if (!context->Eval(code, "", 1, retval, exception))
+    return "exception: " + exception->GetMessage().ToString();
+  return retval->GetStringValue().ToString();
+}
+
+// A handler that keeps its frame and a script value, as the product's does.
+class FrameHoldingHandler : public CefV8Handler {
+ public:
+  FrameHoldingHandler(CefRefPtr<CefFrame> frame, int* live)
+      : frame_(frame), live_(live) {
+    ++*live_;
+  }
+  ~FrameHoldingHandler() override { --*live_; }
+
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override {
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(name);
+    message->GetArgumentList()->SetString(0, arguments[0]->GetStringValue());
+    frame_->GetBrowser()->GetMainFrame()->SendProcessMessage(PID_BROWSER,
+                                                             message);
+    kept_ = object;
+    return true;
+  }
+
+ private:
+  CefRefPtr<CefFrame> frame_;
+  CefRefPtr<CefV8Value> kept_;
+  int* const live_;
+
+  IMPLEMENT_REFCOUNTING(FrameHoldingHandler);
+};
+
+class RenderProcessTest : public CefsimTest {
+ protected:
+  void SetUp() override {
+    app_ = new TestApp();
+    process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  }
+  void TearDown() override {
+    // Hooks capture the test body's locals.
+    app_->on_webkit_initialized = nullptr;
+    app_->on_context_created = nullptr;
+    app_->on_context_released = nullptr;
+    app_->on_uncaught_exception = nullptr;
+    process_.reset();
+    EXPECT_TRUE(app_->HasOneRef());
+    app_ = nullptr;
+    cefsim::SetProcessMessageSink(nullptr);
+    CefsimTest::TearDown();
+  }
+
+  CefRefPtr<TestApp> app_;
+  std::unique_ptr<cefsim::RenderProcess> process_;
+};
+
+TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
+  app_->on_webkit_initialized = [] {
+    CefRegisterExtension("first",
+                         "let order = ['first']; var fromVar = 'v';"
+                         "const fromConst = 1;",
+                         nullptr);
+    CefRegisterExtension("broken",
+                         "order.push('broken'); throw new "
+                         "Error('ext failed');",
+                         nullptr);
+    CefRegisterExtension("last", "order.push('last');", nullptr);
+  };
+  std::vector<std::string> seen;
+  app_->on_context_created = [&](CefRefPtr<CefFrame> frame,
+                                 CefRefPtr<CefV8Context> context) {
+    EXPECT_TRUE(CefV8Context::GetCurrentContext()->IsSame(context));
+    EXPECT_TRUE(frame->GetV8Context()->IsSame(context));
+    seen.push_back(EvalInContext(context, "order.join()"));
+  };
+  std::vector<std::string> uncaught;
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace>) {
+    uncaught.push_back(exception->GetMessage().ToString() + " in " +
+                       exception->GetScriptResourceName().ToString());
+  };
+  process_->Start();
+  ASSERT_EQ(3u, process_->extensions().size());
+  EXPECT_EQ("broken", process_->extensions()[1].name.ToString());
+
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  for (const auto& frame : browser->frames())
+    process_->LoadFrame(frame, "https://page.test/");
+  EXPECT_EQ(
+      (std::vector<std::string>{"first,broken,last", "first,broken,last"}),
+      seen);
+  EXPECT_EQ((std::vector<std::string>{"Uncaught Error: ext failed in broken",
+                                      "Uncaught Error: ext failed in broken"}),
+            uncaught);
+
+  // Lexical bindings are visible to later scripts; only var is on the global.
+  cefsim::ScriptResult result = process_->ExecuteJavaScript(
+      browser->GetMainFrame(),
+      "[typeof order, fromVar, fromConst, 'fromVar' in globalThis,"
+      " 'order' in globalThis].join()");
+  EXPECT_TRUE(result.ok) << result.exception;
+  EXPECT_EQ("object,v,1,true,false", result.value);
+}
+
+TEST_F(RenderProcessTest, HandlerIsAskedForBeforeEveryCallback) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://a.test/");
+  process_->LoadFrame(browser->GetMainFrame(), "https://b.test/");
+  process_->CloseBrowser(browser);
+  EXPECT_EQ((std::vector<std::string>{
+                "GetRenderProcessHandler", "OnWebKitInitialized",
+                "GetRenderProcessHandler", "OnBrowserCreated",
+                "GetRenderProcessHandler", "OnContextCreated",
+                "GetRenderProcessHandler", "OnContextReleased",
+                "GetRenderProcessHandler", "OnContextCreated",
+                "GetRenderProcessHandler", "OnContextReleased",
+                "GetRenderProcessHandler", "OnBrowserDestroyed"}),
+            app_->calls);
+  EXPECT_FALSE(browser->IsValid());
+  EXPECT_EQ(nullptr, browser->GetMainFrame());
+}
+
+TEST_F(RenderProcessTest, NullHandlerIsTolerated) {
+  app_->provide_handler = false;
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://a.test/");
+  cefsim::ScriptResult result =
+      process_->ExecuteJavaScript(browser->GetMainFrame(), "throw 1");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ("Uncaught 1", result.exception);
+  EXPECT_EQ(0, app_->CallCount("OnContextCreated"));
+  EXPECT_EQ(0, app_->CallCount("OnUncaughtException"));
+}
+
+TEST_F(RenderProcessTest, NavigationReleasesTheOldContextEntered) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  process_->LoadFrame(frame, "https://a.test/");
+  CefRefPtr<CefV8Context> first = frame->GetV8Context();
+  process_->ExecuteJavaScript(frame, "var marker = 'a';");
+  std::string released_saw;
+  app_->on_context_released = [&](CefRefPtr<CefFrame>,
+                                  CefRefPtr<CefV8Context> context) {
+    EXPECT_TRUE(CefV8Context::GetCurrentContext()->IsSame(context));
+    released_saw = EvalInContext(context, "marker");
+  };
+  process_->LoadFrame(frame, "https://b.test/");
+  EXPECT_EQ("a", released_saw);
+  EXPECT_FALSE(first->IsValid());
+  EXPECT_EQ(nullptr, first->GetFrame());
+  CefRefPtr<CefV8Context> second = frame->GetV8Context();
+  EXPECT_TRUE(second->IsValid());
+  EXPECT_FALSE(second->IsSame(first));
+  EXPECT_EQ("https://b.test/", frame->GetURL().ToString());
+  EXPECT_EQ("undefined", EvalInContext(second, "typeof marker"));
+}
+
+TEST_F(RenderProcessTest, FramesOfABrowser) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(2);
+  ASSERT_EQ(3u, browser->GetFrameCount());
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  EXPECT_TRUE(main->IsMain());
+  EXPECT_EQ(nullptr, main->GetParent());
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  ASSERT_EQ(3u, ids.size());
+  for (size_t i = 1; i < ids.size(); ++i) {
+    CefRefPtr<CefFrame> sub = browser->GetFrame(ids[i]);
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->IsMain());
+    EXPECT_EQ(main.get(), sub->GetParent().get());
+    EXPECT_EQ(browser.get(), sub->GetBrowser().get());
+    EXPECT_NE(ids[0], ids[i]);
+  }
+  EXPECT_EQ(ids[2], browser->GetFrame("subframe2")->GetIdentifier());
+}
+
+TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
+  CefRefPtr<CefV8Exception> seen;
+  CefRefPtr<CefV8StackTrace> stack;
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace> trace) {
+    seen = exception;
+    stack = trace;
+  };
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "var x = 1;\nfunction thrower() {\n  throw new Error('deep');\n}\n"
+      "thrower();",
+      "https://page.test/app.js", 10);
+  const cefsim::ScriptResult& result =
+      browser->main_frame()->last_script_result();
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ("Uncaught Error: deep", result.exception);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ("Uncaught Error: deep", seen->GetMessage().ToString());
+  EXPECT_EQ("https://page.test/app.js",
+            seen->GetScriptResourceName().ToString());
+  EXPECT_EQ(12, seen->GetLineNumber());
+  EXPECT_EQ("  throw new Error('deep');", seen->GetSourceLine().ToString());
+  ASSERT_TRUE(stack);
+  ASSERT_GE(stack->GetFrameCount(), 2);
+  EXPECT_EQ("thrower", stack->GetFrame(0)->GetFunctionName().ToString());
+  EXPECT_EQ(12, stack->GetFrame(0)->GetLineNumber());
+  seen = nullptr;
+  stack = nullptr;
+
+  cefsim::ScriptResult ok =
+      process_->ExecuteJavaScript(browser->GetMainFrame(), "x + 1");
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ("2", ok.value);
+}
+
+TEST_F(RenderProcessTest, MessagesAreRecordedAndPassedToTheSink) {
+  std::vector<std::string> sunk;
+  cefsim::SetProcessMessageSink([&](CefRefPtr<CefFrame> frame,
+                                    CefProcessId target,
+                                    CefRefPtr<CefProcessMessage> message) {
+    sunk.push_back(message->GetName().ToString() + "@" +
+                   std::to_string(frame->GetIdentifier()) +
+                   (target == PID_BROWSER ? ">browser" : ">renderer"));
+  });
+  int live_handlers = 0;
+  app_->on_context_created = [&](CefRefPtr<CefFrame> frame,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "send",
+        CefV8Value::CreateFunction(
+            "Send", new FrameHoldingHandler(frame, &live_handlers)),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  for (const auto& frame : browser->frames())
+    process_->LoadFrame(frame, "https://page.test/");
+  EXPECT_EQ(2, live_handlers);
+  cefsim::Frame* main = browser->main_frame().get();
+  cefsim::Frame* sub = browser->frames()[1].get();
+  process_->ExecuteJavaScript(sub, "send('from sub')");
+  process_->ExecuteJavaScript(main, "send('from main')");
+
+  // Everything goes out through the main frame.
+  EXPECT_TRUE(sub->sent_messages().empty());
+  ASSERT_EQ(2u, main->sent_messages().size());
+  EXPECT_EQ(PID_BROWSER, main->sent_messages()[0].target);
+  EXPECT_EQ("from sub", main->sent_messages()[0]
+                            .message->GetArgumentList()
+                            ->GetString(0)
+                            .ToString());
+  const std::string main_id = std::to_string(main->GetIdentifier());
+  EXPECT_EQ((std::vector<std::string>{"Send@" + main_id + ">browser",
+                                      "Send@" + main_id + ">browser"}),
+            sunk);
+
+  // Handlers hold their frames and a script value; closing the browser
+  // finalizes them, and then nothing of the stand-in is left but what this
+  // test holds.
+  EXPECT_GT(cefsim::LiveObjectCount(), 0);
+  process_->CloseBrowser(browser);
+  EXPECT_EQ(0, live_handlers);
+  browser = nullptr;
+  EXPECT_EQ(0, cefsim::LiveObjectCount());
+}
+
+TEST_F(RenderProcessTest, ValuesDoNotCrossContexts) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  for (const auto& frame : browser->frames())
+    process_->LoadFrame(frame, "https://page.test/");
+  CefRefPtr<CefV8Context> main = browser->frames()[0]->GetV8Context();
+  CefRefPtr<CefV8Context> sub = browser->frames()[1]->GetV8Context();
+  CefRefPtr<CefV8Value> main_global = main->GetGlobal();
+  CefRefPtr<CefV8Value> sub_object;
+  {
+    CefRefPtr<CefV8Value> retval;
+    CefRefPtr<CefV8Exception> exception;
+    ASSERT_TRUE(sub->Eval("({})", "", 1, retval, exception));
+    sub_object = retval;
+  }
+  EXPECT_FALSE(
+      main_global->SetValue("o", sub_object, V8_PROPERTY_ATTRIBUTE_NONE));
+  // Primitives carry their data and go anywhere.
+  EXPECT_TRUE(main_global->SetValue("n", CefV8Value::CreateInt(1),
+                                    V8_PROPERTY_ATTRIBUTE_NONE));
+  process_->CloseBrowser(browser);
+  // Values of a released context stay safe to hold and to ask.
+  EXPECT_FALSE(sub_object->IsValid());
+  EXPECT_TRUE(sub_object->IsObject());
+  EXPECT_EQ(nullptr, sub_object->GetValue("x"));
+}
+
+TEST_F(RenderProcessTest, DestroyingTheProcessReleasesEverything) {
+  int live_handlers = 0;
+  app_->on_context_created = [&](CefRefPtr<CefFrame> frame,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "send",
+        CefV8Value::CreateFunction(
+            "Send", new FrameHoldingHandler(frame, &live_handlers)),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
+  process_->Start();
+  for (int i = 0; i < 3; ++i) {
+    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(2);
+    for (const auto& frame : browser->frames()) {
+      process_->LoadFrame(frame, "https://page.test/");
+      process_->ExecuteJavaScript(frame, "send('x'); [1, {a: 2}]");
+    }
+  }
+  EXPECT_EQ(9, live_handlers);
+  process_.reset();
+  EXPECT_EQ(0, live_handlers);
+  EXPECT_EQ(0, cefsim::LiveObjectCount());
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "script_fixture.h"
+
+namespace cefsim_test {
+
+void ScriptTest::SetUp() {
+  app_ = new TestApp();
+  process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  process_->Start();
+  browser_ = process_->CreateBrowser(0);
+  process_->LoadFrame(browser_->GetMainFrame(), "https://page.test/");
+  context_ = browser_->GetMainFrame()->GetV8Context();
+  ASSERT_TRUE(context_);
+  ASSERT_TRUE(context_->Enter());
+}
+
+void ScriptTest::TearDown() {
+  if (context_)
+    context_->Exit();
+  context_ = nullptr;
+  browser_ = nullptr;
+  // Hooks capture the test body's locals.
+  app_->on_context_created = nullptr;
+  app_->on_context_released = nullptr;
+  app_->on_uncaught_exception = nullptr;
+  app_->on_webkit_initialized = nullptr;
+  process_.reset();
+  EXPECT_TRUE(app_->HasOneRef());
+  app_ = nullptr;
+  CefsimTest::TearDown();
+}
+
+CefRefPtr<CefV8Value> ScriptTest::Eval(const std::string& code) {
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  bool ok =
+      context_->Eval(code, "https://page.test/test.js", 1, retval, exception);
+  EXPECT_TRUE(ok) << code << ": "
+                  << (exception ? exception->GetMessage().ToString() : "");
+  return retval;
+}
+
+std::string ScriptTest::EvalToString(const std::string& code) {
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  if (!context_->Eval("String(" + code + ")", "https://page.test/test.js", 1,
+                      retval, exception)) {
+    return "exception: " + exception->GetMessage().ToString();
+  }
+  return retval->GetStringValue().ToString();
+}
+
+}  // namespace cefsim_test

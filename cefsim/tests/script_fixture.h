@@ -1,0 +1,33 @@
+// A render process with one loaded main frame whose context is entered for the
+// test body.
+#ifndef CEFSIM_TESTS_SCRIPT_FIXTURE_H_
+#define CEFSIM_TESTS_SCRIPT_FIXTURE_H_
+
+#include <memory>
+#include <string>
+
+#include "cefsim/render_process.h"
+#include "include/cef_v8.h"
+#include "test_app.h"
+
+namespace cefsim_test {
+
+class ScriptTest : public CefsimTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Evaluates |code| in the entered context; fails the test on an exception.
+  CefRefPtr<CefV8Value> Eval(const std::string& code);
+  // String(result) of |code|, or "exception: <message>".
+  std::string EvalToString(const std::string& code);
+
+  CefRefPtr<TestApp> app_;
+  std::unique_ptr<cefsim::RenderProcess> process_;
+  CefRefPtr<cefsim::Browser> browser_;
+  CefRefPtr<CefV8Context> context_;
+};
+
+}  // namespace cefsim_test
+
+#endif  // CEFSIM_TESTS_SCRIPT_FIXTURE_H_

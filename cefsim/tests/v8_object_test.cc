@@ -1,0 +1,150 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "script_fixture.h"
+
+namespace {
+
+using cefsim_test::CefsimTest;
+using cefsim_test::ScriptTest;
+
+TEST_F(ScriptTest, GetValueIsNullWhenTheReadThrowsAndThePageSeesIt) {
+  std::vector<std::string> uncaught;
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace>) {
+    uncaught.push_back(exception->GetMessage().ToString());
+  };
+  CefRefPtr<CefV8Value> array = Eval(
+      "var a = [1, 2, 3];"
+      "Object.defineProperty(a, 1, {get() { throw new Error('boom'); }});"
+      "Object.defineProperty(a, 'k', {get() { throw new TypeError('key'); }});"
+      "a");
+  ASSERT_TRUE(array);
+  CefRefPtr<CefV8Value> first = array->GetValue(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(1, first->GetIntValue());
+  EXPECT_EQ(nullptr, array->GetValue(1));
+  EXPECT_EQ(nullptr, array->GetValue(CefString("k")));
+  CefRefPtr<CefV8Value> last = array->GetValue(2);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(3, last->GetIntValue());
+  EXPECT_EQ((std::vector<std::string>{"Uncaught Error: boom",
+                                      "Uncaught TypeError: key"}),
+            uncaught);
+  // The caller's own script state is untouched.
+  EXPECT_EQ("3", EvalToString("a.length"));
+}
+
+TEST_F(ScriptTest, ArrayLengthIsReadAfreshEachTime) {
+  CefRefPtr<CefV8Value> array = Eval(
+      "var b = [1, 2, 3];"
+      "Object.defineProperty(b, 0, {get() { b.length = 1; return 'x'; }});"
+      "b");
+  EXPECT_EQ(3, array->GetArrayLength());
+  Eval("b.push(4)");
+  EXPECT_EQ(4, array->GetArrayLength());
+  array->GetValue(0);
+  EXPECT_EQ(1, array->GetArrayLength());
+  // Only genuine arrays have a length here.
+  EXPECT_EQ(0, Eval("({length: 5})")->GetArrayLength());
+}
+
+struct AttributeCase {
+  const char* name;
+  int attributes;
+  const char* descriptor;
+};
+
+// Names the case in test listings.
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class V8AttributeTest : public ScriptTest,
+                        public testing::WithParamInterface<AttributeCase> {};
+
+TEST_P(V8AttributeTest, SetValueDefinesTheProperty) {
+  CefRefPtr<CefV8Value> object = Eval("var o = {p: 'old'}; o");
+  ASSERT_TRUE(object->SetValue(
+      "p", CefV8Value::CreateInt(1),
+      static_cast<CefV8Value::PropertyAttribute>(GetParam().attributes)));
+  EXPECT_EQ(GetParam().descriptor,
+            EvalToString("JSON.stringify(Object.getOwnPropertyDescriptor(o, "
+                         "'p'))"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table,
+    V8AttributeTest,
+    testing::Values(
+        AttributeCase{"none", V8_PROPERTY_ATTRIBUTE_NONE,
+                      "{\"value\":1,\"writable\":true,\"enumerable\":true,"
+                      "\"configurable\":true}"},
+        AttributeCase{"read_only", V8_PROPERTY_ATTRIBUTE_READONLY,
+                      "{\"value\":1,\"writable\":false,\"enumerable\":true,"
+                      "\"configurable\":true}"},
+        AttributeCase{"dont_enum", V8_PROPERTY_ATTRIBUTE_DONTENUM,
+                      "{\"value\":1,\"writable\":true,\"enumerable\":false,"
+                      "\"configurable\":true}"},
+        AttributeCase{"dont_delete", V8_PROPERTY_ATTRIBUTE_DONTDELETE,
+                      "{\"value\":1,\"writable\":true,\"enumerable\":true,"
+                      "\"configurable\":false}"},
+        AttributeCase{"all",
+                      V8_PROPERTY_ATTRIBUTE_READONLY |
+                          V8_PROPERTY_ATTRIBUTE_DONTENUM |
+                          V8_PROPERTY_ATTRIBUTE_DONTDELETE,
+                      "{\"value\":1,\"writable\":false,\"enumerable\":false,"
+                      "\"configurable\":false}"}),
+    [](const testing::TestParamInfo<AttributeCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(ScriptTest, SetValueFailsOnAFrozenPropertyAndOnNonObjects) {
+  CefRefPtr<CefV8Value> object = Eval("var f = Object.freeze({p: 1}); f");
+  EXPECT_FALSE(object->SetValue("p", CefV8Value::CreateInt(2),
+                                V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_EQ("1", EvalToString("f.p"));
+  EXPECT_FALSE(CefV8Value::CreateInt(1)->SetValue("p", CefV8Value::CreateInt(2),
+                                                  V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_FALSE(Eval("new Date(0)")
+                   ->SetValue("p", CefV8Value::CreateInt(2),
+                              V8_PROPERTY_ATTRIBUTE_NONE));
+}
+
+TEST_F(ScriptTest, KeysIndicesAndDeletion) {
+  CefRefPtr<CefV8Value> object = Eval("var k = {x: 1, y: 2}; k");
+  ASSERT_TRUE(object->SetValue("hidden", CefV8Value::CreateNull(),
+                               V8_PROPERTY_ATTRIBUTE_DONTENUM));
+  std::vector<CefString> keys;
+  ASSERT_TRUE(object->GetKeys(keys));
+  std::vector<std::string> names;
+  for (const CefString& key : keys)
+    names.push_back(key.ToString());
+  EXPECT_EQ((std::vector<std::string>{"x", "y"}), names);
+  EXPECT_TRUE(object->HasValue("hidden"));
+  EXPECT_TRUE(object->DeleteValue("x"));
+  EXPECT_FALSE(object->HasValue("x"));
+
+  CefRefPtr<CefV8Value> array = CefV8Value::CreateArray(0);
+  ASSERT_TRUE(array->SetValue(2, CefV8Value::CreateString("c")));
+  EXPECT_EQ(3, array->GetArrayLength());
+  EXPECT_TRUE(array->HasValue(2));
+  EXPECT_FALSE(array->HasValue(0));
+  EXPECT_TRUE(array->GetValue(0)->IsUndefined());
+}
+
+using V8OutsideContextTest = CefsimTest;
+
+TEST_F(V8OutsideContextTest, ObjectsNeedAnEnteredContext) {
+  EXPECT_FALSE(CefV8Context::InContext());
+  EXPECT_EQ(nullptr, CefV8Context::GetCurrentContext());
+  EXPECT_EQ(nullptr, CefV8Value::CreateObject(nullptr, nullptr));
+  EXPECT_EQ(nullptr, CefV8Value::CreateArray(1));
+  EXPECT_EQ(nullptr, CefV8Value::CreateFunction("f", nullptr));
+  CefRefPtr<CefV8Value> text = CefV8Value::CreateString("s");
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->IsString());
+}
+
+}  // namespace
