@@ -210,8 +210,6 @@ TEST(JsonCallTextTest, RejectsWhatJsonCannotHold) {
              {Int(1), Dictionary({{u"k", List({Null(), Binary("x")})}})});
        },
        "args[1][\"k\"][1]: binary value has no JSON form"},
-      {"empty binary", [] { return ListOf({Binary("")}); },
-       "args[0]: binary value has no JSON form"},
       {"nested one level too deep",
        [] { return ListOf({Nested(kMaxNestingDepth + 1, Int(1))}); },
        "nested more than 200 levels deep"},

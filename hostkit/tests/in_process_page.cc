@@ -1,0 +1,53 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bramble_app.h"
+#include "cefsim/render_process.h"
+#include "hostkit/tests/page_connection.h"
+
+namespace hostkit_test {
+
+namespace {
+
+class InProcessPage : public PageConnection {
+ public:
+  InProcessPage() : process_(new bramble_app()) {
+    process_.Start();
+    browser_ = process_.CreateBrowser(0);
+    process_.LoadFrame(browser_->main_frame(), CefString("https://page.test/"));
+  }
+
+  ~InProcessPage() override { process_.CloseBrowser(browser_); }
+
+  PageScriptResult RunPageScript(const std::string& code) override {
+    const cefsim::ScriptResult result =
+        process_.ExecuteJavaScript(browser_->main_frame(), CefString(code));
+    return {result.ok, result.value, result.exception};
+  }
+
+  std::vector<ReceivedMessage> TakeMessages() override {
+    std::vector<ReceivedMessage> received;
+    // Messages are recorded on the frame they were sent through.
+    for (const CefRefPtr<cefsim::Frame>& frame : browser_->frames()) {
+      for (const cefsim::SentMessage& sent : frame->sent_messages()) {
+        if (sent.target == PID_BROWSER)
+          received.push_back({frame, sent.message});
+      }
+      frame->ClearSentMessages();
+    }
+    return received;
+  }
+
+ private:
+  cefsim::RenderProcess process_;
+  CefRefPtr<cefsim::Browser> browser_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageConnection> CreateInProcessPage() {
+  return std::make_unique<InProcessPage>();
+}
+
+}  // namespace hostkit_test
