@@ -43,7 +43,8 @@ TEST(BrambleAppTest, AppendsFileAccessSwitchForEveryProcessType) {
   CefRefPtr<bramble_app> app(new bramble_app());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.process_type);
-    CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+    CefRefPtr<CefCommandLine> command_line =
+        CefCommandLine::CreateCommandLine();
     command_line->InitFromArgv(static_cast<int>(c.argv.size()), c.argv.data());
     std::vector<CefString> before;
     command_line->GetArgv(before);
@@ -87,8 +88,8 @@ TEST(BrambleAppTest, DoesNotHandleProcessMessages) {
   CefRefPtr<CefProcessMessage> message =
       CefProcessMessage::Create("TriggerClientEvent");
   message->GetArgumentList()->SetString(0, "x");
-  EXPECT_FALSE(app->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER,
-                                             message));
+  EXPECT_FALSE(
+      app->OnProcessMessageReceived(nullptr, nullptr, PID_BROWSER, message));
   EXPECT_TRUE(message->HasOneRef()) << "no reference kept";
   EXPECT_EQ(message->GetArgumentList()->GetSize(), 1u);
 }

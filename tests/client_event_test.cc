@@ -37,7 +37,8 @@ TEST_F(ClientEventTest, ScriptCallBecomesOneMessage) {
     const char* expected;  // Empty: nothing is sent.
   };
   const Case cases[] = {
-      {"client.TriggerEvent('ping')", "TriggerClientEvent[str:\"ping\", int:0]"},
+      {"client.TriggerEvent('ping')",
+       "TriggerClientEvent[str:\"ping\", int:0]"},
       {"client.TriggerEvent('chat', 'hi', true)",
        "TriggerClientEvent[str:\"chat\", int:2, str:\"hi\", bool:true]"},
       {"client.TriggerEvent('list', [1, [2]])",
@@ -77,8 +78,9 @@ TEST_F(ClientEventTest, SubFrameEventsGoThroughTheMainFrame) {
 }
 
 TEST_F(ClientEventTest, EventsArriveOnePerCallInCallOrder) {
-  EXPECT_EQ(Run(main_, "for (let i = 0; i < 10; ++i) "
-                       "client.TriggerEvent('tick', i);"),
+  EXPECT_EQ(Run(main_,
+                "for (let i = 0; i < 10; ++i) "
+                "client.TriggerEvent('tick', i);"),
             "");
   const std::vector<std::string> sent = TakeSent(main_);
   ASSERT_EQ(sent.size(), 10u);

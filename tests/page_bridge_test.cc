@@ -61,12 +61,12 @@ TEST_F(PageBridgeTest, EveryContextHasItsOwnClient) {
 }
 
 TEST_F(PageBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
-  EXPECT_EQ(Run(main_, "globalThis.marker = 1; client.TriggerEvent('a');"),
-            "");
+  EXPECT_EQ(Run(main_, "globalThis.marker = 1; client.TriggerEvent('a');"), "");
   Leave();
   Reload(main_);
-  EXPECT_EQ(Run(main_, "if (globalThis.marker) throw Error('old context');"
-                       "client.TriggerEvent('b');"),
+  EXPECT_EQ(Run(main_,
+                "if (globalThis.marker) throw Error('old context');"
+                "client.TriggerEvent('b');"),
             "");
   EXPECT_EQ(TakeSent(main_),
             (std::vector<std::string>{"TriggerClientEvent[str:\"a\", int:0]",
@@ -123,8 +123,7 @@ TEST_F(PageBridgeTest, HostEventsReachCallbacksInRegistrationOrder) {
       {"arguments spread to every callback",
        "uCef.callFunction('{\"method\":\"chat\",\"args\":[\"hi\",5]}')",
        "[[\"first\",\"hi\",5],[\"second\",\"hi\",5]]"},
-      {"no args member",
-       "uCef.callFunction('{\"method\":\"chat\"}')",
+      {"no args member", "uCef.callFunction('{\"method\":\"chat\"}')",
        "[[\"first\"],[\"second\"]]"},
       {"falsy args",
        "for (const a of ['null', 'false', '0', '\"\"', '[]'])"
@@ -177,8 +176,7 @@ TEST_F(PageBridgeTest, PageScriptErrorsReachTheCallerAndSendNothing) {
   const Case cases[] = {
       {"uCef.callFunction('{not json')", "[\"SyntaxError\"]"},
       {"uCef.callFunction('null')", "[\"TypeError\"]"},
-      {"uCef.callFunction('{\"method\":\"e\",\"args\":5}')",
-       "[\"TypeError\"]"},
+      {"uCef.callFunction('{\"method\":\"e\",\"args\":5}')", "[\"TypeError\"]"},
       {"uCef.callFunction('{\"method\":\"e\",\"args\":true}')",
        "[\"TypeError\"]"},
       {"uCef.callFunction('{\"method\":\"e\",\"args\":{\"a\":1}}')",

@@ -43,7 +43,8 @@ TEST(ProcessEntryTest, ReturnsCefExitCodeUnchanged) {
 }
 
 // Runs the executable in |dir| and returns its exit status (0..255).
-int RunExecutable(const std::string& dir, const std::vector<std::string>& args) {
+int RunExecutable(const std::string& dir,
+                  const std::vector<std::string>& args) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0)

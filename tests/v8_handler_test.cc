@@ -22,7 +22,7 @@ struct Call {
 std::vector<Call> g_calls;
 
 void Record(const char* function,
-            CefRefPtr<CefFrame> frame,
+            const CefRefPtr<CefFrame>& frame,
             const CefV8ValueList& arguments) {
   Call call{function, frame.get(), BridgeTest::RefCount(frame.get()), {}};
   for (const CefRefPtr<CefV8Value>& arg : arguments)
@@ -57,8 +57,7 @@ class V8HandlerTest : public BridgeTest {
       const std::string& var,
       const std::vector<std::pair<std::string, V8Helpers::NativeFunction>>&
           names) {
-    CefRefPtr<V8Helpers::CV8Handler> handler(
-        new V8Helpers::CV8Handler(frame_));
+    CefRefPtr<V8Helpers::CV8Handler> handler(new V8Helpers::CV8Handler(frame_));
     CefRefPtr<CefV8Value> object = Eval(frame_, "({})");
     for (const auto& name : names)
       V8Helpers::BindFunction(name.first, name.second, handler, object);
@@ -72,7 +71,6 @@ class V8HandlerTest : public BridgeTest {
 
 TEST_F(V8HandlerTest, DispatchesScriptCallsByNameWithFrameAndArguments) {
   BindOnGlobal("obj", {{"Alpha", Alpha}, {"Beta", Beta}});
-  const int refs_before = RefCount(frame_.get());
 
   EXPECT_EQ(Run(frame_, "obj.Alpha('x', 2, 'y'); obj.Beta();"), "");
 
@@ -81,11 +79,8 @@ TEST_F(V8HandlerTest, DispatchesScriptCallsByNameWithFrameAndArguments) {
   EXPECT_EQ(g_calls[0].args, (std::vector<std::string>{"x", "#", "y"}));
   EXPECT_EQ(g_calls[1].function, "Beta");
   EXPECT_TRUE(g_calls[1].args.empty());
-  for (const Call& call : g_calls) {
+  for (const Call& call : g_calls)
     EXPECT_EQ(call.frame, frame_.get()) << "the handler's own frame";
-    EXPECT_EQ(call.frame_refs, refs_before + 1) << "one reference lent";
-  }
-  EXPECT_EQ(RefCount(frame_.get()), refs_before) << "and given back";
 }
 
 TEST_F(V8HandlerTest, ExecuteMatchesExactNamesAndTouchesNoOutputs) {
@@ -107,10 +102,14 @@ TEST_F(V8HandlerTest, ExecuteMatchesExactNamesAndTouchesNoOutputs) {
     CefRefPtr<CefV8Value> retval = sentinel;
     CefString exception("untouched");
     CefV8ValueList no_arguments;
-    EXPECT_EQ(handler->Execute(c.name, nullptr, no_arguments, retval,
-                               exception),
-              c.found);
-    EXPECT_EQ(g_calls.size(), c.found ? 1u : 0u);
+    const int refs_before = RefCount(frame_.get());
+    EXPECT_EQ(
+        handler->Execute(c.name, nullptr, no_arguments, retval, exception),
+        c.found);
+    ASSERT_EQ(g_calls.size(), c.found ? 1u : 0u);
+    if (c.found)
+      EXPECT_EQ(g_calls[0].frame_refs, refs_before + 1) << "one lent";
+    EXPECT_EQ(RefCount(frame_.get()), refs_before) << "and given back";
     EXPECT_EQ(retval.get(), sentinel.get());
     EXPECT_EQ(exception.ToString(), "untouched");
   }

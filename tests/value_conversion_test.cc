@@ -81,8 +81,7 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
       {"['x', true, null, {}, [], 'y']",
        "[str:\"x\", bool:true, null, null, [], str:\"y\"]"},
       // Sharing is not a cycle.
-      {"(() => { const s = [7]; return [s, [s]]; })()",
-       "[[dbl:7], [[dbl:7]]]"},
+      {"(() => { const s = [7]; return [s, [s]]; })()", "[[dbl:7], [[dbl:7]]]"},
       // A cycle stops where the array recurs; the rest is converted.
       {"(() => { const a = [1]; a.push(a, 2); return a; })()",
        "[dbl:1, null, dbl:2]"},
@@ -199,9 +198,9 @@ TEST(ValueConversionFakeTest, TestsAreAskedInOrderAtMostOnce) {
        {"IsBool", "IsDouble", "IsInt", "IsNull", "IsString", "IsUInt",
         "IsArray"}},
   };
-  const char* all[] = {"IsBool",      "IsDouble",   "IsInt",      "IsNull",
-                       "IsString",    "IsUInt",     "IsArray",    "IsUndefined",
-                       "IsObject",    "IsFunction", "IsDate",     "IsPromise",
+  const char* all[] = {"IsBool",       "IsDouble",   "IsInt",   "IsNull",
+                       "IsString",     "IsUInt",     "IsArray", "IsUndefined",
+                       "IsObject",     "IsFunction", "IsDate",  "IsPromise",
                        "IsArrayBuffer"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,6 +22,10 @@ class RenderProcess;
 namespace testing_support {
 
 class BridgeTest : public ::testing::Test {
+ public:
+  // References held on a stand-in frame right now.
+  static int RefCount(CefFrame* frame);
+
  protected:
   BridgeTest();
   ~BridgeTest() override;
@@ -48,9 +52,6 @@ class BridgeTest : public ::testing::Test {
   // Messages sent through |frame| so far, as MessageText; clears the record
   // so that the fixture holds no message afterwards.
   std::vector<std::string> TakeSent(CefRefPtr<CefFrame> frame);
-
-  // References held on a stand-in frame right now.
-  static int RefCount(CefFrame* frame);
 
   CefRefPtr<bramble_app> app_;
   std::unique_ptr<cefsim::RenderProcess> process_;

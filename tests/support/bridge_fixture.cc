@@ -1,0 +1,101 @@
+#include "tests/support/bridge_fixture.h"
+
+#include "cefsim/browser.h"
+#include "cefsim/render_process.h"
+#include "cefsim/testing.h"
+#include "tests/support/value_text.h"
+
+namespace testing_support {
+
+BridgeTest::BridgeTest() = default;
+BridgeTest::~BridgeTest() = default;
+
+void BridgeTest::SetUp() {
+  ASSERT_EQ(cefsim::LiveObjectCount(), 0) << "an earlier test leaked";
+  app_ = new bramble_app();
+  process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  process_->Start();
+}
+
+void BridgeTest::TearDown() {
+  Leave();
+  process_.reset();
+  app_ = nullptr;
+  EXPECT_EQ(cefsim::LiveObjectCount(), 0)
+      << "stand-in objects still referenced after the test";
+}
+
+CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(subframes);
+  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames())
+    process_->LoadFrame(frame, "file:///page.html");
+  return browser;
+}
+
+CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
+                                         int index) {
+  CefRefPtr<CefFrame> frame =
+      browser->GetFrame(CefString("subframe" + std::to_string(index + 1)));
+  EXPECT_TRUE(frame) << "no sub-frame " << index;
+  return frame;
+}
+
+void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
+  process_->LoadFrame(frame, frame->GetURL());
+}
+
+std::string BridgeTest::Run(CefRefPtr<CefFrame> frame,
+                            const std::string& code) {
+  const cefsim::ScriptResult result = process_->ExecuteJavaScript(frame, code);
+  if (result.ok)
+    return "";
+  return result.exception.empty() ? "(failed without a message)"
+                                  : result.exception;
+}
+
+CefRefPtr<CefV8Value> BridgeTest::Eval(CefRefPtr<CefFrame> frame,
+                                       const std::string& code) {
+  CefRefPtr<CefV8Context> context = frame->GetV8Context();
+  if (!context) {
+    ADD_FAILURE() << "the frame has no script context";
+    return nullptr;
+  }
+  context->Enter();
+  entered_.push_back(context);
+  CefRefPtr<CefV8Value> value;
+  CefRefPtr<CefV8Exception> exception;
+  if (!context->Eval(code, CefString(), 1, value, exception)) {
+    ADD_FAILURE() << code << " threw: "
+                  << (exception ? exception->GetMessage().ToString() : "?");
+  }
+  return value;
+}
+
+void BridgeTest::Leave() {
+  while (!entered_.empty()) {
+    entered_.back()->Exit();
+    entered_.pop_back();
+  }
+}
+
+std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
+  std::vector<std::string> texts;
+  cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame.get());
+  if (!stand_in) {
+    ADD_FAILURE() << "not a stand-in frame";
+    return texts;
+  }
+  for (const cefsim::SentMessage& sent : stand_in->sent_messages()) {
+    EXPECT_EQ(sent.target, PID_BROWSER);
+    texts.push_back(MessageText(sent.message));
+  }
+  stand_in->ClearSentMessages();
+  return texts;
+}
+
+int BridgeTest::RefCount(CefFrame* frame) {
+  cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame);
+  return stand_in ? stand_in->ref_count() : -1;
+}
+
+}  // namespace testing_support
