@@ -134,6 +134,90 @@ TEST_F(ScriptTest, KeysIndicesAndDeletion) {
   EXPECT_TRUE(array->GetValue(0)->IsUndefined());
 }
 
+// Answers reads of "answer" and of index 3, takes writes of "sink"; leaves
+// everything else to the object.
+class TestInterceptor : public CefV8Interceptor {
+ public:
+  explicit TestInterceptor(bool* destroyed) : destroyed_(destroyed) {}
+  ~TestInterceptor() override { *destroyed_ = true; }
+
+  bool Get(const CefString& name,
+           const CefRefPtr<CefV8Value> object,
+           CefRefPtr<CefV8Value>& retval,
+           CefString& exception) override {
+    if (name == CefString("answer")) {
+      retval = CefV8Value::CreateInt(42);
+      return true;
+    }
+    if (name == CefString("fails")) {
+      exception = "interceptor says no";
+      return true;
+    }
+    return false;
+  }
+  bool Get(int index,
+           const CefRefPtr<CefV8Value> object,
+           CefRefPtr<CefV8Value>& retval,
+           CefString& exception) override {
+    if (index != 3)
+      return false;
+    retval = CefV8Value::CreateString("three");
+    return true;
+  }
+  bool Set(const CefString& name,
+           const CefRefPtr<CefV8Value> object,
+           const CefRefPtr<CefV8Value> value,
+           CefString& exception) override {
+    if (name != CefString("sink"))
+      return false;
+    sunk.push_back(value->GetIntValue());
+    return true;
+  }
+  bool Set(int index,
+           const CefRefPtr<CefV8Value> object,
+           const CefRefPtr<CefV8Value> value,
+           CefString& exception) override {
+    return false;
+  }
+
+  std::vector<int> sunk;
+
+ private:
+  bool* const destroyed_;
+
+  IMPLEMENT_REFCOUNTING(TestInterceptor);
+};
+
+TEST_F(ScriptTest, InterceptorAnswersWhatItHandles) {
+  bool destroyed = false;
+  CefRefPtr<TestInterceptor> interceptor = new TestInterceptor(&destroyed);
+  context_->GetGlobal()->SetValue(
+      "io", CefV8Value::CreateObject(nullptr, interceptor),
+      V8_PROPERTY_ATTRIBUTE_NONE);
+  Eval("io.own = 7; io.sink = 5; io.sink = 6;");
+  EXPECT_EQ(
+      "42|three|undefined|7|false",
+      EvalToString("[io.answer, io[3], String(io[4]), io.own, 'sink' in io]"
+                   ".join('|')"));
+  EXPECT_EQ((std::vector<int>{5, 6}), interceptor->sunk);
+  EXPECT_EQ("exception: Uncaught Error: interceptor says no",
+            EvalToString("io.fails"));
+  interceptor = nullptr;
+  EXPECT_FALSE(destroyed);  // The object holds it until it is finalized.
+  context_->Exit();
+  context_ = nullptr;
+  process_->LoadFrame(browser_->GetMainFrame(), "https://page.test/next");
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ScriptTest, PromisesAndArrayBuffersAreRecognized) {
+  EXPECT_TRUE(Eval("Promise.resolve(1)")->IsPromise());
+  EXPECT_TRUE(Eval("(class extends Promise {}).resolve(1)")->IsPromise());
+  EXPECT_FALSE(Eval("({then() {}})")->IsPromise());
+  EXPECT_TRUE(Eval("new ArrayBuffer(4)")->IsArrayBuffer());
+  EXPECT_FALSE(Eval("new Uint8Array(4)")->IsArrayBuffer());
+}
+
 using V8OutsideContextTest = CefsimTest;
 
 TEST_F(V8OutsideContextTest, ObjectsNeedAnEnteredContext) {
