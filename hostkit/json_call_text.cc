@@ -123,12 +123,12 @@ class JsonWriter {
     return Fail("invalid value");
   }
 
-  // |depth| counts the lists and dictionaries that hold the list's elements,
-  // this one included.
+  // |depth|: how many lists and dictionaries deep a value is, counting this
+  // one; the arguments list itself is at 0.
   bool WriteList(CefRefPtr<CefListValue> list, int depth) {
     if (!list)
       return Fail("no list");
-    if (depth > kMaxNestingDepth + 1)
+    if (depth > kMaxNestingDepth)
       return Fail("nested more than " + std::to_string(kMaxNestingDepth) +
                   " levels deep");
     out_.push_back(u'[');
@@ -149,7 +149,7 @@ class JsonWriter {
   bool WriteDictionary(CefRefPtr<CefDictionaryValue> dictionary, int depth) {
     if (!dictionary)
       return Fail("no dictionary");
-    if (depth > kMaxNestingDepth + 1)
+    if (depth > kMaxNestingDepth)
       return Fail("nested more than " + std::to_string(kMaxNestingDepth) +
                   " levels deep");
     CefDictionaryValue::KeyList keys;
@@ -198,7 +198,7 @@ class JsonWriter {
 JsonText ValueToJson(CefRefPtr<CefValue> value) {
   JsonWriter writer("value");
   // Counted as an argument is, so that the same nesting passes.
-  const bool written = writer.WriteValue(value, 1);
+  const bool written = writer.WriteValue(value, 0);
   return writer.Result(written);
 }
 
@@ -210,7 +210,7 @@ JsonText BuildCallText(const CefString& event_name,
   AppendAscii(",\"args\":", writer.out());
   bool written = true;
   if (arguments)
-    written = writer.WriteList(arguments, 1);
+    written = writer.WriteList(arguments, 0);
   else
     AppendAscii("[]", writer.out());
   if (written)
