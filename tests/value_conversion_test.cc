@@ -106,10 +106,10 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
 
 TEST_F(ValueConversionTest, ElementWhoseReadThrowsBecomesNull) {
   EXPECT_EQ(Convert("(() => { const a = [1, 2, 3];"
-                    "  Object.defineProperty(a, 1, {get() {"
+                    "  Object.defineProperty(a, 2, {get() {"
                     "    throw new Error('boom'); }});"
                     "  return a; })()"),
-            "[dbl:1, null, dbl:3]");
+            "[dbl:1, dbl:2, null]");
 }
 
 std::string Nested(int depth, const std::string& innermost) {
@@ -240,8 +240,9 @@ TEST(ValueConversionFakeTest, ElementReadAsNullIsStoredAsNull) {
   array->is_array = true;
   CefRefPtr<FakeV8Value> last(new FakeV8Value());
   last->is_bool = last->bool_value = true;
-  array->elements = {nullptr, last};
-  EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "[null, bool:true]");
+  // Last, so that no later element's padding could stand in for it.
+  array->elements = {last, nullptr};
+  EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "[bool:true, null]");
 }
 
 }  // namespace
