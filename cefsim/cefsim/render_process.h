@@ -5,6 +5,7 @@
 #ifndef CEFSIM_CEFSIM_RENDER_PROCESS_H_
 #define CEFSIM_CEFSIM_RENDER_PROCESS_H_
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,16 @@ class RenderProcess {
   // Releases the browser's contexts, then OnBrowserDestroyed.
   void CloseBrowser(CefRefPtr<Browser> browser);
 
+  // Told about every exception that no script caught, before the handler's
+  // OnUncaughtException, as CEF's renderer reports each one to the browser
+  // process as a console message. An empty function removes it.
+  using UncaughtExceptionObserver =
+      std::function<void(CefRefPtr<CefFrame> frame,
+                         CefRefPtr<CefV8Exception> exception)>;
+  void set_uncaught_exception_observer(UncaughtExceptionObserver observer) {
+    uncaught_exception_observer_ = std::move(observer);
+  }
+
   const std::vector<Extension>& extensions() const;
   const std::vector<CefRefPtr<Browser>>& browsers() const { return browsers_; }
 
@@ -54,6 +65,7 @@ class RenderProcess {
 
   CefRefPtr<CefApp> app_;
   std::unique_ptr<Host> host_;
+  UncaughtExceptionObserver uncaught_exception_observer_;
   std::vector<CefRefPtr<Browser>> browsers_;
   int next_browser_id_ = 1;
 };

@@ -2,7 +2,10 @@
 // the command line:
 //   --cefsim-exit-code=<int>          the exit code to return (default 0);
 //   --cefsim-command-line-out=<path>  write the final argv there, UTF-8, one
-//                                     argument a line.
+//                                     argument a line;
+//   --cefsim-channel-fd=<fd>          (renderer) run as the host drives it
+//                                     over that socket; the exit code is then
+//                                     the renderer's own.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -89,10 +92,10 @@ int CefExecuteProcess(const CefMainArgs& args,
     WriteCommandLine(command_line.get(),
                      command_line->GetSwitchValue(out_switch));
 
+  int exit_code = ExitCode(command_line.get());
   if (process_type == FromUtf8(kRendererType) && application)
-    RunRenderProcess(application, command_line);
+    exit_code = RunRenderProcess(application, command_line, exit_code);
 
-  const int exit_code = ExitCode(command_line.get());
   SetGlobalCommandLine(nullptr);
   application = nullptr;
   return exit_code;

@@ -21,6 +21,8 @@ class RenderProcess::Host : public internal::ScriptHost {
   void OnUncaughtException(CefRefPtr<CefV8Context> context,
                            CefRefPtr<CefV8Exception> exception,
                            CefRefPtr<CefV8StackTrace> stack_trace) override {
+    if (process_->uncaught_exception_observer_)
+      process_->uncaught_exception_observer_(context->GetFrame(), exception);
     CefRefPtr<CefRenderProcessHandler> handler = process_->Handler();
     if (!handler)
       return;

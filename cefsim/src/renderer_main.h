@@ -1,6 +1,6 @@
-// The render process's work inside CefExecuteProcess. Today it initializes
-// WebKit and returns; a host-driven loop (browsers, frames, scripts and
-// messages over a channel) belongs here.
+// The render process's work inside CefExecuteProcess: driven by a host over
+// a channel when the command line names one (channel_renderer.h), otherwise
+// it initializes WebKit and returns.
 #ifndef CEFSIM_SRC_RENDERER_MAIN_H_
 #define CEFSIM_SRC_RENDERER_MAIN_H_
 
@@ -10,8 +10,10 @@
 namespace cefsim {
 namespace internal {
 
-void RunRenderProcess(CefRefPtr<CefApp> app,
-                      CefRefPtr<CefCommandLine> command_line);
+// The process's exit code: |exit_code| unless a host drove the process.
+int RunRenderProcess(CefRefPtr<CefApp> app,
+                     CefRefPtr<CefCommandLine> command_line,
+                     int exit_code);
 
 }  // namespace internal
 }  // namespace cefsim
