@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Writes bench/results.md from the figures tools/bench.sh collected.
+
+Inputs (files in the run directory given as the first argument):
+  machine.json  what the run ran on
+  native.json   Google Benchmark's JSON output of bramble_native_bench
+  page.json     the node page-side benchmark's output
+  memory.json   the memory run's output (optional: absent when not run)
+  fuzz.json     the last long fuzz run (optional, from tools/fuzz.sh)
+The section bench/product-changes.md is copied in as it is.
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Pairs whose cost per element must grow no faster than the element count.
+GROWTH = [
+    ("numbers", "numbers/1000", "numbers/100000"),
+    ("strings of 100 characters", "strings_100/1000", "strings_100/100000"),
+    ("arrays nested 50 deep", "nested_50_forest/1000",
+     "nested_50_forest/100000"),
+    ("characters of one string", "one_string/1024", "one_string/1048576"),
+]
+GROWTH_TARGET = 1.2
+PAGE_TARGET = 1.05
+
+
+def load(run_dir, name):
+    path = os.path.join(run_dir, name)
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return json.load(f)
+
+
+def native_figures(native):
+    """{(path, case): {"us": per event, "ns_elem": per element}}; medians
+    when the run had repetitions."""
+    figures = {}
+    for entry in native["benchmarks"]:
+        name = entry["name"]
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") != "median":
+                continue
+            name = name[: -len("_median")]
+        elif any(b.get("run_type") == "aggregate"
+                 for b in native["benchmarks"]):
+            continue
+        if entry.get("error_occurred"):
+            figures[tuple(name.split("/", 1))] = {"error": entry.get(
+                "error_message", "failed")}
+            continue
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[entry["time_unit"]]
+        path, case = name.split("/", 1)
+        figures[(path, case)] = {
+            "us": entry["cpu_time"] * scale,
+            "ns_elem": entry.get("per_element", 0) * 1e9,
+            "elements": entry.get("elements", 0),
+            "unit": entry.get("label", ""),
+        }
+    return figures
+
+
+def cases_in_order(native):
+    seen = []
+    for entry in native["benchmarks"]:
+        name = entry["name"]
+        if name.endswith(("_mean", "_median", "_stddev", "_cv")):
+            name = name.rsplit("_", 1)[0]
+        path, case = name.split("/", 1)
+        if path == "product" and case not in seen:
+            seen.append(case)
+    return seen
+
+
+def fmt(value, digits=2):
+    if value is None:
+        return "-"
+    if abs(value) >= 1000:
+        return f"{value:,.0f}"
+    if abs(value) >= 100:
+        return f"{value:.0f}"
+    return f"{value:.{digits}f}"
+
+
+def native_section(native):
+    figures = native_figures(native)
+    out = []
+    out.append("## Native path: script call to SendProcessMessage\n")
+    out.append(
+        "Per event, CPU time, median of the repetitions. *product*: "
+        "`client.TriggerEvent` called from script, through the handler and "
+        "the conversion, to the message handed to `SendProcessMessage` "
+        "(and dropped). *floor*: the same message built straight from C++ "
+        "data. *engine*: what the stand-in's script engine costs on the "
+        "same path with no product code (a script call of a native function "
+        "that does nothing, plus every read the conversion makes). "
+        "*product's own*: product − engine − floor.\n")
+    out.append("| case | elements | product µs | floor µs | product / floor "
+               "| engine µs | product's own µs | product ns/element "
+               "| floor ns/element | own ns/element |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|")
+    for case in cases_in_order(native):
+        product = figures.get(("product", case), {})
+        floor = figures.get(("floor", case), {})
+        call = figures.get(("call", case), {})
+        reads = figures.get(("reads", case), {})
+        if "error" in product:
+            out.append(f"| {case} | | {product['error']} |||||||")
+            continue
+        elements = product["elements"]
+        engine = call.get("us", 0) + reads.get("us", 0)
+        own = product["us"] - engine - floor["us"]
+        label = f"{round(elements):,} {product['unit']}"
+        out.append(
+            f"| {case} | {label} | {fmt(product['us'])} | {fmt(floor['us'])} "
+            f"| {product['us'] / floor['us']:.1f} | {fmt(engine)} "
+            f"| {fmt(own)} | {fmt(product['ns_elem'], 1)} "
+            f"| {fmt(floor['ns_elem'], 1)} "
+            f"| {fmt(own * 1e3 / elements, 1)} |")
+    out.append("")
+
+    out.append("### Growth with size\n")
+    out.append(f"Cost per element at the large size over the cost at the "
+               f"small size (target: at most {GROWTH_TARGET}).\n")
+    out.append("| payload | small | ns/element | large | ns/element "
+               "| large / small | target |")
+    out.append("|---|---|---|---|---|---|---|")
+    for title, small, large in GROWTH:
+        a = figures.get(("product", small))
+        b = figures.get(("product", large))
+        if not a or not b or "error" in a or "error" in b:
+            continue
+        ratio = b["ns_elem"] / a["ns_elem"]
+        verdict = "met" if ratio <= GROWTH_TARGET else "**missed**"
+        out.append(f"| {title} | {small.rsplit('/', 1)[1]} "
+                   f"| {fmt(a['ns_elem'], 1)} | {large.rsplit('/', 1)[1]} "
+                   f"| {fmt(b['ns_elem'], 1)} | {ratio:.2f} | {verdict} |")
+    out.append("")
+
+    depth = [c for c in cases_in_order(native) if c.startswith("nested/")]
+    if depth:
+        out.append("### Depth of one chain of nested arrays\n")
+        out.append("One array per level; each level checks the arrays above "
+                   "it for a cycle, so the cost per level grows with the "
+                   "depth (bounded by the depth limit of 100).\n")
+        out.append("| depth | product µs | product ns/array | engine ns/array "
+                   "| product's own ns/array |")
+        out.append("|---|---|---|---|---|")
+        for case in depth:
+            p = figures[("product", case)]
+            levels = int(case.split("/")[1])
+            engine = figures[("call", case)]["us"] + \
+                figures[("reads", case)]["us"]
+            own = p["us"] - engine - figures[("floor", case)]["us"]
+            out.append(f"| {levels} | {fmt(p['us'])} | {fmt(p['ns_elem'], 1)} "
+                       f"| {fmt(engine * 1e3 / levels, 1)} "
+                       f"| {fmt(own * 1e3 / levels, 1)} |")
+        out.append("")
+
+    shared = [c for c in cases_in_order(native) if c.startswith("shared_dag/")]
+    if shared:
+        out.append("### Shared arrays (a = [a, a], repeated)\n")
+        out.append("Sharing is not a cycle: every path through the shared "
+                   "arrays is converted on its own, so d doublings convert "
+                   "2^(d+1) − 1 arrays. The cost per converted array stays "
+                   "flat; the total doubles with every level.\n")
+        out.append("| doublings | arrays converted | product µs "
+                   "| product ns/array | floor µs |")
+        out.append("|---|---|---|---|---|")
+        for case in shared:
+            p = figures[("product", case)]
+            d = int(case.split("/")[1])
+            out.append(f"| {d} | {(2 << d) - 1:,} | {fmt(p['us'])} "
+                       f"| {fmt(p['ns_elem'], 1)} "
+                       f"| {fmt(figures[('floor', case)]['us'])} |")
+        out.append("")
+    return out
+
+
+def page_section(page):
+    out = ["## Page side: uCef.callFunction against JSON.parse alone\n"]
+    out.append(
+        f"Node {page['node']} (V8 {page['v8']}), median of {page['rounds']} "
+        f"interleaved rounds, "
+        f"{'heap collected before every round' if page.get('collected') else 'no collection between rounds'}. "
+        f"Target: at most {PAGE_TARGET} at 64 KB and 1 MB.\n")
+    out.append("| callbacks | text | bytes | JSON.parse µs | callFunction µs "
+               "| ratio | target |")
+    out.append("|---|---|---|---|---|---|---|")
+    for r in page["results"]:
+        if r["size"] == "1 KB":
+            verdict = "(none)"
+        else:
+            verdict = "met" if r["ratio"] <= PAGE_TARGET else "**missed**"
+        out.append(f"| {r['callbacks']} | {r['size']} | {r['text_bytes']:,} "
+                   f"| {fmt(r['parse_ns'] / 1e3)} "
+                   f"| {fmt(r['dispatch_ns'] / 1e3)} | {r['ratio']:.3f} "
+                   f"| {verdict} |")
+    out.append("")
+    return out
+
+
+def memory_section(memory):
+    out = ["## Memory: events through the real executable\n"]
+    if memory is None:
+        out.append("Not run: the render-process host was not available.\n")
+        return out
+    out.append(memory.get("description", "") + "\n")
+    out.append("| figure | value | target |")
+    out.append("|---|---|---|")
+    for row in memory["rows"]:
+        out.append(f"| {row['figure']} | {row['value']} "
+                   f"| {row.get('target', '')} |")
+    out.append("")
+    return out
+
+
+def fuzz_section(fuzz):
+    out = ["## Fuzzing: last long run (tools/fuzz.sh)\n"]
+    if fuzz is None:
+        out.append("No long run recorded yet.\n")
+        return out
+    out.append(f"{fuzz['seconds']} s per target, {fuzz['jobs']} job(s), "
+               f"{fuzz['date']}, commit {fuzz['commit']}.\n")
+    out.append("| target | executions | exec/s | coverage (edges) "
+               "| features | corpus | findings |")
+    out.append("|---|---|---|---|---|---|---|")
+    for t in fuzz["targets"]:
+        out.append(f"| {t['target']} | {t['executions']:,} | {t['exec_per_s']:,} "
+                   f"| {t['coverage']:,} | {t['features']:,} "
+                   f"| {t['corpus']:,} | {t['findings']} |")
+    out.append("")
+    return out
+
+
+def machine_section(machine):
+    out = ["## Machine\n", "| | |", "|---|---|"]
+    for key, value in machine.items():
+        out.append(f"| {key} | {value} |")
+    out.append("")
+    return out
+
+
+def main():
+    run_dir = sys.argv[1]
+    target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        HERE, "results.md")
+    machine = load(run_dir, "machine.json") or {}
+    native = load(run_dir, "native.json")
+    page = load(run_dir, "page.json")
+    memory = load(run_dir, "memory.json")
+    fuzz = load(HERE, "fuzz-run.json")
+
+    out = ["# Benchmark results\n",
+           "Written by `tools/bench.sh`; "
+           "[docs/benchmarks.md](../docs/benchmarks.md) explains how to read "
+           "the figures. Figures are from one machine and one run: compare "
+           "ratios, not absolute times, across machines.\n"]
+    out += machine_section(machine)
+    if native:
+        out += native_section(native)
+    if page:
+        out += page_section(page)
+    out += memory_section(memory)
+    changes = os.path.join(HERE, "product-changes.md")
+    if os.path.exists(changes):
+        with open(changes) as f:
+            out.append(f.read().rstrip() + "\n")
+    out += fuzz_section(fuzz)
+
+    text = "\n".join(out)
+    with open(target, "w") as f:
+        f.write(text)
+    print(text)
+
+
+if __name__ == "__main__":
+    main()

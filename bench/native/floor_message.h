@@ -1,0 +1,20 @@
+// The floor of the native path: the same "TriggerClientEvent" message built
+// straight from C++ data, with no script value in between.
+#ifndef BENCH_NATIVE_FLOOR_MESSAGE_H_
+#define BENCH_NATIVE_FLOOR_MESSAGE_H_
+
+#include <string>
+#include <vector>
+
+#include "bench/native/payload.h"
+#include "include/cef_process_message.h"
+
+namespace bench {
+
+CefRefPtr<CefProcessMessage> BuildFloorMessage(
+    const std::string& event_name,
+    const std::vector<Datum>& arguments);
+
+}  // namespace bench
+
+#endif  // BENCH_NATIVE_FLOOR_MESSAGE_H_

@@ -1,0 +1,68 @@
+#include "bench/native/page_session.h"
+
+#include <cstdio>
+
+namespace bench {
+
+PageSession::PageSession()
+    : app_(new bramble_app()),
+      process_(std::make_unique<cefsim::RenderProcess>(app_)) {
+  process_->Start();
+  browser_ = process_->CreateBrowser(0);
+  process_->LoadFrame(browser_->main_frame(), "file:///bench.html");
+  context_ = browser_->main_frame()->GetV8Context();
+  context_->Enter();
+  json_parse_ = Eval("JSON.parse");
+  trigger_event_ = Eval("client.TriggerEvent");
+}
+
+PageSession::~PageSession() {
+  trigger_event_ = nullptr;
+  json_parse_ = nullptr;
+  TakeSentMessages();
+  context_->Exit();
+  context_ = nullptr;
+  browser_ = nullptr;
+  process_.reset();
+  app_ = nullptr;
+}
+
+CefRefPtr<CefV8Value> PageSession::Eval(const std::string& code) {
+  CefRefPtr<CefV8Value> value;
+  CefRefPtr<CefV8Exception> exception;
+  if (!context_->Eval(code, CefString(), 1, value, exception)) {
+    std::fprintf(stderr, "script failed: %s\n",
+                 exception ? exception->GetMessage().ToString().c_str() : "?");
+    return nullptr;
+  }
+  return value;
+}
+
+CefV8ValueList PageSession::EventArguments(const PayloadCase& payload) {
+  CefRefPtr<CefV8Value> array;
+  if (payload.script.empty()) {
+    array = json_parse_->ExecuteFunction(
+        nullptr, {CefV8Value::CreateString(ArgumentsJson(payload))});
+  } else {
+    array = Eval(payload.script);
+  }
+  CefV8ValueList arguments = {CefV8Value::CreateString("e")};
+  const int count = array ? array->GetArrayLength() : 0;
+  for (int i = 0; i < count; ++i)
+    arguments.push_back(array->GetValue(i));
+  return arguments;
+}
+
+size_t PageSession::TakeSentMessages() {
+  CefRefPtr<cefsim::Frame> frame = browser_->main_frame();
+  const size_t count = frame->sent_messages().size();
+  frame->ClearSentMessages();
+  return count;
+}
+
+CefRefPtr<CefProcessMessage> PageSession::LastSentMessage() const {
+  const auto& sent = browser_->main_frame()->sent_messages();
+  return sent.empty() ? nullptr : sent.back().message;
+}
+
+}  // namespace bench

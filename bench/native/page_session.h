@@ -1,0 +1,51 @@
+// One page of the CEF stand-in's render process with the product's
+// application object, its script context entered for as long as the session
+// lives, so that benchmarks can make script values and call into the page.
+#ifndef BENCH_NATIVE_PAGE_SESSION_H_
+#define BENCH_NATIVE_PAGE_SESSION_H_
+
+#include <memory>
+#include <string>
+
+#include "app/bramble_app.h"
+#include "bench/native/payload.h"
+#include "cefsim/browser.h"
+#include "cefsim/render_process.h"
+#include "include/cef_v8.h"
+
+namespace bench {
+
+class PageSession {
+ public:
+  PageSession();
+  PageSession(const PageSession&) = delete;
+  PageSession& operator=(const PageSession&) = delete;
+  ~PageSession();
+
+  // The value of |code|, or null when it threw (the error is printed).
+  CefRefPtr<CefV8Value> Eval(const std::string& code);
+
+  // The script arguments of client.TriggerEvent for |payload|: the event
+  // name "e", then the payload's arguments as script values.
+  CefV8ValueList EventArguments(const PayloadCase& payload);
+
+  // The page's client.TriggerEvent.
+  CefRefPtr<CefV8Value> trigger_event() const { return trigger_event_; }
+
+  // Drops the messages the page has sent so far and returns how many.
+  size_t TakeSentMessages();
+  // The last message the page sent, or null.
+  CefRefPtr<CefProcessMessage> LastSentMessage() const;
+
+ private:
+  CefRefPtr<bramble_app> app_;
+  std::unique_ptr<cefsim::RenderProcess> process_;
+  CefRefPtr<cefsim::Browser> browser_;
+  CefRefPtr<CefV8Context> context_;
+  CefRefPtr<CefV8Value> json_parse_;
+  CefRefPtr<CefV8Value> trigger_event_;
+};
+
+}  // namespace bench
+
+#endif  // BENCH_NATIVE_PAGE_SESSION_H_

@@ -1,0 +1,39 @@
+#include "bench/native/script_reads.h"
+
+namespace bench {
+
+namespace {
+
+// The conversion's own depth bound; the payloads stay within it.
+constexpr int kMaxDepth = 100;
+
+int64_t Read(CefRefPtr<CefV8Value> value, int depth) {
+  if (value->IsBool())
+    return value->GetBoolValue();
+  if (value->IsDouble())
+    return static_cast<int64_t>(value->GetDoubleValue());
+  if (value->IsInt())
+    return value->GetIntValue();
+  if (value->IsNull())
+    return 0;
+  if (value->IsString())
+    return static_cast<int64_t>(value->GetStringValue().length());
+  if (value->IsUInt())
+    return value->GetUIntValue();
+  if (!value->IsArray() || depth >= kMaxDepth)
+    return 0;
+  int64_t sum = 1;
+  for (int index = 0; index < value->GetArrayLength(); ++index) {
+    if (CefRefPtr<CefV8Value> element = value->GetValue(index))
+      sum += Read(element, depth + 1);
+  }
+  return sum;
+}
+
+}  // namespace
+
+int64_t ReadAsConversionDoes(CefRefPtr<CefV8Value> value) {
+  return Read(value, 0);
+}
+
+}  // namespace bench

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs every benchmark and writes the figures, with the machine they ran on,
+# to bench/results.md (docs/benchmarks.md explains them).
+#   tools/bench.sh           full run (a few minutes), rewrites bench/results.md
+#   tools/bench.sh --quick   short smoke run, writes build/bench/results-quick.md
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+bash tools/install-deps.sh
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bramble_native_bench bramble_subprocess
+
+run="$build/run-$(date +%Y%m%d-%H%M%S)"
+mkdir -p "$run"
+
+python3 - "$run/machine.json" <<'EOF'
+import json, os, platform, subprocess, sys, datetime
+
+def sh(cmd):
+    try:
+        return subprocess.run(cmd, shell=True, capture_output=True,
+                              text=True).stdout.strip()
+    except OSError:
+        return ""
+
+cpu = sh("lscpu | sed -n 's/^Model name: *//p' | head -1")
+mem_kb = int(sh("awk '/MemTotal/ {print $2}' /proc/meminfo") or 0)
+dirty = " (with uncommitted changes)" if sh("git status --porcelain -- app v8helpers script cefsim bench") else ""
+machine = {
+    "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
+    "commit": sh("git rev-parse --short HEAD") + dirty,
+    "cpu": f"{cpu}, {os.cpu_count()} logical CPUs",
+    "memory": f"{mem_kb / 1048576:.1f} GiB",
+    "system": f"{sh('. /etc/os-release; echo $PRETTY_NAME')}, Linux {platform.release()}",
+    "compiler": sh("c++ --version | head -1"),
+    "build": "CMake Release (-O3), CEF stand-in over JavaScriptCore "
+             + sh("dpkg-query -W -f='${Version}' libjavascriptcoregtk-4.1-0"),
+    "node": sh("node --version"),
+    "load average at start": sh("cut -d' ' -f1-3 /proc/loadavg"),
+}
+json.dump(machine, open(sys.argv[1], "w"), indent=2)
+EOF
+
+native_args=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
+page_args=()
+if [ $quick -eq 1 ]; then
+  native_args=(--benchmark_min_time=0.05)
+  page_args=(--quick)
+fi
+
+echo "=== native path (Google Benchmark)"
+"$build/bench/bramble_native_bench" "${native_args[@]}" \
+  --benchmark_out="$run/native.json" --benchmark_out_format=json
+
+echo "=== page side (node)"
+node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
+  --json="$run/page.json"
+
+if [ -f bench/memory/run_memory_bench.sh ]; then
+  echo "=== memory (real executable)"
+  bash bench/memory/run_memory_bench.sh "$build" "$run/memory.json" $quick
+fi
+
+results=bench/results.md
+[ $quick -eq 1 ] && results="$build/results-quick.md"
+echo "=== results: $results"
+python3 bench/make_results.py "$run" "$results"
