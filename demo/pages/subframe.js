@@ -1,0 +1,6 @@
+// The demo's sub-frame: its events reach the host through the main frame.
+uCef.addEvent('greet', (name) => {
+  uCef.triggerEvent('greeted', ['hello ' + name + ' from the sub-frame']);
+});
+
+uCef.triggerEvent('ready', ['sub-frame', '\u00e9t\u00e9 \u4e2d\u6587 \u{1F600}']);

@@ -1,0 +1,42 @@
+// The command line of the host program (bramble_host).
+#ifndef HOST_HOST_OPTIONS_H_
+#define HOST_HOST_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A frame of the one browser: 0 is the main frame, 1..N the sub-frames.
+struct FrameText {
+  int frame = 0;
+  std::string text;
+};
+
+struct AnswerRule {
+  std::string event;   // When the page raises this event...
+  std::string method;  // ...the host delivers this one, with its arguments.
+};
+
+struct HostOptions {
+  std::string executable;
+  std::string working_directory;
+  int subframes = 1;
+  std::vector<FrameText> pages;  // Script files, in load order per frame.
+  std::vector<FrameText> calls;  // JSON call texts, in delivery order.
+  std::vector<AnswerRule> answers;
+  std::vector<std::string> renderer_arguments;
+  int timeout_seconds = 20;
+  bool help = false;
+};
+
+extern const char kHostUsage[];
+
+// False, with |error| set, for an unknown option or a malformed value.
+bool ParseHostOptions(const std::vector<std::string>& arguments,
+                      HostOptions* options,
+                      std::string* error);
+
+}  // namespace host
+
+#endif  // HOST_HOST_OPTIONS_H_

@@ -1,0 +1,171 @@
+#include "host/remote_browser.h"
+
+#include <string>
+
+#include "host/renderer_host.h"
+
+namespace host {
+
+RemoteFrame::RemoteFrame(RendererHost* host,
+                         RemoteBrowser* browser,
+                         int64 identifier,
+                         const CefString& name,
+                         RemoteFrame* parent)
+    : host_(host),
+      browser_(browser),
+      identifier_(identifier),
+      name_(name),
+      parent_(parent) {}
+
+bool RemoteFrame::IsValid() {
+  return host_ && browser_ && browser_->IsValid();
+}
+
+void RemoteFrame::LoadURL(const CefString& url) {
+  if (!IsValid())
+    return;
+  url_ = url;
+  host_->Post(cefsim::channel::LoadPage{identifier_, url.ToString16(), {}});
+}
+
+void RemoteFrame::ExecuteJavaScript(const CefString& code,
+                                    const CefString& script_url,
+                                    int start_line) {
+  if (!IsValid())
+    return;
+  host_->Post(cefsim::channel::ExecuteJavaScript{
+      identifier_, code.ToString16(), script_url.ToString16(), start_line});
+}
+
+bool RemoteFrame::IsMain() {
+  return parent_ == nullptr;
+}
+
+bool RemoteFrame::IsFocused() {
+  return IsMain();
+}
+
+CefString RemoteFrame::GetName() {
+  return name_;
+}
+
+int64 RemoteFrame::GetIdentifier() {
+  return identifier_;
+}
+
+CefRefPtr<CefFrame> RemoteFrame::GetParent() {
+  return browser_ ? parent_ : nullptr;
+}
+
+CefString RemoteFrame::GetURL() {
+  return url_;
+}
+
+CefRefPtr<CefBrowser> RemoteFrame::GetBrowser() {
+  return browser_;
+}
+
+CefRefPtr<CefV8Context> RemoteFrame::GetV8Context() {
+  return nullptr;
+}
+
+void RemoteFrame::SendProcessMessage(CefProcessId /*target_process*/,
+                                     CefRefPtr<CefProcessMessage> /*message*/) {
+}
+
+RemoteBrowser::RemoteBrowser(RendererHost* host,
+                             int identifier,
+                             const std::vector<int64>& frame_ids)
+    : identifier_(identifier) {
+  RemoteFrame* main = nullptr;
+  for (size_t i = 0; i < frame_ids.size(); ++i) {
+    // Named as the renderer names them: the main frame has no name.
+    std::u16string name;
+    if (i > 0) {
+      const std::string digits = std::to_string(i);
+      name = u"subframe" + std::u16string(digits.begin(), digits.end());
+    }
+    CefRefPtr<RemoteFrame> frame =
+        new RemoteFrame(host, this, frame_ids[i], CefString(name), main);
+    if (i == 0)
+      main = frame.get();
+    frames_.push_back(frame);
+  }
+}
+
+RemoteBrowser::~RemoteBrowser() {
+  for (const auto& frame : frames_)
+    frame->browser_ = nullptr;
+}
+
+CefRefPtr<RemoteFrame> RemoteBrowser::subframe(size_t index) const {
+  return index >= 1 && index < frames_.size() ? frames_[index] : nullptr;
+}
+
+bool RemoteBrowser::IsValid() {
+  return valid_;
+}
+
+int RemoteBrowser::GetIdentifier() {
+  return identifier_;
+}
+
+bool RemoteBrowser::IsSame(CefRefPtr<CefBrowser> that) {
+  return that.get() == this;
+}
+
+bool RemoteBrowser::IsPopup() {
+  return false;
+}
+
+bool RemoteBrowser::HasDocument() {
+  return valid_ && !frames_.front()->url_.empty();
+}
+
+CefRefPtr<CefFrame> RemoteBrowser::GetMainFrame() {
+  return valid_ ? frames_.front() : nullptr;
+}
+
+CefRefPtr<CefFrame> RemoteBrowser::GetFocusedFrame() {
+  return GetMainFrame();
+}
+
+CefRefPtr<CefFrame> RemoteBrowser::GetFrame(int64 identifier) {
+  if (!valid_)
+    return nullptr;
+  for (const auto& frame : frames_) {
+    if (frame->identifier_ == identifier)
+      return frame;
+  }
+  return nullptr;
+}
+
+CefRefPtr<CefFrame> RemoteBrowser::GetFrame(const CefString& name) {
+  if (!valid_)
+    return nullptr;
+  for (const auto& frame : frames_) {
+    if (frame->name_ == name)
+      return frame;
+  }
+  return nullptr;
+}
+
+size_t RemoteBrowser::GetFrameCount() {
+  return valid_ ? frames_.size() : 0;
+}
+
+void RemoteBrowser::GetFrameIdentifiers(std::vector<int64>& identifiers) {
+  if (!valid_)
+    return;
+  for (const auto& frame : frames_)
+    identifiers.push_back(frame->identifier_);
+}
+
+void RemoteBrowser::GetFrameNames(std::vector<CefString>& names) {
+  if (!valid_)
+    return;
+  for (const auto& frame : frames_)
+    names.push_back(frame->name_);
+}
+
+}  // namespace host

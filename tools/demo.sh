@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The main job: builds the subprocess executable and the host program, then
+# runs the executable as a real render process under the host. A page with a
+# sub-frame registers callbacks with uCef.addEvent, the host delivers events
+# to it with uCef.callFunction and a JSON call text, the pages answer with
+# uCef.triggerEvent, and the host prints every TriggerClientEvent it gets.
+#
+# With arguments, they go to the host program instead of the sample's own
+# (tools/demo.sh --help lists them), for example:
+#   tools/demo.sh --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BRAMBLE_DEMO_BUILD:-build/demo}
+
+bash tools/install-deps.sh
+mkdir -p "$build"
+# The build log is shown only when the build fails.
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" --target bramble_host bramble_subprocess; } \
+       >"$build/demo-build.log" 2>&1; then
+  cat "$build/demo-build.log"
+  exit 1
+fi
+
+host=("$build/host/bramble_host" "--exe=$build/bramble_subprocess")
+if [ $# -gt 0 ]; then
+  exec "${host[@]}" "$@"
+fi
+
+# The renderer runs in a directory of its own, whose cef.log holds text from
+# an earlier run: the renderer empties it and writes nothing to it.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "text from an earlier run" >"$work/cef.log"
+
+"${host[@]}" --cwd="$work" --subframes=1 \
+  --page=main:demo/pages/main.js \
+  --page=1:demo/pages/subframe.js \
+  --answer=ready:welcome \
+  --call='main:{"method":"greet","args":["world",21]}' \
+  --call='1:{"method":"greet","args":["world"]}'
