@@ -13,7 +13,43 @@ namespace {
 // against for cycles, and whose size is the current depth.
 typedef std::vector<CefRefPtr<CefV8Value>> ArrayPath;
 
-CefRefPtr<CefValue> Convert(CefRefPtr<CefV8Value> value, ArrayPath& path);
+// Where a converted value goes: the result value itself, or straight into a
+// slot of the parent list, which saves a CefValue per array element. A value
+// left without a setter reads as null either way.
+class ValueSlot {
+ public:
+  explicit ValueSlot(CefValue* value) : value_(value) {}
+  void SetBool(bool flag) { value_->SetBool(flag); }
+  void SetDouble(double number) { value_->SetDouble(number); }
+  void SetInt(int number) { value_->SetInt(number); }
+  void SetNull() { value_->SetNull(); }
+  void SetString(const CefString& text) { value_->SetString(text); }
+  void SetList(CefRefPtr<CefListValue> list) { value_->SetList(list); }
+  void LeaveUnset() {}
+
+ private:
+  CefValue* const value_;
+};
+
+class ListSlot {
+ public:
+  ListSlot(CefListValue* list, size_t index) : list_(list), index_(index) {}
+  void SetBool(bool flag) { list_->SetBool(index_, flag); }
+  void SetDouble(double number) { list_->SetDouble(index_, number); }
+  void SetInt(int number) { list_->SetInt(index_, number); }
+  void SetNull() { list_->SetNull(index_); }
+  void SetString(const CefString& text) { list_->SetString(index_, text); }
+  void SetList(CefRefPtr<CefListValue> list) { list_->SetList(index_, list); }
+  // The element still takes its index, also at the end of the list.
+  void LeaveUnset() { list_->SetNull(index_); }
+
+ private:
+  CefListValue* const list_;
+  const size_t index_;
+};
+
+template <typename Slot>
+void Convert(const CefRefPtr<CefV8Value>& value, ArrayPath& path, Slot slot);
 
 bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
   for (const CefRefPtr<CefV8Value>& outer : path) {
@@ -23,7 +59,7 @@ bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
   return false;
 }
 
-CefRefPtr<CefListValue> ConvertArray(CefRefPtr<CefV8Value> array,
+CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
                                      ArrayPath& path) {
   CefRefPtr<CefListValue> list = CefListValue::Create();
   path.push_back(array);
@@ -31,7 +67,7 @@ CefRefPtr<CefListValue> ConvertArray(CefRefPtr<CefV8Value> array,
   for (int index = 0; index < array->GetArrayLength(); ++index) {
     CefRefPtr<CefV8Value> element = array->GetValue(index);
     if (element)
-      list->SetValue(index, Convert(element, path));
+      Convert(element, path, ListSlot(list.get(), index));
     else
       list->SetNull(index);  // The read threw.
   }
@@ -39,54 +75,59 @@ CefRefPtr<CefListValue> ConvertArray(CefRefPtr<CefV8Value> array,
   return list;
 }
 
-void StoreArray(CefRefPtr<CefV8Value> array,
+template <typename Slot>
+void StoreArray(const CefRefPtr<CefV8Value>& array,
                 ArrayPath& path,
-                CefRefPtr<CefValue> result) {
+                Slot slot) {
   if (path.size() >= static_cast<size_t>(kMaxArrayDepth) ||
       IsOnPath(array, path)) {
-    result->SetNull();
+    slot.SetNull();
     return;
   }
-  result->SetList(ConvertArray(array, path));
+  slot.SetList(ConvertArray(array, path));
 }
 
-void StoreUInt(uint32 number, CefRefPtr<CefValue> result) {
+template <typename Slot>
+void StoreUInt(uint32 number, Slot slot) {
   // Above the int range the number is kept exactly as a double instead of
   // wrapping to a negative int.
   if (number <= static_cast<uint32>(std::numeric_limits<int32_t>::max()))
-    result->SetInt(static_cast<int>(number));
+    slot.SetInt(static_cast<int>(number));
   else
-    result->SetDouble(static_cast<double>(number));
+    slot.SetDouble(static_cast<double>(number));
 }
 
-CefRefPtr<CefValue> Convert(CefRefPtr<CefV8Value> value, ArrayPath& path) {
-  CefRefPtr<CefValue> result = CefValue::Create();
+template <typename Slot>
+void Convert(const CefRefPtr<CefV8Value>& value, ArrayPath& path, Slot slot) {
   // Order matters: CEF answers IsDouble for every number, IsInt and IsUInt
   // for both integer kinds.
   if (value->IsBool()) {
-    result->SetBool(value->GetBoolValue());
+    slot.SetBool(value->GetBoolValue());
   } else if (value->IsDouble()) {
-    result->SetDouble(value->GetDoubleValue());
+    slot.SetDouble(value->GetDoubleValue());
   } else if (value->IsInt()) {
-    result->SetInt(value->GetIntValue());
+    slot.SetInt(value->GetIntValue());
   } else if (value->IsNull()) {
-    result->SetNull();
+    slot.SetNull();
   } else if (value->IsString()) {
     const std::string utf8 = value->GetStringValue().ToString();
-    result->SetString(CefString(utf8));
+    slot.SetString(CefString(utf8));
   } else if (value->IsUInt()) {
-    StoreUInt(value->GetUIntValue(), result);
+    StoreUInt(value->GetUIntValue(), slot);
   } else if (value->IsArray()) {
-    StoreArray(value, path, result);
+    StoreArray(value, path, slot);
+  } else {
+    slot.LeaveUnset();
   }
-  return result;
 }
 
 }  // namespace
 
 CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value) {
+  CefRefPtr<CefValue> result = CefValue::Create();
   ArrayPath path;
-  return Convert(value, path);
+  Convert(value, path, ValueSlot(result.get()));
+  return result;
 }
 
 }  // namespace V8Helpers
