@@ -135,6 +135,7 @@ std::vector<PayloadCase> MakeCases() {
         Case("shared_dag/" + std::to_string(doublings),
              {SharedExpanded(doublings)}, (int64_t{2} << doublings) - 1,
              "array converted");
+    shared.shared_doublings = doublings;
     shared.script = "(() => { let a = [1]; for (let i = 0; i < " +
                     std::to_string(doublings) +
                     "; ++i) a = [a, a]; return [a]; })()";

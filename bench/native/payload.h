@@ -34,6 +34,8 @@ struct PayloadCase {
   // When set, the script expression that makes the argument array instead of
   // the JSON form (JSON cannot say that two places hold the same array).
   std::string script;
+  // For a shared case, how often a = [a, a] was repeated; else -1.
+  int shared_doublings = -1;
   // What the per-element figure divides by, and what it counts.
   int64_t elements = 0;
   std::string unit;

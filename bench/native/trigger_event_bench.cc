@@ -13,9 +13,12 @@
 #include "bench/native/floor_message.h"
 #include "bench/native/page_session.h"
 #include "bench/native/payload.h"
+#include "bench/native/prepared_v8_value.h"
 #include "bench/native/script_reads.h"
 #include "cefsim/testing.h"
 #include "include/cef_v8.h"
+#include "v8helpers/client_event.h"
+#include "v8helpers/process_message.h"
 
 namespace bench {
 namespace {
@@ -63,6 +66,33 @@ void Product(benchmark::State& state, const PayloadCase* payload) {
     trigger_event->ExecuteFunction(nullptr, arguments);
     // Dropping the message is part of both paths.
     benchmark::DoNotOptimize(g_session->TakeSentMessages());
+  }
+  SetPerElement(state, *payload);
+}
+
+// The product's own share: the conversion over values that cost nothing to
+// read, into the same message.
+void Conversion(benchmark::State& state, const PayloadCase* payload) {
+  CefV8ValueList arguments = {CefV8Value::CreateString("e")};
+  if (payload->shared_doublings >= 0) {
+    arguments.push_back(
+        PreparedV8Value::SharedDag(payload->shared_doublings));
+  } else {
+    for (const Datum& datum : payload->arguments)
+      arguments.push_back(PreparedV8Value::FromDatum(datum));
+  }
+  CefRefPtr<CefProcessMessage> built = V8Helpers::CreateProcessMessage(
+      V8Helpers::kTriggerClientEventMessage, arguments);
+  if (!built->GetArgumentList()->IsEqual(
+          BuildFloorMessage("e", payload->arguments)->GetArgumentList())) {
+    state.SkipWithError("the conversion's message differs from the floor's");
+    return;
+  }
+  built = nullptr;
+  for (auto _ : state) {
+    CefRefPtr<CefProcessMessage> message = V8Helpers::CreateProcessMessage(
+        V8Helpers::kTriggerClientEventMessage, arguments);
+    benchmark::DoNotOptimize(message.get());
   }
   SetPerElement(state, *payload);
 }
@@ -115,7 +145,8 @@ void Reads(benchmark::State& state, const PayloadCase* payload) {
 void RegisterAll() {
   using Body = void (*)(benchmark::State&, const PayloadCase*);
   const std::pair<const char*, Body> paths[] = {
-      {"product", Product}, {"floor", Floor}, {"call", Call}, {"reads", Reads}};
+      {"product", Product}, {"floor", Floor}, {"conversion", Conversion},
+      {"call", Call},       {"reads", Reads}};
   for (const PayloadCase& payload : PayloadCases()) {
     for (const auto& path : paths) {
       benchmark::RegisterBenchmark(
