@@ -16,7 +16,7 @@ CefRefPtr<CefProcessMessage> CreateProcessMessage(
   const int count = static_cast<int>(arguments.size());
   list->SetInt(1, count - 1);
   for (int i = 1; i < count; ++i)
-    list->SetValue(i + 1, ToCefValue(arguments[i]));
+    StoreAsCefValue(arguments[i], list, i + 1);
   return message;
 }
 

@@ -130,4 +130,11 @@ CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value) {
   return result;
 }
 
+void StoreAsCefValue(const CefRefPtr<CefV8Value>& value,
+                     const CefRefPtr<CefListValue>& list,
+                     size_t index) {
+  ArrayPath path;
+  Convert(value, path, ListSlot(list.get(), index));
+}
+
 }  // namespace V8Helpers

@@ -19,6 +19,12 @@ constexpr int kMaxArrayDepth = 100;
 // as null where it recurs; an element that cannot be read is stored as null.
 CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value);
 
+// Stores what ToCefValue(value) gives at |index| of |list|, without a CefValue
+// in between that the list would copy.
+void StoreAsCefValue(const CefRefPtr<CefV8Value>& value,
+                     const CefRefPtr<CefListValue>& list,
+                     size_t index);
+
 }  // namespace V8Helpers
 
 #endif  // V8HELPERS_VALUE_CONVERSION_H_
