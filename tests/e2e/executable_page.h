@@ -1,0 +1,18 @@
+// The host kit's page connection over the real executable: the page runs in
+// a render process of its own, and the host reaches it over the channel.
+#ifndef TESTS_E2E_EXECUTABLE_PAGE_H_
+#define TESTS_E2E_EXECUTABLE_PAGE_H_
+
+#include <memory>
+
+#include "hostkit/tests/page_connection.h"
+
+namespace e2e {
+
+// A loaded main frame in a new renderer; test failures on the way are
+// reported through GoogleTest.
+std::unique_ptr<hostkit_test::PageConnection> CreateExecutablePage();
+
+}  // namespace e2e
+
+#endif  // TESTS_E2E_EXECUTABLE_PAGE_H_

@@ -1,0 +1,157 @@
+// What pages may do that goes wrong: exceptions, malformed call texts,
+// arrays that contain themselves or nest very deep, huge strings. Each
+// reaches the host as a report or a cut-down event; the renderer goes on
+// and quits cleanly.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/renderer_fixture.h"
+
+namespace e2e {
+namespace {
+
+using PageInputTest = RendererTest;
+using Kind = host::RendererReport::Kind;
+
+const char kEchoPage[] =
+    "uCef.addEvent('echo', (...args) => uCef.triggerEvent('echoed', args));";
+
+// The renderer still carries events both ways.
+void ExpectStillWorking(host::RendererHost& host, CefRefPtr<CefFrame> frame) {
+  host.ExecuteJavaScript(
+      frame, u"uCef.callFunction('{\"method\":\"echo\",\"args\":[1]}')");
+  ASSERT_TRUE(host.WaitForPending()) << host.error();
+  const std::vector<host::ReceivedMessage> messages = host.TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "echoed");
+}
+
+TEST_F(PageInputTest, UncaughtExceptionsAreReportedAndLaterScriptsRun) {
+  StartWithBrowser(1);
+  Load(main_frame(), kEchoPage);
+  // Two scripts in the sub-frame: the first throws on its third line.
+  ASSERT_TRUE(host_.LoadPage(
+      subframe(1), u"https://page.test/sub",
+      {{u"var a = 1;\nvar b = 2;\nnoSuchFunction();\n", u"first.js"},
+       {u"uCef.triggerEvent('second-ran', []);", u"second.js"}}));
+  const std::vector<host::RendererReport> reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, Kind::kUncaughtException);
+  EXPECT_EQ(reports[0].frame_id, subframe(1)->GetIdentifier());
+  EXPECT_NE(reports[0].text.find("ReferenceError"), std::string::npos)
+      << reports[0].text;
+  EXPECT_EQ(reports[0].detail, "first.js");
+  EXPECT_EQ(reports[0].line, 3);
+  const std::vector<host::ReceivedMessage> messages = host_.TakeMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "second-ran");
+  ExpectStillWorking(host_, main_frame());
+  QuitCleanly();
+}
+
+TEST_F(PageInputTest, MalformedCallTextsThrowInThePage) {
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"uCef.callFunction('{\"method\":')", "SyntaxError"},
+      {"uCef.callFunction('')", "SyntaxError"},
+      {"uCef.callFunction()", "SyntaxError"},
+      {"uCef.callFunction('null')", "TypeError"},
+      {"uCef.callFunction('{\"method\":\"echo\",\"args\":5}')", "TypeError"},
+      {"uCef.callFunction('{\"method\":\"echo\",\"args\":{}}')", "TypeError"},
+  };
+  StartWithBrowser(0);
+  Load(main_frame(), kEchoPage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const cefsim::channel::ScriptOutcome outcome = Run(main_frame(), c.call);
+    EXPECT_FALSE(outcome.ok);
+    const std::vector<host::RendererReport> reports = Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, Kind::kUncaughtException);
+    EXPECT_EQ(reports[0].frame_id, main_frame()->GetIdentifier());
+    EXPECT_NE(reports[0].text.find(c.error), std::string::npos)
+        << reports[0].text;
+    EXPECT_TRUE(Messages().empty());
+  }
+  ExpectStillWorking(host_, main_frame());
+  QuitCleanly();
+}
+
+// Lists nested inside the first argument, down to the first non-list.
+int ListDepth(CefRefPtr<CefListValue> arguments, CefValueType* leaf) {
+  int depth = 0;
+  CefRefPtr<CefListValue> list = arguments;
+  while (list->GetSize() > 0 && list->GetType(0) == VTYPE_LIST) {
+    list = list->GetList(0);
+    ++depth;
+  }
+  *leaf = list->GetSize() > 0 ? list->GetType(0) : VTYPE_INVALID;
+  return depth;
+}
+
+TEST_F(PageInputTest, CyclicAndDeepArraysArriveCutDown) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "var cyclic = [1]; cyclic.push(cyclic);\n"
+       "var inner = ['x']; var outer = [inner, [inner]]; inner.push(outer);\n"
+       "uCef.triggerEvent('cyclic', [cyclic, outer]);\n"
+       "var deep = 'leaf';\n"
+       "for (let i = 0; i < 100000; ++i) deep = [deep];\n"
+       "uCef.triggerEvent('deep', [deep]);\n");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  // Where an array recurs, a null.
+  EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments),
+            "list [double 1, null], list [list [string \"x\", null], "
+            "list [list [string \"x\", null]]]");
+  // Nesting past 100 levels is cut off with a null.
+  CefValueType leaf = VTYPE_INVALID;
+  EXPECT_EQ(ListDepth(DecodeEvent(messages[1]).arguments, &leaf), 100);
+  EXPECT_EQ(leaf, VTYPE_NULL);
+  EXPECT_TRUE(Reports().empty());
+  QuitCleanly();
+}
+
+TEST_F(PageInputTest, HugeStringsArriveWholeOrAreReportedDropped) {
+  StartWithBrowser(0);
+  Load(main_frame(), kEchoPage);
+  // Two million units and an astral character: well inside a frame.
+  Run(main_frame(),
+      "uCef.triggerEvent('big', ['x'.repeat(2 * 1024 * 1024) + "
+      "'\\u{1F600}']);");
+  std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  CefRefPtr<CefListValue> arguments = DecodeEvent(messages[0]).arguments;
+  const std::u16string big = arguments->GetString(0).ToString16();
+  ASSERT_EQ(big.size(), 2u * 1024 * 1024 + 2);
+  EXPECT_EQ(big.find_first_not_of(u'x'), 2u * 1024 * 1024);
+  EXPECT_EQ(big.substr(big.size() - 2), u"\U0001F600");
+
+  // Nine million units do not fit in one frame: the host hears of it.
+  Run(main_frame(),
+      "uCef.triggerEvent('too-big', ['y'.repeat(9 * 1024 * 1024)]);");
+  EXPECT_TRUE(Messages().empty());
+  const std::vector<host::RendererReport> reports = Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, Kind::kMessageDropped);
+  EXPECT_EQ(reports[0].text, "TriggerClientEvent");
+  EXPECT_EQ(reports[0].frame_id, main_frame()->GetIdentifier());
+  EXPECT_NE(reports[0].detail.find("larger than"), std::string::npos)
+      << reports[0].detail;
+
+  // A huge exception message reaches the host cut to its limit.
+  Run(main_frame(), "throw new Error('z'.repeat(1e6));");
+  const std::vector<host::RendererReport> thrown = Reports();
+  ASSERT_EQ(thrown.size(), 1u);
+  EXPECT_LE(thrown[0].text.size(), cefsim::channel::kMaxReportUnits);
+  EXPECT_EQ(thrown[0].text.rfind("Uncaught Error: zzz", 0), 0u);
+
+  ExpectStillWorking(host_, main_frame());
+  QuitCleanly();
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,74 @@
+// End-to-end tests start the real subprocess executable as a render process
+// under the host library, in a directory of its own.
+#ifndef TESTS_E2E_RENDERER_FIXTURE_H_
+#define TESTS_E2E_RENDERER_FIXTURE_H_
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "host/renderer_host.h"
+
+namespace e2e {
+
+std::u16string Utf16(const std::string& text);
+
+// One page script named "page.js".
+std::vector<cefsim::channel::PageScript> Page(const std::string& code);
+
+// Options for the executable in |directory|, with a time limit on every
+// wait, so that a broken renderer fails a test instead of hanging it.
+host::RendererOptions RendererIn(const std::string& directory);
+
+class RendererTest : public testing::Test {
+ protected:
+  // A fresh directory for each test, removed afterwards.
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the renderer and opens a browser with |subframes| sub-frames.
+  void StartWithBrowser(int subframes,
+                        const std::vector<std::string>& extra_arguments = {});
+
+  CefRefPtr<host::RemoteFrame> main_frame() const {
+    return browser_->frames()[0];
+  }
+  CefRefPtr<host::RemoteFrame> subframe(size_t index) const {
+    return browser_->subframe(index);
+  }
+
+  // Loads a page of one script into |frame|; the test fails if the request
+  // does not come back.
+  void Load(CefRefPtr<CefFrame> frame, const std::string& code);
+
+  // Runs |code| and returns its outcome.
+  cefsim::channel::ScriptOutcome Run(CefRefPtr<CefFrame> frame,
+                                     const std::string& code);
+
+  // What the renderer sent since the last call, once every request posted so
+  // far has been answered.
+  std::vector<host::ReceivedMessage> Messages();
+  std::vector<host::RendererReport> Reports();
+
+  // Asks the renderer to quit and expects a clean exit.
+  void QuitCleanly();
+
+  std::string directory_;
+  host::RendererHost host_;
+  CefRefPtr<host::RemoteBrowser> browser_;
+};
+
+// The event name and arguments of a "TriggerClientEvent", as the host kit
+// decodes it; the test fails for any other message.
+struct Event {
+  std::string name;
+  CefRefPtr<CefListValue> arguments;
+};
+Event DecodeEvent(const host::ReceivedMessage& received);
+
+// The arguments as typed text, e.g. `string "hi", bool true`.
+std::string Typed(CefRefPtr<CefListValue> arguments);
+
+}  // namespace e2e
+
+#endif  // TESTS_E2E_RENDERER_FIXTURE_H_
