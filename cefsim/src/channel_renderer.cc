@@ -9,6 +9,11 @@
 #include "cefsim/channel.h"
 #include "cefsim/render_process.h"
 
+// windows.h's GetMessage macro would rename CefV8Exception::GetMessage here.
+#if defined(_WIN32)
+#undef GetMessage
+#endif
+
 namespace cefsim {
 namespace channel {
 namespace {
