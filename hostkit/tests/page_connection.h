@@ -1,8 +1,8 @@
 // A page in a render process, as the browser process sees it: page scripts
 // run in it, and the messages it sends come out of it. The round trip tests
-// run over every kind of connection; today the render process runs in this
-// process (InProcessPage). A connection to the real executable started as
-// its own process plugs in here once the render-process runtime exists.
+// run over every kind of connection: the render process in this process
+// (CreateInProcessPage, hostkit_tests) and the real executable started as
+// its own process (e2e::CreateExecutablePage, e2e_tests).
 #ifndef HOSTKIT_TESTS_PAGE_CONNECTION_H_
 #define HOSTKIT_TESTS_PAGE_CONNECTION_H_
 

@@ -1,10 +1,8 @@
 // Page to host and back: uCef.triggerEvent in a page, the kit decoding the
 // "TriggerClientEvent" message it sends, and the kit's uCef.callFunction
 // script delivering the same event back to the page's uCef.addEvent
-// callbacks.
-#include <functional>
+// callbacks. Instantiated once per page connection; see round_trip_test.h.
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "hostkit/client_event.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "hostkit/tests/page_connection.h"
+#include "hostkit/tests/round_trip_test.h"
 
 namespace hostkit {
 namespace {
@@ -20,6 +19,7 @@ namespace {
 using hostkit_test::PageConnection;
 using hostkit_test::PageScriptResult;
 using hostkit_test::ReceivedMessage;
+using hostkit_test::RoundTripTest;
 
 // Deep equality that tells -0 from 0, and a trap that hostile text would
 // spring if it ever ran as code.
@@ -56,25 +56,25 @@ const RoundTripCase kCases[] = {
      "[true, false, null]"},
     {"numbers", "'numbers'",
      "[0, -0, 1.5, -2147483648, 2147483647, 4294967295, 2 ** 53 + 2,"
-     " 0.1 + 0.2, 1e300, 5e-324, -1e-300]",
+     " 0.1 + 0.2, 1e300, -1e300, 5e-324, -1e-300]",
      "[0, -0, 1.5, -2147483648, 2147483647, 4294967295, 2 ** 53 + 2,"
-     " 0.1 + 0.2, 1e300, 5e-324, -1e-300]"},
+     " 0.1 + 0.2, 1e300, -1e300, 5e-324, -1e-300]"},
     {"non-finite numbers", "'nonfinite'", "[NaN, Infinity, -Infinity]",
      "[null, null, null]"},
     {"strings", "'strings'",
      "['', 'hi', '\\u00e9t\\u00e9', '\\u4e2d\\u6587', '\\u{1F600}',"
-     " '\\uFEFF\\uFFFF']",
+     " '\\uFEFF\\uFFFF', '\\0\\x1f\\u2028']",
      "['', 'hi', '\\u00e9t\\u00e9', '\\u4e2d\\u6587', '\\u{1F600}',"
-     " '\\uFEFF\\uFFFF']"},
+     " '\\uFEFF\\uFFFF', '\\0\\x1f\\u2028']"},
     {"hostile strings", "'hostile'",
      "['\"); alert(1); (\"', \"'); alert(1); ('\", '\\\\\"); alert(1); //',"
-     " 'ends with \\\\', '</script><script>alert(1)</script>',"
+     " 'ends with \\\\', '\\\\', '</script><script>alert(1)</script>',"
      " '<!-- alert(1) -->', '\"}); alert(1); uCef.callFunction({\"',"
      " 'a\\nalert(1)//', 'a\\ralert(1)//', 'a\\u2028alert(1)//',"
      " 'a\\u2029alert(1)//', '\\0\\x01\\b\\x1b\\x7f', '`${alert(1)}`',"
      " '\\\\u0022); alert(1); (\\\\u0022']",
      "['\"); alert(1); (\"', \"'); alert(1); ('\", '\\\\\"); alert(1); //',"
-     " 'ends with \\\\', '</script><script>alert(1)</script>',"
+     " 'ends with \\\\', '\\\\', '</script><script>alert(1)</script>',"
      " '<!-- alert(1) -->', '\"}); alert(1); uCef.callFunction({\"',"
      " 'a\\nalert(1)//', 'a\\ralert(1)//', 'a\\u2028alert(1)//',"
      " 'a\\u2029alert(1)//', '\\0\\x01\\b\\x1b\\x7f', '`${alert(1)}`',"
@@ -85,9 +85,12 @@ const RoundTripCase kCases[] = {
     {"nested arrays", "'arrays'", "[[], [1, [2, [3, ['x', [true]]]]], [[]]]",
      "[[], [1, [2, [3, ['x', [true]]]]], [[]]]"},
     {"deep nesting", "'deep'", "[nest(64, 'leaf')]", "[nest(64, 'leaf')]"},
+    {"deep nesting beside other arrays", "'mixed'",
+     "[[], [1, ['x', [true]]], nest(64, 'leaf')]",
+     "[[], [1, ['x', [true]]], nest(64, 'leaf')]"},
     {"kinds not carried", "'others'",
-     "[undefined, {a: 1}, function() {}, new Date(0)]",
-     "[null, null, null, null]"},
+     "[undefined, {a: 1}, function() {}, () => 1, new Date(0)]",
+     "[null, null, null, null, null]"},
     {"name breaks out with a double quote", "'\"); alert(1); (\"'", "['x']",
      "['x']"},
     {"name breaks out with a single quote", "\"'); alert(1); ('\"", "['x']",
@@ -101,17 +104,6 @@ const RoundTripCase kCases[] = {
     {"name breaks out of the JSON text",
      "'\", \"args\": [alert(1)], \"x\": \"'", "['x']", "['x']"},
 };
-
-struct PageKind {
-  const char* name;
-  std::function<std::unique_ptr<PageConnection>()> create;
-};
-
-void PrintTo(const PageKind& kind, std::ostream* out) {
-  *out << kind.name;
-}
-
-class RoundTripTest : public testing::TestWithParam<PageKind> {};
 
 TEST_P(RoundTripTest, CallbacksReceiveWhatThePageSent) {
   for (const RoundTripCase& c : kCases) {
@@ -148,7 +140,8 @@ TEST_P(RoundTripTest, CallbacksReceiveWhatThePageSent) {
   }
 }
 
-// The host program's usual shape: a dispatcher whose handler answers.
+// The host program's usual shape: a dispatcher whose handler answers at
+// once, from inside the message's arrival, through either entry point.
 TEST_P(RoundTripTest, DispatcherHandlerAnswersThePage) {
   std::unique_ptr<PageConnection> page = GetParam().create();
   ClientEventDispatcher dispatcher;
@@ -169,37 +162,32 @@ TEST_P(RoundTripTest, DispatcherHandlerAnswersThePage) {
   const PageScriptResult triggered =
       page->RunPageScript(std::string(kPageHelpers) +
                           "var answers = [];\n"
-                          "uCef.addEvent('answer', function(text, args) {\n"
-                          "  answers.push([text, args]);\n"
-                          "});\n"
+                          "uCef.addEvent('answer', (text, args) =>"
+                          " answers.push([text, args]));\n"
                           "uCef.triggerEvent('question', ['why?', 42]);\n"
+                          "uCef.triggerEvent('question', ['and?']);\n"
                           "uCef.triggerEvent('unheard', []);\n");
   ASSERT_TRUE(triggered.ok) << triggered.exception;
 
   const std::vector<ReceivedMessage> messages = page->TakeMessages();
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(dispatcher.Dispatch(messages[0].frame, messages[0].message),
+            DispatchOutcome::kHandled);
   EXPECT_TRUE(dispatcher.OnProcessMessageReceived(
-      messages[0].frame->GetBrowser(), messages[0].frame, PID_RENDERER,
-      messages[0].message));
-  EXPECT_FALSE(dispatcher.OnProcessMessageReceived(
       messages[1].frame->GetBrowser(), messages[1].frame, PID_RENDERER,
       messages[1].message));
+  EXPECT_FALSE(dispatcher.OnProcessMessageReceived(
+      messages[2].frame->GetBrowser(), messages[2].frame, PID_RENDERER,
+      messages[2].message));
   EXPECT_EQ(problems, std::vector<std::string>{"unheard"});
 
   const PageScriptResult verdict = page->RunPageScript(
-      "same(answers, [['re: why?', ['why?', 42]]]) && !ran");
+      "same(answers, [['re: why?', ['why?', 42]], ['re: and?', ['and?']]])"
+      " && !ran");
   ASSERT_TRUE(verdict.ok) << verdict.exception;
   EXPECT_EQ(verdict.value, "true")
       << page->RunPageScript("JSON.stringify(answers)").value;
 }
-
-INSTANTIATE_TEST_SUITE_P(Pages,
-                         RoundTripTest,
-                         testing::Values(PageKind{
-                             "InProcess", &hostkit_test::CreateInProcessPage}),
-                         [](const testing::TestParamInfo<PageKind>& info) {
-                           return std::string(info.param.name);
-                         });
 
 }  // namespace
 }  // namespace hostkit
