@@ -76,7 +76,7 @@ void RemoteFrame::SendProcessMessage(CefProcessId /*target_process*/,
 RemoteBrowser::RemoteBrowser(RendererHost* host,
                              int identifier,
                              const std::vector<int64>& frame_ids)
-    : identifier_(identifier) {
+    : FrameTreeBrowser(identifier) {
   RemoteFrame* main = nullptr;
   for (size_t i = 0; i < frame_ids.size(); ++i) {
     // Named as the renderer names them: the main frame has no name.
@@ -100,72 +100,6 @@ RemoteBrowser::~RemoteBrowser() {
 
 CefRefPtr<RemoteFrame> RemoteBrowser::subframe(size_t index) const {
   return index >= 1 && index < frames_.size() ? frames_[index] : nullptr;
-}
-
-bool RemoteBrowser::IsValid() {
-  return valid_;
-}
-
-int RemoteBrowser::GetIdentifier() {
-  return identifier_;
-}
-
-bool RemoteBrowser::IsSame(CefRefPtr<CefBrowser> that) {
-  return that.get() == this;
-}
-
-bool RemoteBrowser::IsPopup() {
-  return false;
-}
-
-bool RemoteBrowser::HasDocument() {
-  return valid_ && !frames_.front()->url_.empty();
-}
-
-CefRefPtr<CefFrame> RemoteBrowser::GetMainFrame() {
-  return valid_ ? frames_.front() : nullptr;
-}
-
-CefRefPtr<CefFrame> RemoteBrowser::GetFocusedFrame() {
-  return GetMainFrame();
-}
-
-CefRefPtr<CefFrame> RemoteBrowser::GetFrame(int64 identifier) {
-  if (!valid_)
-    return nullptr;
-  for (const auto& frame : frames_) {
-    if (frame->identifier_ == identifier)
-      return frame;
-  }
-  return nullptr;
-}
-
-CefRefPtr<CefFrame> RemoteBrowser::GetFrame(const CefString& name) {
-  if (!valid_)
-    return nullptr;
-  for (const auto& frame : frames_) {
-    if (frame->name_ == name)
-      return frame;
-  }
-  return nullptr;
-}
-
-size_t RemoteBrowser::GetFrameCount() {
-  return valid_ ? frames_.size() : 0;
-}
-
-void RemoteBrowser::GetFrameIdentifiers(std::vector<int64>& identifiers) {
-  if (!valid_)
-    return;
-  for (const auto& frame : frames_)
-    identifiers.push_back(frame->identifier_);
-}
-
-void RemoteBrowser::GetFrameNames(std::vector<CefString>& names) {
-  if (!valid_)
-    return;
-  for (const auto& frame : frames_)
-    names.push_back(frame->name_);
 }
 
 }  // namespace host

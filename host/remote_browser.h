@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "cefsim/frame_tree_browser.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
@@ -62,24 +63,9 @@ class RemoteFrame : public CefFrame {
   IMPLEMENT_REFCOUNTING(RemoteFrame);
 };
 
-class RemoteBrowser : public CefBrowser {
+// Closed by the host, and when the host goes.
+class RemoteBrowser : public cefsim::FrameTreeBrowser<RemoteFrame> {
  public:
-  // CefBrowser. Once closed, the browser is invalid and gives no frames.
-  bool IsValid() override;
-  int GetIdentifier() override;
-  bool IsSame(CefRefPtr<CefBrowser> that) override;
-  bool IsPopup() override;
-  bool HasDocument() override;
-  CefRefPtr<CefFrame> GetMainFrame() override;
-  CefRefPtr<CefFrame> GetFocusedFrame() override;
-  CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
-  CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
-  size_t GetFrameCount() override;
-  void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
-  void GetFrameNames(std::vector<CefString>& names) override;
-
-  // The main frame first, then the sub-frames in order; kept after closing.
-  const std::vector<CefRefPtr<RemoteFrame>>& frames() const { return frames_; }
   // Sub-frame |index| counts from 1; null when there is none.
   CefRefPtr<RemoteFrame> subframe(size_t index) const;
 
@@ -90,10 +76,6 @@ class RemoteBrowser : public CefBrowser {
                 int identifier,
                 const std::vector<int64>& frame_ids);
   ~RemoteBrowser() override;
-
-  const int identifier_;
-  bool valid_ = true;
-  std::vector<CefRefPtr<RemoteFrame>> frames_;
 
   IMPLEMENT_REFCOUNTING(RemoteBrowser);
 };

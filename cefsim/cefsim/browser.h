@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "cefsim/frame_tree_browser.h"
 #include "cefsim/ref_counted.h"
 #include "cefsim/script_result.h"
 #include "include/cef_browser.h"
@@ -87,25 +88,9 @@ class Frame : public CefFrame, public LiveObject {
   CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
 };
 
-class Browser : public CefBrowser, public LiveObject {
+// Its sub-frames are named "subframe1", ...
+class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  public:
-  // CefBrowser. Once closed, the browser is invalid and gives no frames.
-  bool IsValid() override;
-  int GetIdentifier() override;
-  bool IsSame(CefRefPtr<CefBrowser> that) override;
-  bool IsPopup() override;
-  bool HasDocument() override;
-  CefRefPtr<CefFrame> GetMainFrame() override;
-  CefRefPtr<CefFrame> GetFocusedFrame() override;
-  CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
-  CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
-  size_t GetFrameCount() override;
-  void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
-  void GetFrameNames(std::vector<CefString>& names) override;
-
-  // The main frame first, then the sub-frames ("subframe1", ...); kept after
-  // the browser is closed.
-  const std::vector<CefRefPtr<Frame>>& frames() const { return frames_; }
   CefRefPtr<Frame> main_frame() const { return frames_.front(); }
 
  private:
@@ -113,10 +98,6 @@ class Browser : public CefBrowser, public LiveObject {
 
   Browser(int identifier, int subframe_count);
   ~Browser() override;
-
-  const int identifier_;
-  bool valid_ = true;
-  std::vector<CefRefPtr<Frame>> frames_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
 };
