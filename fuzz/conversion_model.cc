@@ -1,0 +1,173 @@
+#include "fuzz/conversion_model.h"
+
+#include <algorithm>
+
+namespace fuzz {
+
+namespace {
+
+// The product's depth bound (v8helpers/value_conversion.h), restated: the
+// harness checks the product against it, not against itself.
+constexpr size_t kDepthLimit = 100;
+
+// Identities of the arrays on the path: a program array by its index, the
+// arrays of a chain by the chain's index and their level.
+int64_t ArrayKey(int index) {
+  return index;
+}
+
+int64_t ChainKey(int index, int level) {
+  return -(int64_t{index} * 1000 + level) - 1;
+}
+
+bool Stops(const std::vector<int64_t>& path, int64_t key) {
+  return path.size() >= kDepthLimit ||
+         std::find(path.begin(), path.end(), key) != path.end();
+}
+
+ExpectedValue Null() {
+  return ExpectedValue();
+}
+
+}  // namespace
+
+std::u16string WellFormed(const std::u16string& units) {
+  std::u16string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    const bool high = unit >= 0xd800 && unit <= 0xdbff;
+    const bool low = unit >= 0xdc00 && unit <= 0xdfff;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&
+        units[i + 1] <= 0xdfff) {
+      out.push_back(unit);
+      out.push_back(units[++i]);
+    } else if (high || low) {
+      out.push_back(0xfffd);
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+ExpectedValue ConversionModel::Expected(int index) const {
+  Path path;
+  return ExpectedAt(index, path);
+}
+
+ExpectedValue ConversionModel::ExpectedAt(int index, Path& path) const {
+  const ProgramValue& value = program_.values[index];
+  ExpectedValue expected;
+  switch (value.kind) {
+    case ProgramValue::Kind::kUndefined:
+    case ProgramValue::Kind::kNull:
+    case ProgramValue::Kind::kOther:
+      return Null();
+    case ProgramValue::Kind::kBool:
+      expected.type = VTYPE_BOOL;
+      expected.flag = value.flag;
+      return expected;
+    case ProgramValue::Kind::kNumber:
+      // CEF answers IsDouble for every script number.
+      expected.type = VTYPE_DOUBLE;
+      expected.number = value.number;
+      return expected;
+    case ProgramValue::Kind::kString:
+      expected.type = VTYPE_STRING;
+      expected.text = WellFormed(value.units);
+      return expected;
+    case ProgramValue::Kind::kChain:
+      return ExpectedChainLevel(index, 0, path);
+    case ProgramValue::Kind::kArray:
+      break;
+  }
+  if (Stops(path, ArrayKey(index)))
+    return Null();
+  path.push_back(ArrayKey(index));
+  expected.type = VTYPE_LIST;
+  for (const ProgramValue::Element& element : value.elements) {
+    expected.items.push_back(element.kind == ProgramValue::Element::Kind::kNode
+                                 ? ExpectedAt(element.node, path)
+                                 : Null());
+  }
+  path.pop_back();
+  return expected;
+}
+
+ExpectedValue ConversionModel::ExpectedChainLevel(int index,
+                                                  int level,
+                                                  Path& path) const {
+  const ProgramValue& chain = program_.values[index];
+  if (Stops(path, ChainKey(index, level)))
+    return Null();
+  path.push_back(ChainKey(index, level));
+  ExpectedValue expected;
+  expected.type = VTYPE_LIST;
+  expected.items.push_back(level + 1 < chain.depth
+                               ? ExpectedChainLevel(index, level + 1, path)
+                               : ExpectedAt(chain.node, path));
+  path.pop_back();
+  return expected;
+}
+
+int64_t ConversionModel::EstimateReads(int64_t limit) const {
+  int64_t reads = 0;
+  for (int argument : program_.arguments) {
+    Path path;
+    Count(argument, path, limit, &reads);
+  }
+  return reads;
+}
+
+void ConversionModel::Count(int index,
+                            Path& path,
+                            int64_t limit,
+                            int64_t* reads) const {
+  if (*reads > limit)
+    return;
+  ++*reads;
+  const ProgramValue& value = program_.values[index];
+  if (value.array_like) {
+    *reads += 8;  // A small array behind a proxy.
+    return;
+  }
+  if (value.kind == ProgramValue::Kind::kChain) {
+    CountChainLevel(index, 0, path, limit, reads);
+    return;
+  }
+  if (value.kind != ProgramValue::Kind::kArray ||
+      Stops(path, ArrayKey(index))) {
+    return;
+  }
+  path.push_back(ArrayKey(index));
+  for (const ProgramValue::Element& element : value.elements) {
+    ++*reads;
+    if (element.kind == ProgramValue::Element::Kind::kHole)
+      continue;
+    if (element.kind == ProgramValue::Element::Kind::kGetter) {
+      // A getter may lengthen its array: count the most it can add.
+      *reads += 32;
+    }
+    Count(element.node, path, limit, reads);
+  }
+  path.pop_back();
+}
+
+void ConversionModel::CountChainLevel(int index,
+                                      int level,
+                                      Path& path,
+                                      int64_t limit,
+                                      int64_t* reads) const {
+  const ProgramValue& chain = program_.values[index];
+  if (*reads > limit || Stops(path, ChainKey(index, level)))
+    return;
+  ++*reads;
+  path.push_back(ChainKey(index, level));
+  if (level + 1 < chain.depth)
+    CountChainLevel(index, level + 1, path, limit, reads);
+  else
+    Count(chain.node, path, limit, reads);
+  path.pop_back();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,59 @@
+#include "fuzz/fuzz_page.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+
+FuzzPage& FuzzPage::Get() {
+  // Never destroyed: the engine's world lives for the whole run.
+  static FuzzPage* page = new FuzzPage();
+  return *page;
+}
+
+FuzzPage::FuzzPage()
+    : app_(new bramble_app()),
+      process_(std::make_unique<cefsim::RenderProcess>(app_)) {
+  process_->Start();
+  browser_ = process_->CreateBrowser(0);
+  Reload();
+}
+
+cefsim::ScriptResult FuzzPage::Run(const std::string& code) {
+  constexpr int kRunsPerContext = 1000;
+  if (++runs_ % kRunsPerContext == 0)
+    Reload();
+  return process_->ExecuteJavaScript(browser_->main_frame(), code);
+}
+
+std::vector<CefRefPtr<CefProcessMessage>> FuzzPage::TakeSent() {
+  CefRefPtr<cefsim::Frame> frame = browser_->main_frame();
+  std::vector<CefRefPtr<CefProcessMessage>> messages;
+  for (const cefsim::SentMessage& sent : frame->sent_messages()) {
+    Check(sent.target == PID_BROWSER, "a message not to the browser", "");
+    messages.push_back(sent.message);
+  }
+  frame->ClearSentMessages();
+  return messages;
+}
+
+void FuzzPage::Reload() {
+  process_->LoadFrame(browser_->main_frame(), "file:///fuzz.html");
+}
+
+void Check(bool ok, const char* what, const std::string& script) {
+  if (ok)
+    return;
+  std::fprintf(stderr, "FAILED: %s\n--- script ---\n%s\n--------------\n", what,
+               script.c_str());
+  std::abort();
+}
+
+}  // namespace fuzz
+
+// JavaScriptCore keeps malloc'ed memory that only its own garbage-collected
+// heap points to, which LeakSanitizer does not scan. The harnesses count the
+// stand-in's objects themselves.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjavascriptcoregtk-4.1.so\n";
+}
