@@ -8,6 +8,9 @@ Inputs (files in the run directory given as the first argument):
   memory.json   the memory run's output (optional: absent when not run)
   fuzz.json     the last long fuzz run (optional, from tools/fuzz.sh)
 The section bench/product-changes.md is copied in as it is.
+
+With --update-fuzz only the fuzzing section of bench/results.md is
+rewritten, from bench/fuzz-run.json (tools/fuzz.sh does this).
 """
 
 import json
@@ -23,6 +26,7 @@ GROWTH = [
     ("arrays nested 50 deep", "nested_50_forest/1000",
      "nested_50_forest/100000"),
     ("characters of one string", "one_string/1024", "one_string/1048576"),
+    ("holes of a sparse array", "holes/1000", "holes/100000"),
 ]
 GROWTH_TARGET = 1.2
 PAGE_TARGET = 1.05
@@ -220,7 +224,7 @@ def memory_section(memory):
 
 
 def fuzz_section(fuzz):
-    out = ["## Fuzzing: last long run (tools/fuzz.sh)\n"]
+    out = [FUZZ_HEADING + ": last long run (tools/fuzz.sh)\n"]
     if fuzz is None:
         out.append("No long run recorded yet.\n")
         return out
@@ -245,7 +249,24 @@ def machine_section(machine):
     return out
 
 
+FUZZ_HEADING = "## Fuzzing"
+
+
+def update_fuzz_section():
+    target = os.path.join(HERE, "results.md")
+    text = open(target).read() if os.path.exists(target) else \
+        "# Benchmark results\n\n"
+    head = text.split(FUZZ_HEADING, 1)[0].rstrip() + "\n\n"
+    section = "\n".join(fuzz_section(load(HERE, "fuzz-run.json")))
+    with open(target, "w") as f:
+        f.write(head + section)
+    print(section)
+
+
 def main():
+    if sys.argv[1:] == ["--update-fuzz"]:
+        update_fuzz_section()
+        return
     run_dir = sys.argv[1]
     target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         HERE, "results.md")

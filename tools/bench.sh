@@ -14,7 +14,8 @@ bash tools/install-deps.sh
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target bramble_native_bench bramble_subprocess
+cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
+  bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$run"
@@ -62,10 +63,12 @@ echo "=== page side (node)"
 node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
   --json="$run/page.json"
 
-if [ -f bench/memory/run_memory_bench.sh ]; then
-  echo "=== memory (real executable)"
-  bash bench/memory/run_memory_bench.sh "$build" "$run/memory.json" $quick
-fi
+echo "=== memory (real executable)"
+memory_args=()
+[ $quick -eq 1 ] && memory_args=(--events=10000)
+"$build/bench/bramble_memory_bench" "$build/bramble_subprocess" \
+  "${memory_args[@]}" --json="$run/memory.json" ||
+  echo "the memory run failed; its figures show where"
 
 results=bench/results.md
 [ $quick -eq 1 ] && results="$build/results-quick.md"

@@ -103,13 +103,12 @@ PayloadCase Case(std::string name,
 std::vector<PayloadCase> MakeCases() {
   std::vector<PayloadCase> cases;
   cases.push_back(Case("no_args/0", {}, 1, "event"));
-  cases.push_back(Case("small_args/10",
-                       {Datum::Number(1), Datum::Number(2.5), Datum::Bool(true),
-                        Datum::Null(), Datum::String("a"),
-                        Datum::String("bc"), Datum::Number(-3),
-                        Datum::Bool(false), Datum::String("xyz"),
-                        Datum::Number(7)},
-                       10, "argument"));
+  cases.push_back(Case(
+      "small_args/10",
+      {Datum::Number(1), Datum::Number(2.5), Datum::Bool(true), Datum::Null(),
+       Datum::String("a"), Datum::String("bc"), Datum::Number(-3),
+       Datum::Bool(false), Datum::String("xyz"), Datum::Number(7)},
+      10, "argument"));
   for (int count : {1000, 100000}) {
     cases.push_back(Case("numbers/" + std::to_string(count), {Numbers(count)},
                          count, "number"));
@@ -123,18 +122,27 @@ std::vector<PayloadCase> MakeCases() {
                          {Datum::String(Text(length, 0))}, length, "char"));
   }
   for (int depth : {10, 50, 100}) {
-    cases.push_back(Case("nested/" + std::to_string(depth),
-                         {Chain(depth, 1)}, depth, "array"));
+    cases.push_back(Case("nested/" + std::to_string(depth), {Chain(depth, 1)},
+                         depth, "array"));
   }
   for (int count : {1000, 100000}) {
     cases.push_back(Case("nested_50_forest/" + std::to_string(count),
                          {Forest(count, 50)}, count, "array"));
   }
+  // A sparse array: each hole costs a read and a null, like an element.
+  for (int length : {1000, 100000}) {
+    PayloadCase holes =
+        Case("holes/" + std::to_string(length),
+             {Datum::List(std::vector<Datum>(length, Datum::Null()))}, length,
+             "hole");
+    holes.script = "(() => { const a = []; a.length = " +
+                   std::to_string(length) + "; return [a]; })()";
+    cases.push_back(std::move(holes));
+  }
   for (int doublings : {8, 12, 16}) {
-    PayloadCase shared =
-        Case("shared_dag/" + std::to_string(doublings),
-             {SharedExpanded(doublings)}, (int64_t{2} << doublings) - 1,
-             "array converted");
+    PayloadCase shared = Case("shared_dag/" + std::to_string(doublings),
+                              {SharedExpanded(doublings)},
+                              (int64_t{2} << doublings) - 1, "array converted");
     shared.shared_doublings = doublings;
     shared.script = "(() => { let a = [1]; for (let i = 0; i < " +
                     std::to_string(doublings) +

@@ -36,10 +36,10 @@ const CefV8ValueList& ArgumentsFor(const PayloadCase& payload) {
 }
 
 void SetPerElement(benchmark::State& state, const PayloadCase& payload) {
-  state.counters["per_element"] = benchmark::Counter(
-      static_cast<double>(payload.elements),
-      benchmark::Counter::kIsIterationInvariantRate |
-          benchmark::Counter::kInvert);
+  state.counters["per_element"] =
+      benchmark::Counter(static_cast<double>(payload.elements),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
   state.counters["elements"] = static_cast<double>(payload.elements);
   state.SetLabel(payload.unit);
 }
@@ -75,8 +75,7 @@ void Product(benchmark::State& state, const PayloadCase* payload) {
 void Conversion(benchmark::State& state, const PayloadCase* payload) {
   CefV8ValueList arguments = {CefV8Value::CreateString("e")};
   if (payload->shared_doublings >= 0) {
-    arguments.push_back(
-        PreparedV8Value::SharedDag(payload->shared_doublings));
+    arguments.push_back(PreparedV8Value::SharedDag(payload->shared_doublings));
   } else {
     for (const Datum& datum : payload->arguments)
       arguments.push_back(PreparedV8Value::FromDatum(datum));
@@ -144,9 +143,11 @@ void Reads(benchmark::State& state, const PayloadCase* payload) {
 
 void RegisterAll() {
   using Body = void (*)(benchmark::State&, const PayloadCase*);
-  const std::pair<const char*, Body> paths[] = {
-      {"product", Product}, {"floor", Floor}, {"conversion", Conversion},
-      {"call", Call},       {"reads", Reads}};
+  const std::pair<const char*, Body> paths[] = {{"product", Product},
+                                                {"floor", Floor},
+                                                {"conversion", Conversion},
+                                                {"call", Call},
+                                                {"reads", Reads}};
   for (const PayloadCase& payload : PayloadCases()) {
     for (const auto& path : paths) {
       benchmark::RegisterBenchmark(

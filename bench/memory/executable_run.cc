@@ -1,0 +1,109 @@
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "bench/memory/event_page.h"
+#include "bench/memory/event_run.h"
+#include "host/renderer_host.h"
+#include "hostkit/call_function_script.h"
+#include "hostkit/client_event_dispatcher.h"
+
+namespace bench {
+
+namespace {
+
+std::u16string Utf16(const std::string& text) {
+  return CefString(text).ToString16();
+}
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    char name[] = "/tmp/bramble-memory-XXXXXX";
+    if (mkdtemp(name))
+      path_ = name;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty())
+      std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+ExecutableRunFigures RunThroughExecutable(const std::string& executable,
+                                          const EventRunPlan& plan) {
+  ExecutableRunFigures figures;
+  ScratchDirectory directory;  // The renderer's cef.log goes there.
+  host::RendererHost host;
+  host::RendererOptions options;
+  options.executable = executable;
+  options.working_directory = directory.path();
+  options.timeout = std::chrono::seconds(60);
+  if (!host.Start(options)) {
+    figures.error = "start: " + host.error() + " " + host.StandardError();
+    return figures;
+  }
+  CefRefPtr<host::RemoteBrowser> browser = host.CreateBrowser(0);
+  if (!browser) {
+    figures.error = "create browser: " + host.error();
+    return figures;
+  }
+  CefRefPtr<CefFrame> frame = browser->frames()[0];
+  if (!host.LoadPage(frame, u"https://bench.test/",
+                     {{Utf16(kEventPageScript), u"page.js"}})) {
+    figures.error = "load: " + host.error();
+    return figures;
+  }
+
+  // The host answers every "tick" with a "tock" carrying the same arguments.
+  hostkit::ClientEventDispatcher dispatcher;
+  dispatcher.SetHandler(
+      "tick", [&](CefRefPtr<CefFrame> from, const hostkit::ClientEvent& event) {
+        ++figures.received;
+        if (plan.answer)
+          hostkit::DeliverEvent(from, "tock", event.arguments);
+      });
+  host.SetMessageHandler([&](const host::ReceivedMessage& received) {
+    dispatcher.Dispatch(received.frame, received.message);
+  });
+
+  auto raise = [&](int first, int count) {
+    const cefsim::channel::ScriptOutcome outcome =
+        host.ExecuteJavaScript(frame, Utf16(RaiseEventsScript(first, count)));
+    if (!outcome.ok && figures.error.empty())
+      figures.error = "raise: " + outcome.exception + host.error();
+    return host.WaitForPending() && outcome.ok;
+  };
+
+  const pid_t pid = host.pid();
+  figures.loaded = ReadResidentMemory(pid);
+  int sent = 0;
+  for (; sent < plan.warm_up_events; sent += plan.batch) {
+    if (!raise(sent, plan.batch))
+      return figures;
+  }
+  figures.warm = ReadResidentMemory(pid);
+  for (int done = 0; done < plan.events;
+       done += plan.batch, sent += plan.batch) {
+    if (!raise(sent, plan.batch))
+      return figures;
+  }
+  figures.end = ReadResidentMemory(pid);
+
+  const cefsim::channel::ScriptOutcome last =
+      host.ExecuteJavaScript(frame, u"answered");
+  figures.answered = last.ok ? std::stoi(last.value) : -1;
+  figures.clean_exit = host.Quit() && [&] {
+    const host::ExitStatus status = host.WaitForExit();
+    return status.exited && status.code == 0;
+  }();
+  return figures;
+}
+
+}  // namespace bench

@@ -1,0 +1,18 @@
+// Resident memory of a process, from /proc/<pid>/status.
+#ifndef BENCH_MEMORY_PROCESS_MEMORY_H_
+#define BENCH_MEMORY_PROCESS_MEMORY_H_
+
+#include <sys/types.h>
+
+namespace bench {
+
+struct ResidentMemory {
+  long rss_kb = -1;       // VmRSS: resident now.
+  long peak_rss_kb = -1;  // VmHWM: the most it has been resident.
+};
+
+ResidentMemory ReadResidentMemory(pid_t pid);
+
+}  // namespace bench
+
+#endif  // BENCH_MEMORY_PROCESS_MEMORY_H_
