@@ -92,77 +92,91 @@ def fmt(value, digits=2):
 
 def native_section(native):
     figures = native_figures(native)
+
+    def get(path, case):
+        return figures.get((path, case), {})
+
     out = []
     out.append("## Native path: script call to SendProcessMessage\n")
     out.append(
-        "Per event, CPU time, median of the repetitions. *product*: "
-        "`client.TriggerEvent` called from script, through the handler and "
-        "the conversion, to the message handed to `SendProcessMessage` "
-        "(and dropped). *floor*: the same message built straight from C++ "
-        "data. *engine*: what the stand-in's script engine costs on the "
-        "same path with no product code (a script call of a native function "
-        "that does nothing, plus every read the conversion makes). "
-        "*product's own*: product − engine − floor.\n")
+        "Per event, CPU time, median of the repetitions (run interleaved). "
+        "*product*: `client.TriggerEvent` called from script, through the "
+        "handler and the conversion, to the message handed to "
+        "`SendProcessMessage` (and dropped). *floor*: the same message built "
+        "straight from C++ data. *engine*: the stand-in's script engine alone "
+        "on the same path (a script call of a native function that does "
+        "nothing, plus every read the conversion makes). *conversion*: the "
+        "product's conversion over values that cost nothing to read, its own "
+        "share of the path.\n")
     out.append("| case | elements | product µs | floor µs | product / floor "
-               "| engine µs | product's own µs | product ns/element "
-               "| floor ns/element | own ns/element |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|")
+               "| engine µs | conversion µs | conversion / floor "
+               "| product ns/element | conversion ns/element "
+               "| floor ns/element |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|")
     for case in cases_in_order(native):
-        product = figures.get(("product", case), {})
-        floor = figures.get(("floor", case), {})
-        call = figures.get(("call", case), {})
-        reads = figures.get(("reads", case), {})
-        if "error" in product:
-            out.append(f"| {case} | | {product['error']} |||||||")
+        product, floor = get("product", case), get("floor", case)
+        conversion = get("conversion", case)
+        broken = [f for f in (product, floor, conversion) if "error" in f]
+        if broken:
+            out.append(f"| {case} | {broken[0]['error']} |||||||||")
             continue
-        elements = product["elements"]
-        engine = call.get("us", 0) + reads.get("us", 0)
-        own = product["us"] - engine - floor["us"]
-        label = f"{round(elements):,} {product['unit']}"
+        engine = get("call", case).get("us", 0) + get("reads", case).get(
+            "us", 0)
         out.append(
-            f"| {case} | {label} | {fmt(product['us'])} | {fmt(floor['us'])} "
+            f"| {case} | {round(product['elements']):,} {product['unit']} "
+            f"| {fmt(product['us'])} | {fmt(floor['us'])} "
             f"| {product['us'] / floor['us']:.1f} | {fmt(engine)} "
-            f"| {fmt(own)} | {fmt(product['ns_elem'], 1)} "
-            f"| {fmt(floor['ns_elem'], 1)} "
-            f"| {fmt(own * 1e3 / elements, 1)} |")
+            f"| {fmt(conversion['us'])} "
+            f"| {conversion['us'] / floor['us']:.1f} "
+            f"| {fmt(product['ns_elem'], 1)} "
+            f"| {fmt(conversion['ns_elem'], 1)} "
+            f"| {fmt(floor['ns_elem'], 1)} |")
     out.append("")
 
     out.append("### Growth with size\n")
     out.append(f"Cost per element at the large size over the cost at the "
-               f"small size (target: at most {GROWTH_TARGET}).\n")
-    out.append("| payload | small | ns/element | large | ns/element "
-               "| large / small | target |")
-    out.append("|---|---|---|---|---|---|---|")
+               f"small size, for the whole path (target: at most "
+               f"{GROWTH_TARGET}), for the conversion alone and for the "
+               f"floor. Where the floor grows as well, the growth is the "
+               f"CEF values' (a larger list, more memory), not the "
+               f"product's.\n")
+    out.append("| payload | small | product ns/element | large "
+               "| product ns/element | product large / small | target "
+               "| conversion large / small | floor large / small |")
+    out.append("|---|---|---|---|---|---|---|---|---|")
     for title, small, large in GROWTH:
-        a = figures.get(("product", small))
-        b = figures.get(("product", large))
-        if not a or not b or "error" in a or "error" in b:
+        a, b = get("product", small), get("product", large)
+        ca, cb = get("conversion", small), get("conversion", large)
+        fa, fb = get("floor", small), get("floor", large)
+        if not a or not b or any("error" in f
+                                 for f in (a, b, ca, cb, fa, fb)):
             continue
         ratio = b["ns_elem"] / a["ns_elem"]
         verdict = "met" if ratio <= GROWTH_TARGET else "**missed**"
         out.append(f"| {title} | {small.rsplit('/', 1)[1]} "
                    f"| {fmt(a['ns_elem'], 1)} | {large.rsplit('/', 1)[1]} "
-                   f"| {fmt(b['ns_elem'], 1)} | {ratio:.2f} | {verdict} |")
+                   f"| {fmt(b['ns_elem'], 1)} | {ratio:.2f} | {verdict} "
+                   f"| {cb['ns_elem'] / ca['ns_elem']:.2f} "
+                   f"| {fb['ns_elem'] / fa['ns_elem']:.2f} |")
     out.append("")
 
     depth = [c for c in cases_in_order(native) if c.startswith("nested/")]
     if depth:
         out.append("### Depth of one chain of nested arrays\n")
-        out.append("One array per level; each level checks the arrays above "
-                   "it for a cycle, so the cost per level grows with the "
-                   "depth (bounded by the depth limit of 100).\n")
-        out.append("| depth | product µs | product ns/array | engine ns/array "
-                   "| product's own ns/array |")
+        out.append("One array per level; each level compares its array with "
+                   "every array above it to stop cycles, so the cost per "
+                   "level grows with the depth (bounded by the depth limit "
+                   "of 100).\n")
+        out.append("| depth | product ns/array | engine ns/array "
+                   "| conversion ns/array | floor ns/array |")
         out.append("|---|---|---|---|---|")
         for case in depth:
-            p = figures[("product", case)]
             levels = int(case.split("/")[1])
-            engine = figures[("call", case)]["us"] + \
-                figures[("reads", case)]["us"]
-            own = p["us"] - engine - figures[("floor", case)]["us"]
-            out.append(f"| {levels} | {fmt(p['us'])} | {fmt(p['ns_elem'], 1)} "
+            engine = get("call", case)["us"] + get("reads", case)["us"]
+            out.append(f"| {levels} | {fmt(get('product', case)['ns_elem'], 1)} "
                        f"| {fmt(engine * 1e3 / levels, 1)} "
-                       f"| {fmt(own * 1e3 / levels, 1)} |")
+                       f"| {fmt(get('conversion', case)['ns_elem'], 1)} "
+                       f"| {fmt(get('floor', case)['ns_elem'], 1)} |")
         out.append("")
 
     shared = [c for c in cases_in_order(native) if c.startswith("shared_dag/")]
@@ -171,16 +185,17 @@ def native_section(native):
         out.append("Sharing is not a cycle: every path through the shared "
                    "arrays is converted on its own, so d doublings convert "
                    "2^(d+1) − 1 arrays. The cost per converted array stays "
-                   "flat; the total doubles with every level.\n")
+                   "flat; the total doubles with every level, up to the "
+                   "depth limit of 100.\n")
         out.append("| doublings | arrays converted | product µs "
-                   "| product ns/array | floor µs |")
+                   "| product ns/array | conversion ns/array |")
         out.append("|---|---|---|---|---|")
         for case in shared:
-            p = figures[("product", case)]
+            p = get("product", case)
             d = int(case.split("/")[1])
             out.append(f"| {d} | {(2 << d) - 1:,} | {fmt(p['us'])} "
                        f"| {fmt(p['ns_elem'], 1)} "
-                       f"| {fmt(figures[('floor', case)]['us'])} |")
+                       f"| {fmt(get('conversion', case)['ns_elem'], 1)} |")
         out.append("")
     return out
 
@@ -287,6 +302,10 @@ def main():
     if page:
         out += page_section(page)
     out += memory_section(memory)
+    notes = os.path.join(HERE, "memory-notes.md")
+    if memory is not None and os.path.exists(notes):
+        with open(notes) as f:
+            out.append(f.read().rstrip() + "\n")
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:

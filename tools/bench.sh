@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and writes the figures, with the machine they ran on,
 # to bench/results.md (docs/benchmarks.md explains them).
-#   tools/bench.sh           full run (a few minutes), rewrites bench/results.md
+#   tools/bench.sh           full run (about 10 minutes), rewrites bench/results.md
 #   tools/bench.sh --quick   short smoke run, writes build/bench/results-quick.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +48,8 @@ machine = {
 json.dump(machine, open(sys.argv[1], "w"), indent=2)
 EOF
 
-native_args=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true)
+native_args=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+             --benchmark_report_aggregates_only=true)
 page_args=()
 if [ $quick -eq 1 ]; then
   native_args=(--benchmark_min_time=0.05)
