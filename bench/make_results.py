@@ -69,15 +69,15 @@ def native_figures(native):
 
 
 def cases_in_order(native):
-    seen = []
+    """The cases in the order they were registered (a run with random
+    interleaving writes them shuffled)."""
+    order = {}
     for entry in native["benchmarks"]:
-        name = entry["name"]
-        if name.endswith(("_mean", "_median", "_stddev", "_cv")):
-            name = name.rsplit("_", 1)[0]
+        name = entry.get("run_name", entry["name"])
         path, case = name.split("/", 1)
-        if path == "product" and case not in seen:
-            seen.append(case)
-    return seen
+        if path == "product":
+            order.setdefault(case, entry.get("family_index", len(order)))
+    return sorted(order, key=order.get)
 
 
 def fmt(value, digits=2):
