@@ -30,7 +30,8 @@ std::string DeltaKb(long from, long to) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: %s <executable> [--json=<file>] [--events=N]\n",
+                 "usage: %s <executable> [--json=<file>] [--events=N]"
+                 " [--warm-up=N]\n",
                  argv[0]);
     return 2;
   }
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
       json_path = arg.substr(7);
     else if (arg.rfind("--events=", 0) == 0)
       plan.events = std::stoi(arg.substr(9));
+    else if (arg.rfind("--warm-up=", 0) == 0)
+      plan.warm_up_events = std::stoi(arg.substr(10));
   }
 
   bench::EventRunPlan one_way = plan;

@@ -140,6 +140,10 @@ class ChannelRenderer {
   void OnMessageSent(CefRefPtr<CefFrame> frame,
                      CefProcessId target,
                      CefRefPtr<CefProcessMessage> message) {
+    // The host gets the message; the renderer keeps no record of it, or every
+    // event would stay alive for the life of the frame.
+    if (Frame* stand_in = AsStandInFrame(frame))
+      stand_in->ClearSentMessages();
     const int64_t frame_id = frame->GetIdentifier();
     if (target != PID_BROWSER) {
       Send(MessageDropped{frame_id, message->GetName().ToString16(),

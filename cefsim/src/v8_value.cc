@@ -1,6 +1,7 @@
 #include "v8_value_impl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -435,7 +436,12 @@ int V8ValueImpl::GetArrayLength() {
       JSObjectGetProperty(context_->js(), LiveJSObject(), name.get(), nullptr);
   if (!length || !JSValueIsNumber(context_->js(), length))
     return 0;
-  return static_cast<int>(JSValueToNumber(context_->js(), length, nullptr));
+  // An array length is a uint32; like V8's, it reads as a (possibly
+  // negative) int. Going through uint32 keeps the double-to-int step defined.
+  const double number = JSValueToNumber(context_->js(), length, nullptr);
+  if (!(number >= 0 && number <= 4294967295.0))
+    return 0;
+  return static_cast<int>(static_cast<uint32_t>(number));
 }
 
 CefString V8ValueImpl::GetFunctionName() {
