@@ -145,6 +145,13 @@ void RendererHost::Handle(channel::ProcessMessage sent) {
     messages_.push_back(std::move(received));
 }
 
+void RendererHost::Deliver(RendererReport report) {
+  if (report_handler_)
+    report_handler_(report);
+  else
+    reports_.push_back(std::move(report));
+}
+
 void RendererHost::Handle(const channel::UncaughtException& report) {
   RendererReport received;
   received.kind = RendererReport::Kind::kUncaughtException;
@@ -152,10 +159,7 @@ void RendererHost::Handle(const channel::UncaughtException& report) {
   received.text = Utf8(report.message);
   received.detail = Utf8(report.script_url);
   received.line = report.line;
-  if (report_handler_)
-    report_handler_(received);
-  else
-    reports_.push_back(std::move(received));
+  Deliver(std::move(received));
 }
 
 void RendererHost::Handle(const channel::MessageDropped& report) {
@@ -164,10 +168,7 @@ void RendererHost::Handle(const channel::MessageDropped& report) {
   received.frame_id = report.frame_id;
   received.text = Utf8(report.name);
   received.detail = report.reason;
-  if (report_handler_)
-    report_handler_(received);
-  else
-    reports_.push_back(std::move(received));
+  Deliver(std::move(received));
 }
 
 bool RendererHost::WaitForReply(uint32_t id, channel::ReplyBody* reply) {

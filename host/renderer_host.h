@@ -122,6 +122,8 @@ class RendererHost {
   void Handle(cefsim::channel::ProcessMessage sent);
   void Handle(const cefsim::channel::UncaughtException& report);
   void Handle(const cefsim::channel::MessageDropped& report);
+  // To the report handler, or kept for TakeReports when there is none.
+  void Deliver(RendererReport report);
   bool Request(cefsim::channel::RequestBody body,
                cefsim::channel::ReplyBody* reply);
   void Forget(CefRefPtr<RemoteBrowser> browser);
