@@ -20,6 +20,18 @@ void FreeUtf16(char16* str) {
   delete[] str;
 }
 
+// Both string structs: frees the text with its own destructor, then empties.
+template <typename CefStringStruct>
+void ClearString(CefStringStruct* str) {
+  if (!str)
+    return;
+  if (str->str && str->dtor)
+    str->dtor(str->str);
+  str->str = nullptr;
+  str->length = 0;
+  str->dtor = nullptr;
+}
+
 }  // namespace
 
 namespace cefsim {
@@ -78,23 +90,11 @@ int cef_string_utf16_to_utf8(const char16* src,
 }
 
 void cef_string_utf8_clear(cef_string_utf8_t* str) {
-  if (!str)
-    return;
-  if (str->str && str->dtor)
-    str->dtor(str->str);
-  str->str = nullptr;
-  str->length = 0;
-  str->dtor = nullptr;
+  ClearString(str);
 }
 
 void cef_string_utf16_clear(cef_string_utf16_t* str) {
-  if (!str)
-    return;
-  if (str->str && str->dtor)
-    str->dtor(str->str);
-  str->str = nullptr;
-  str->length = 0;
-  str->dtor = nullptr;
+  ClearString(str);
 }
 
 }  // extern "C"
