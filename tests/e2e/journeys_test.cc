@@ -10,7 +10,31 @@
 namespace e2e {
 namespace {
 
-using JourneyTest = RendererTest;
+class JourneyTest : public RendererTest {
+ protected:
+  // Starts a browser, has its page send the event |name| with the script
+  // values of |cases| (each with a `script` member) as arguments, and
+  // returns the one event that arrived; its arguments are null on failure.
+  template <typename Case, size_t N>
+  Event SendScriptValues(const std::string& name, const Case (&cases)[N]) {
+    std::string array;
+    for (const Case& c : cases)
+      array += std::string(array.empty() ? "" : ", ") + c.script;
+    StartWithBrowser(0);
+    Load(main_frame(), "uCef.triggerEvent('" + name + "', [" + array + "]);");
+    const std::vector<host::ReceivedMessage> messages = Messages();
+    if (messages.size() != 1u) {
+      ADD_FAILURE() << messages.size() << " messages arrived, not one";
+      return Event();
+    }
+    Event event = DecodeEvent(messages[0]);
+    if (!event.arguments || event.arguments->GetSize() != N) {
+      ADD_FAILURE() << "the event does not carry " << N << " arguments";
+      event.arguments = nullptr;
+    }
+    return event;
+  }
+};
 
 TEST_F(JourneyTest, PageEventReachesHostAsTriggerClientEvent) {
   StartWithBrowser(0);
@@ -59,15 +83,8 @@ TEST_F(JourneyTest, NumbersArriveBitForBit) {
       {"4294967295", 4294967295.0},
       {"Infinity", std::numeric_limits<double>::infinity()},
   };
-  std::string array;
-  for (const Case& c : cases)
-    array += std::string(array.empty() ? "" : ", ") + c.script;
-  StartWithBrowser(0);
-  Load(main_frame(), "uCef.triggerEvent('numbers', [" + array + "]);");
-  const std::vector<host::ReceivedMessage> messages = Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  const Event event = DecodeEvent(messages[0]);
-  ASSERT_EQ(event.arguments->GetSize(), std::size(cases));
+  const Event event = SendScriptValues("numbers", cases);
+  ASSERT_TRUE(event.arguments);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].script);
     // The product carries every script number as a double.
@@ -92,15 +109,8 @@ TEST_F(JourneyTest, StringsArriveAsTheirUtf16Units) {
       // The product converts through UTF-8, which has no lone surrogates.
       {"'x\\uD800y'", u"x\uFFFDy"},
   };
-  std::string array;
-  for (const Case& c : cases)
-    array += std::string(array.empty() ? "" : ", ") + c.script;
-  StartWithBrowser(0);
-  Load(main_frame(), "uCef.triggerEvent('strings', [" + array + "]);");
-  const std::vector<host::ReceivedMessage> messages = Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  const Event event = DecodeEvent(messages[0]);
-  ASSERT_EQ(event.arguments->GetSize(), std::size(cases));
+  const Event event = SendScriptValues("strings", cases);
+  ASSERT_TRUE(event.arguments);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].script);
     EXPECT_EQ(event.arguments->GetType(i), VTYPE_STRING);
