@@ -42,11 +42,13 @@ RenderProcess::RenderProcess(CefRefPtr<CefApp> app)
   }
   g_running = true;
   ClearRegisteredExtensions();
+  internal::StartScriptEngine();
 }
 
 RenderProcess::~RenderProcess() {
   while (!browsers_.empty())
     CloseBrowser(browsers_.back());
+  internal::StopScriptEngine();
   ClearRegisteredExtensions();
   app_ = nullptr;
   g_running = false;
@@ -78,8 +80,6 @@ void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
   if (!context)
     return;
   frame->context_ = context;
-  for (const Extension& extension : RegisteredExtensions())
-    internal::RunScript(context, extension.code, extension.name, 1);
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
     context->Enter();
     handler->OnContextCreated(frame->browser_, frame, context);

@@ -21,7 +21,14 @@ class ScriptHost {
   virtual ~ScriptHost() = default;
 };
 
-// A new context for |frame|, reporting to |host|; null without an engine.
+// The engine of one render process: made when the process starts, gone when
+// it ends, with every context in it.
+void StartScriptEngine();
+void StopScriptEngine();
+
+// A new context for |frame|, reporting to |host|, with the registered
+// extensions installed in it; null without an engine or when an extension
+// fails, as then the frame has no script context.
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host);
 
 // Invalidates |context| and, as soon as it is no longer entered, finalizes

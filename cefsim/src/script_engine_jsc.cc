@@ -1,3 +1,4 @@
+#include "cefsim/extensions.h"
 #include "jsc_strings.h"
 #include "script_engine.h"
 #include "utf.h"
@@ -6,8 +7,15 @@
 namespace cefsim {
 namespace internal {
 
+void StartScriptEngine() {}
+
+void StopScriptEngine() {}
+
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host) {
-  return new V8ContextImpl(frame, host);
+  CefRefPtr<CefV8Context> context = new V8ContextImpl(frame, host);
+  for (const Extension& extension : RegisteredExtensions())
+    RunScript(context, extension.code, extension.name, 1);
+  return context;
 }
 
 void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {

@@ -4,6 +4,10 @@
 namespace cefsim {
 namespace internal {
 
+void StartScriptEngine() {}
+
+void StopScriptEngine() {}
+
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
                                             ScriptHost* /*host*/) {
   return nullptr;
