@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace hostkit {
@@ -22,6 +23,27 @@ const char* OutcomeName(DispatchOutcome outcome) {
       return "client event handler failed";
   }
   return "client event problem";
+}
+
+// Runs |call|. Handlers of a host built with exceptions may throw: then this
+// is false, with what was thrown in |error|. Under CEF's own compiler flags
+// there are no exceptions and it only runs |call|.
+template <typename Call>
+bool RunCatching(Call&& call, std::string* error) {
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+  try {
+    call();
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  } catch (...) {
+    *error = "unknown exception";
+    return false;
+  }
+#else
+  call();
+#endif
+  return true;
 }
 
 void PrintProblem(CefRefPtr<CefFrame>, const DispatchProblem& problem) {
@@ -50,36 +72,36 @@ DispatchOutcome ClientEventDispatcher::Dispatch(
     CefRefPtr<CefFrame> frame,
     CefRefPtr<CefProcessMessage> message) {
   // This runs inside a CEF callback: nothing may leave it as an exception.
-  try {
-    DecodeResult decoded = DecodeClientEvent(message);
-    if (decoded.status == DecodeStatus::kNotClientEvent)
-      return DispatchOutcome::kNotClientEvent;
-    if (decoded.status == DecodeStatus::kMalformed) {
-      return Report(frame, {DispatchOutcome::kMalformed, CefString(),
-                            std::move(decoded.error)});
-    }
-    const ClientEvent& event = decoded.event;
-    auto found = handlers_.find(event.name);
-    if (found == handlers_.end()) {
-      return Report(frame, {DispatchOutcome::kUnknownEvent, event.name,
-                            "no handler registered"});
-    }
-    // A copy, so the handler may replace or remove itself while it runs.
-    Handler handler = found->second;
-    try {
-      handler(frame, event);
-    } catch (const std::exception& e) {
-      return Report(frame,
-                    {DispatchOutcome::kHandlerFailed, event.name, e.what()});
-    } catch (...) {
-      return Report(frame, {DispatchOutcome::kHandlerFailed, event.name,
-                            "unknown exception"});
-    }
-    return DispatchOutcome::kHandled;
-  } catch (...) {
-    // Out of memory while decoding or copying.
-    return DispatchOutcome::kMalformed;
+  // Running out of memory while decoding or copying ends as kMalformed.
+  DispatchOutcome outcome = DispatchOutcome::kMalformed;
+  std::string ignored;
+  RunCatching([&] { outcome = DispatchUnguarded(frame, message); }, &ignored);
+  return outcome;
+}
+
+DispatchOutcome ClientEventDispatcher::DispatchUnguarded(
+    CefRefPtr<CefFrame> frame,
+    CefRefPtr<CefProcessMessage> message) {
+  DecodeResult decoded = DecodeClientEvent(message);
+  if (decoded.status == DecodeStatus::kNotClientEvent)
+    return DispatchOutcome::kNotClientEvent;
+  if (decoded.status == DecodeStatus::kMalformed) {
+    return Report(frame, {DispatchOutcome::kMalformed, CefString(),
+                          std::move(decoded.error)});
   }
+  const ClientEvent& event = decoded.event;
+  auto found = handlers_.find(event.name);
+  if (found == handlers_.end()) {
+    return Report(frame, {DispatchOutcome::kUnknownEvent, event.name,
+                          "no handler registered"});
+  }
+  // A copy, so the handler may replace or remove itself while it runs.
+  Handler handler = found->second;
+  std::string error;
+  if (!RunCatching([&] { handler(frame, event); }, &error)) {
+    return Report(frame, {DispatchOutcome::kHandlerFailed, event.name, error});
+  }
+  return DispatchOutcome::kHandled;
 }
 
 bool ClientEventDispatcher::OnProcessMessageReceived(
@@ -94,11 +116,9 @@ DispatchOutcome ClientEventDispatcher::Report(CefRefPtr<CefFrame> frame,
                                               DispatchProblem problem) {
   const DispatchOutcome outcome = problem.outcome;
   if (problem_handler_) {
-    try {
-      problem_handler_(frame, problem);
-    } catch (...) {
-      // A failing reporter must not take the host down with it.
-    }
+    // A failing reporter must not take the host down with it.
+    std::string ignored;
+    RunCatching([&] { problem_handler_(frame, problem); }, &ignored);
   }
   return outcome;
 }

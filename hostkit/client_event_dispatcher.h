@@ -47,7 +47,10 @@ class ClientEventDispatcher {
   // An empty |handler| drops problems.
   void SetProblemHandler(ProblemHandler handler);
 
-  // Never throws. A handler may call SetHandler while it runs.
+  // Never throws. When the kit itself is compiled with exceptions, what a
+  // handler or the problem handler throws is caught (kHandlerFailed);
+  // compiled without them, as CEF's flags build it, handlers must not throw.
+  // A handler may call SetHandler while it runs.
   DispatchOutcome Dispatch(CefRefPtr<CefFrame> frame,
                            CefRefPtr<CefProcessMessage> message);
 
@@ -59,6 +62,8 @@ class ClientEventDispatcher {
                                 CefRefPtr<CefProcessMessage> message);
 
  private:
+  DispatchOutcome DispatchUnguarded(CefRefPtr<CefFrame> frame,
+                                    CefRefPtr<CefProcessMessage> message);
   DispatchOutcome Report(CefRefPtr<CefFrame> frame, DispatchProblem problem);
 
   std::map<CefString, Handler> handlers_;

@@ -132,6 +132,9 @@ TEST_F(ClientEventDispatcherTest, AHandlerMayRemoveItselfWhileRunning) {
             DispatchOutcome::kUnknownEvent);
 }
 
+// Only a kit compiled with exceptions has something to catch; the same tests
+// also run over the kit compiled with CEF's -fno-exceptions.
+#if defined(__cpp_exceptions)
 TEST_F(ClientEventDispatcherTest, ExceptionsStayInsideTheDispatcher) {
   dispatcher_.SetHandler(CefString("std"),
                          [](CefRefPtr<CefFrame>, const ClientEvent&) {
@@ -148,6 +151,7 @@ TEST_F(ClientEventDispatcherTest, ExceptionsStayInsideTheDispatcher) {
   EXPECT_EQ(problems_[0].detail, "handler broke");
   EXPECT_EQ(problems_[0].event_name.ToString(), "std");
   EXPECT_EQ(problems_[1].event_name.ToString(), "other");
+  EXPECT_EQ(problems_[1].detail, "unknown exception");
 
   dispatcher_.SetProblemHandler(
       [](CefRefPtr<CefFrame>, const DispatchProblem&) {
@@ -156,6 +160,7 @@ TEST_F(ClientEventDispatcherTest, ExceptionsStayInsideTheDispatcher) {
   EXPECT_EQ(dispatcher_.Dispatch(frame_, ClientEventMessage(u"none", {})),
             DispatchOutcome::kUnknownEvent);
 }
+#endif  // defined(__cpp_exceptions)
 
 }  // namespace
 }  // namespace hostkit
