@@ -1,5 +1,7 @@
 // Stand-in browsers and frames. A browser has a main frame and sub-frames;
-// frames record every process message sent through them.
+// frames record every process message sent through them. The main frame may
+// be remote (in another render process), as it is for a cross-site
+// sub-frame's renderer.
 #ifndef CEFSIM_CEFSIM_BROWSER_H_
 #define CEFSIM_CEFSIM_BROWSER_H_
 
@@ -32,6 +34,10 @@ using ProcessMessageSink =
 // Process-wide; an empty function removes the sink.
 void SetProcessMessageSink(ProcessMessageSink sink);
 
+// A remote frame stands for one that runs in another render process: CEF's
+// renderer has no CefFrame for it, so the browser never gives it out, it is
+// invalid, has no script context and sends nothing. It is kept for its
+// identifier, which the browser process knows it by.
 class Frame : public CefFrame, public LiveObject {
  public:
   // CefFrame:
@@ -44,13 +50,16 @@ class Frame : public CefFrame, public LiveObject {
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
+  // True for the main frame only, while attached; a sub-frame whose parent
+  // is remote is not main either.
   bool IsMain() override;
   bool IsFocused() override;
   CefString GetName() override;
   int64 GetIdentifier() override;
+  // Null for the main frame, when the parent is remote and once detached.
   CefRefPtr<CefFrame> GetParent() override;
   CefString GetURL() override;
-  // Null once the browser object is gone.
+  // Null once the frame is detached (its browser closed), as in CEF.
   CefRefPtr<CefBrowser> GetBrowser() override;
   CefRefPtr<CefV8Context> GetV8Context() override;
   void SendProcessMessage(CefProcessId target_process,
@@ -64,6 +73,7 @@ class Frame : public CefFrame, public LiveObject {
     return requested_urls_;
   }
   const ScriptResult& last_script_result() const { return last_script_result_; }
+  bool is_remote() const { return remote_; }
 
  private:
   friend class Browser;
@@ -72,13 +82,15 @@ class Frame : public CefFrame, public LiveObject {
   Frame(Browser* browser,
         int64 identifier,
         const CefString& name,
-        Frame* parent);
+        Frame* parent,
+        bool remote);
   ~Frame() override;
 
   Browser* browser_;  // Not owned; cleared by ~Browser.
   const int64 identifier_;
   const CefString name_;
   Frame* const parent_;  // The main frame, owned by the same browser.
+  const bool remote_;
   CefString url_;
   CefRefPtr<CefV8Context> context_;
   std::vector<SentMessage> sent_messages_;
@@ -88,16 +100,21 @@ class Frame : public CefFrame, public LiveObject {
   CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
 };
 
-// Its sub-frames are named "subframe1", ...
+// Its sub-frames are named "subframe1", ... and are always local.
 class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  public:
+  // The stand-in's main frame, also when it is remote (GetMainFrame then
+  // gives null).
   CefRefPtr<Frame> main_frame() const { return frames_.front(); }
 
  private:
   friend class RenderProcess;
 
-  Browser(int identifier, int subframe_count);
+  Browser(int identifier, int subframe_count, MainFrame main_frame);
   ~Browser() override;
+
+  // FrameTreeBrowser:
+  bool IsLocal(const Frame& frame) const override { return !frame.remote_; }
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
 };

@@ -11,8 +11,16 @@
 
 namespace cefsim {
 
+// Where a browser's main frame runs, as a render process sees it. Chromium
+// puts a cross-site sub-frame in a render process of its own, where the main
+// frame is remote: that process has the sub-frames only.
+enum class MainFrame { kLocal, kRemote };
+
 // |FrameType| is the CefFrame the browser makes. The derived class fills
 // frames_, clears valid_ when the browser closes, and counts references.
+//
+// As CEF's renderer does, the browser gives out only the frames that are
+// local (IsLocal); GetFrameCount alone counts remote frames too.
 template <typename FrameType>
 class FrameTreeBrowser : public CefBrowser {
  public:
@@ -24,17 +32,18 @@ class FrameTreeBrowser : public CefBrowser {
   }
   bool IsPopup() override { return false; }
   bool HasDocument() override {
-    return valid_ && !frames_.front()->GetURL().empty();
+    return valid_ && IsLocal(*frames_.front()) &&
+           !frames_.front()->GetURL().empty();
   }
   CefRefPtr<CefFrame> GetMainFrame() override {
-    return valid_ ? frames_.front() : nullptr;
+    return valid_ && IsLocal(*frames_.front()) ? frames_.front() : nullptr;
   }
   CefRefPtr<CefFrame> GetFocusedFrame() override { return GetMainFrame(); }
   CefRefPtr<CefFrame> GetFrame(int64 identifier) override {
     if (!valid_)
       return nullptr;
     for (const auto& frame : frames_) {
-      if (frame->GetIdentifier() == identifier)
+      if (IsLocal(*frame) && frame->GetIdentifier() == identifier)
         return frame;
     }
     return nullptr;
@@ -43,32 +52,42 @@ class FrameTreeBrowser : public CefBrowser {
     if (!valid_)
       return nullptr;
     for (const auto& frame : frames_) {
-      if (frame->GetName() == name)
+      if (IsLocal(*frame) && frame->GetName() == name)
         return frame;
     }
     return nullptr;
   }
+  // CEF walks the whole frame tree here, remote frames included.
   size_t GetFrameCount() override { return valid_ ? frames_.size() : 0; }
   void GetFrameIdentifiers(std::vector<int64>& identifiers) override {
+    identifiers.clear();
     if (!valid_)
       return;
-    for (const auto& frame : frames_)
-      identifiers.push_back(frame->GetIdentifier());
+    for (const auto& frame : frames_) {
+      if (IsLocal(*frame))
+        identifiers.push_back(frame->GetIdentifier());
+    }
   }
   void GetFrameNames(std::vector<CefString>& names) override {
+    names.clear();
     if (!valid_)
       return;
-    for (const auto& frame : frames_)
-      names.push_back(frame->GetName());
+    for (const auto& frame : frames_) {
+      if (IsLocal(*frame))
+        names.push_back(frame->GetName());
+    }
   }
 
-  // The main frame first, then the sub-frames in order; kept after the
-  // browser is closed.
+  // The main frame first, then the sub-frames in order, remote ones
+  // included; kept after the browser is closed.
   const std::vector<CefRefPtr<FrameType>>& frames() const { return frames_; }
 
  protected:
   explicit FrameTreeBrowser(int identifier) : identifier_(identifier) {}
   ~FrameTreeBrowser() override = default;
+
+  // Whether |frame| is in this process; the browser process has them all.
+  virtual bool IsLocal(const FrameType& /*frame*/) const { return true; }
 
   const int identifier_;
   bool valid_ = true;

@@ -28,8 +28,11 @@ class RenderProcess {
   void Start();
 
   // A browser with a main frame and |subframe_count| sub-frames;
-  // OnBrowserCreated(browser, nullptr).
-  CefRefPtr<Browser> CreateBrowser(int subframe_count);
+  // OnBrowserCreated(browser, nullptr). With MainFrame::kRemote this is a
+  // cross-site sub-frame's renderer: the main frame runs elsewhere and only
+  // the sub-frames, at least one, are here.
+  CefRefPtr<Browser> CreateBrowser(int subframe_count,
+                                   MainFrame main_frame = MainFrame::kLocal);
 
   // Navigates |frame| to |url|: the old context, if any, is released
   // (OnContextReleased with it entered), a new one is made, the registered

@@ -13,15 +13,16 @@ int64 NextFrameIdentifier() {
 
 }  // namespace
 
-Browser::Browser(int identifier, int subframe_count)
+Browser::Browser(int identifier, int subframe_count, MainFrame main_frame)
     : FrameTreeBrowser(identifier) {
-  Frame* main = new Frame(this, NextFrameIdentifier(), CefString(), nullptr);
+  Frame* main = new Frame(this, NextFrameIdentifier(), CefString(), nullptr,
+                          main_frame == MainFrame::kRemote);
   frames_.push_back(main);
   for (int i = 1; i <= subframe_count; ++i) {
     std::string name = "subframe" + std::to_string(i);
-    frames_.push_back(
-        new Frame(this, NextFrameIdentifier(),
-                  CefString(std::u16string(name.begin(), name.end())), main));
+    frames_.push_back(new Frame(
+        this, NextFrameIdentifier(),
+        CefString(std::u16string(name.begin(), name.end())), main, false));
   }
 }
 

@@ -22,16 +22,18 @@ Frame* AsStandInFrame(CefRefPtr<CefFrame> frame) {
 Frame::Frame(Browser* browser,
              int64 identifier,
              const CefString& name,
-             Frame* parent)
+             Frame* parent,
+             bool remote)
     : browser_(browser),
       identifier_(identifier),
       name_(name),
-      parent_(parent) {}
+      parent_(parent),
+      remote_(remote) {}
 
 Frame::~Frame() = default;
 
 bool Frame::IsValid() {
-  return browser_ && browser_->IsValid();
+  return !remote_ && browser_ && browser_->IsValid();
 }
 
 void Frame::LoadURL(const CefString& url) {
@@ -50,8 +52,9 @@ void Frame::ExecuteJavaScript(const CefString& code,
       internal::RunScript(context_, code, script_url, start_line);
 }
 
+// A detached frame is neither main nor focused, as in CEF.
 bool Frame::IsMain() {
-  return parent_ == nullptr;
+  return IsValid() && parent_ == nullptr;
 }
 
 bool Frame::IsFocused() {
@@ -67,7 +70,8 @@ int64 Frame::GetIdentifier() {
 }
 
 CefRefPtr<CefFrame> Frame::GetParent() {
-  return browser_ ? parent_ : nullptr;
+  // CEF gives a parent only when it is a local frame.
+  return IsValid() && parent_ && !parent_->remote_ ? parent_ : nullptr;
 }
 
 CefString Frame::GetURL() {
@@ -75,7 +79,7 @@ CefString Frame::GetURL() {
 }
 
 CefRefPtr<CefBrowser> Frame::GetBrowser() {
-  return browser_;
+  return IsValid() ? browser_ : nullptr;
 }
 
 CefRefPtr<CefV8Context> Frame::GetV8Context() {

@@ -59,9 +59,13 @@ void RenderProcess::Start() {
     handler->OnWebKitInitialized();
 }
 
-CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count) {
-  CefRefPtr<Browser> browser =
-      new Browser(next_browser_id_++, subframe_count < 0 ? 0 : subframe_count);
+CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count,
+                                                MainFrame main_frame) {
+  // A renderer holds a browser only for frames it runs.
+  const int fewest = main_frame == MainFrame::kRemote ? 1 : 0;
+  CefRefPtr<Browser> browser = new Browser(
+      next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
+      main_frame);
   browsers_.push_back(browser);
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
     handler->OnBrowserCreated(browser, nullptr);

@@ -198,6 +198,112 @@ TEST_F(RenderProcessTest, FramesOfABrowser) {
   EXPECT_EQ(ids[2], browser->GetFrame("subframe2")->GetIdentifier());
 }
 
+// A cross-site sub-frame runs in a render process of its own, where the main
+// frame is remote. CEF's renderer gives out only local frames; the frame
+// count alone walks the whole tree.
+TEST_F(RenderProcessTest, BrowsersGiveOutOnlyTheirLocalFrames) {
+  struct Case {
+    const char* label;
+    cefsim::MainFrame main_frame;
+    bool main_is_local;
+  };
+  const Case cases[] = {
+      {"main frame in this process", cefsim::MainFrame::kLocal, true},
+      {"main frame in another process", cefsim::MainFrame::kRemote, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CefRefPtr<cefsim::Browser> browser =
+        process_->CreateBrowser(2, c.main_frame);
+    const std::vector<CefRefPtr<cefsim::Frame>> frames = browser->frames();
+    ASSERT_EQ(3u, frames.size());
+    CefRefPtr<CefFrame> main = frames[0];
+    const size_t first_local = c.main_is_local ? 0 : 1;
+
+    EXPECT_EQ(c.main_is_local ? main.get() : nullptr,
+              browser->GetMainFrame().get());
+    EXPECT_EQ(c.main_is_local ? main.get() : nullptr,
+              browser->GetFocusedFrame().get());
+    EXPECT_EQ(c.main_is_local ? main.get() : nullptr,
+              browser->GetFrame(main->GetIdentifier()).get());
+    EXPECT_EQ(3u, browser->GetFrameCount());
+
+    // CEF empties the lists before filling them.
+    std::vector<int64> ids = {-1};
+    std::vector<CefString> names = {"stale"};
+    browser->GetFrameIdentifiers(ids);
+    browser->GetFrameNames(names);
+    std::vector<int64> local_ids;
+    std::vector<std::string> local_names;
+    std::vector<std::string> listed_names;
+    for (size_t i = first_local; i < frames.size(); ++i) {
+      local_ids.push_back(frames[i]->GetIdentifier());
+      local_names.push_back(frames[i]->GetName().ToString());
+    }
+    for (const CefString& name : names)
+      listed_names.push_back(name.ToString());
+    EXPECT_EQ(local_ids, ids);
+    EXPECT_EQ(local_names, listed_names);
+
+    EXPECT_EQ(c.main_is_local, main->IsValid());
+    for (size_t i = 1; i < frames.size(); ++i) {
+      CefRefPtr<CefFrame> sub = frames[i];
+      EXPECT_TRUE(sub->IsValid());
+      EXPECT_FALSE(sub->IsMain()) << "its parent is there, if remote";
+      // A remote parent is not given out.
+      EXPECT_EQ(c.main_is_local ? main.get() : nullptr, sub->GetParent().get());
+      EXPECT_EQ(browser.get(), sub->GetBrowser().get());
+      EXPECT_EQ(sub.get(), browser->GetFrame(sub->GetIdentifier()).get());
+      EXPECT_EQ(sub.get(), browser->GetFrame(sub->GetName()).get());
+    }
+    process_->CloseBrowser(browser);
+  }
+}
+
+TEST_F(RenderProcessTest, RemoteMainFrameHasNoContextAndSendsNothing) {
+  std::vector<int64> senders;
+  cefsim::SetProcessMessageSink([&](CefRefPtr<CefFrame> frame, CefProcessId,
+                                    CefRefPtr<CefProcessMessage>) {
+    senders.push_back(frame->GetIdentifier());
+  });
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser =
+      process_->CreateBrowser(1, cefsim::MainFrame::kRemote);
+  CefRefPtr<cefsim::Frame> main = browser->main_frame();
+  CefRefPtr<cefsim::Frame> sub = browser->frames()[1];
+  for (const auto& frame : browser->frames())
+    process_->LoadFrame(frame, "https://other-site.test/");
+  EXPECT_EQ(1, app_->CallCount("OnContextCreated"));
+  EXPECT_EQ(nullptr, main->GetV8Context());
+  EXPECT_NE(nullptr, sub->GetV8Context());
+  EXPECT_FALSE(browser->HasDocument()) << "the document is elsewhere";
+  EXPECT_FALSE(process_->ExecuteJavaScript(main, "1").ok);
+  EXPECT_EQ("2", process_->ExecuteJavaScript(sub, "1 + 1").value);
+
+  main->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("lost"));
+  sub->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("sent"));
+  EXPECT_EQ(std::vector<int64>{sub->GetIdentifier()}, senders);
+
+  process_->CloseBrowser(browser);
+  EXPECT_EQ(1, app_->CallCount("OnContextReleased"));
+  EXPECT_EQ(1, app_->CallCount("OnBrowserDestroyed"));
+}
+
+// The product tells a detached frame by its missing browser.
+TEST_F(RenderProcessTest, ClosingTheBrowserDetachesItsFrames) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  const std::vector<CefRefPtr<cefsim::Frame>> frames = browser->frames();
+  for (const auto& frame : frames)
+    process_->LoadFrame(frame, "https://page.test/");
+  process_->CloseBrowser(browser);
+  for (const auto& frame : frames) {
+    EXPECT_FALSE(frame->IsValid());
+    EXPECT_FALSE(frame->IsMain());
+    EXPECT_EQ(nullptr, frame->GetBrowser());
+    EXPECT_EQ(nullptr, frame->GetParent());
+  }
+}
+
 TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
   CefRefPtr<CefV8Exception> seen;
   CefRefPtr<CefV8StackTrace> stack;
