@@ -32,8 +32,9 @@ struct DispatchProblem {
 
 class ClientEventDispatcher {
  public:
-  // |frame| is the frame the message came through (the page's main frame),
-  // where DeliverEvent can answer.
+  // |frame| is the frame the message came through, where DeliverEvent can
+  // answer: the page's main frame, or the sub-frame itself when the main
+  // frame is in another process (a cross-site sub-frame).
   using Handler =
       std::function<void(CefRefPtr<CefFrame> frame, const ClientEvent& event)>;
   using ProblemHandler = std::function<void(CefRefPtr<CefFrame> frame,

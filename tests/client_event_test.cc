@@ -68,13 +68,36 @@ TEST_F(ClientEventTest, ScriptCallBecomesOneMessage) {
   }
 }
 
-TEST_F(ClientEventTest, SubFrameEventsGoThroughTheMainFrame) {
-  CefRefPtr<CefFrame> sub = SubFrame(browser_, 1);
-  EXPECT_EQ(Run(sub, "client.TriggerEvent('from-sub', 1)"), "");
-  EXPECT_TRUE(TakeSent(sub).empty());
-  EXPECT_EQ(TakeSent(main_),
-            std::vector<std::string>{
-                "TriggerClientEvent[str:\"from-sub\", int:1, dbl:1]"});
+// Through the browser's main frame; a cross-site sub-frame's renderer has
+// none (the main frame is remote there), so its events go through the
+// sub-frame itself.
+TEST_F(ClientEventTest, EventsGoThroughTheMainFrameOrElseTheCallingFrame) {
+  CefRefPtr<CefBrowser> cross_site = OpenBrowser(2, cefsim::MainFrame::kRemote);
+  ASSERT_FALSE(cross_site->GetMainFrame());
+  const std::vector<CefRefPtr<CefFrame>> frames = {
+      main_, SubFrame(browser_, 0), SubFrame(browser_, 1),
+      SubFrame(cross_site, 0), SubFrame(cross_site, 1)};
+  struct Case {
+    const char* label;
+    size_t caller;   // Index into |frames|.
+    size_t through;  // The one frame that sends.
+  };
+  const Case cases[] = {
+      {"main frame", 0, 0},
+      {"same-process sub-frame", 2, 0},
+      {"cross-site sub-frame", 4, 4},
+      {"another cross-site sub-frame", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Run(frames[c.caller], "client.TriggerEvent('ev', 1)"), "");
+    for (size_t i = 0; i < frames.size(); ++i) {
+      std::vector<std::string> expected;
+      if (i == c.through)
+        expected.push_back("TriggerClientEvent[str:\"ev\", int:1, dbl:1]");
+      EXPECT_EQ(TakeSent(frames[i]), expected) << "frame " << i;
+    }
+  }
 }
 
 TEST_F(ClientEventTest, EventsArriveOnePerCallInCallOrder) {
@@ -155,7 +178,10 @@ class FakeBrowser : public CefBrowser {
   IMPLEMENT_REFCOUNTING(FakeBrowser);
 };
 
-TEST_F(ClientEventTest, NothingIsSentWithoutBrowserOrMainFrame) {
+// The routing itself, with frames that record every send: through the main
+// frame, else through the calling frame, and never from a frame without a
+// browser (a detached one).
+TEST_F(ClientEventTest, SendsThroughTheMainFrameElseItselfNeverWhenDetached) {
   CefRefPtr<CefV8Value> args = Eval(main_, "['ev', 1]");
   const CefV8ValueList arguments = {args->GetValue(0), args->GetValue(1)};
 
@@ -163,24 +189,30 @@ TEST_F(ClientEventTest, NothingIsSentWithoutBrowserOrMainFrame) {
   V8Helpers::TriggerEventCallback(frame, CefV8ValueList());
   EXPECT_EQ(frame->get_browser_calls, 0) << "no arguments: nothing asked";
 
-  V8Helpers::TriggerEventCallback(frame, arguments);  // No browser.
+  V8Helpers::TriggerEventCallback(frame, arguments);  // Detached.
   EXPECT_EQ(frame->get_browser_calls, 1);
+  EXPECT_TRUE(frame->sent.empty());
 
   CefRefPtr<FakeBrowser> browser(new FakeBrowser());
   frame->browser = browser;
-  V8Helpers::TriggerEventCallback(frame, arguments);  // No main frame.
-  EXPECT_TRUE(frame->sent.empty());
-
-  browser->main_frame = frame;
-  V8Helpers::TriggerEventCallback(frame, arguments);
+  V8Helpers::TriggerEventCallback(frame, arguments);  // Main frame remote.
   ASSERT_EQ(frame->sent.size(), 1u);
-  EXPECT_EQ(frame->sent[0]->GetArgumentList()->GetSize(), 3u);
+  EXPECT_EQ(frame->sent[0]->GetName().ToString(), "TriggerClientEvent");
+
+  CefRefPtr<FakeFrame> main(new FakeFrame());
+  browser->main_frame = main;
+  V8Helpers::TriggerEventCallback(frame, arguments);
+  EXPECT_EQ(frame->sent.size(), 1u) << "nothing more through the caller";
+  ASSERT_EQ(main->sent.size(), 1u);
+  EXPECT_EQ(main->get_browser_calls, 0);
 
   // Break the frame <-> browser cycle the test made.
   frame->sent.clear();
+  main->sent.clear();
   browser->main_frame = nullptr;
   frame->browser = nullptr;
   EXPECT_TRUE(frame->HasOneRef()) << "the callback kept no reference";
+  EXPECT_TRUE(main->HasOneRef());
   EXPECT_TRUE(browser->HasOneRef());
 }
 

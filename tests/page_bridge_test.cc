@@ -109,6 +109,35 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
   }
 }
 
+// A cross-site sub-frame runs in a renderer where the main frame is remote:
+// its events go out through the sub-frame itself, where the host answers,
+// while a same-process sub-frame's still go through the main frame.
+TEST_F(PageBridgeTest, CrossSiteSubFrameCarriesEventsBothWaysThroughItself) {
+  CefRefPtr<CefBrowser> cross_site = OpenBrowser(1, cefsim::MainFrame::kRemote);
+  CefRefPtr<CefFrame> cross_sub = SubFrame(cross_site, 0);
+  const std::string page =
+      "uCef.addEvent('greet', (n) => uCef.triggerEvent('greeted', ["
+      "  'hello ' + n]));"
+      "uCef.triggerEvent('ready', []);";
+  EXPECT_EQ(Run(cross_sub, page), "");
+  EXPECT_EQ(Run(sub_, page), "");
+  EXPECT_EQ(
+      TakeSent(cross_sub),
+      std::vector<std::string>{"TriggerClientEvent[str:\"ready\", int:0]"});
+  EXPECT_EQ(TakeSent(main_), std::vector<std::string>{
+                                 "TriggerClientEvent[str:\"ready\", int:0]"});
+
+  // The host answers in the frame that the event came through.
+  EXPECT_EQ(Run(cross_sub,
+                "uCef.callFunction('{\"method\":\"greet\",\"args\":[\"x\"]}')"),
+            "");
+  EXPECT_EQ(TakeSent(cross_sub),
+            std::vector<std::string>{
+                "TriggerClientEvent[str:\"greeted\", int:1, str:\"hello x\"]"});
+  EXPECT_TRUE(TakeSent(main_).empty());
+  EXPECT_TRUE(TakeSent(sub_).empty());
+}
+
 TEST_F(PageBridgeTest, HostEventsReachCallbacksInRegistrationOrder) {
   struct Case {
     const char* name;

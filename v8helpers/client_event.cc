@@ -17,10 +17,12 @@ void TriggerEventCallback(CefRefPtr<CefFrame> frame,
   CefRefPtr<CefBrowser> browser = frame->GetBrowser();
   if (!browser)
     return;
-  CefRefPtr<CefFrame> main_frame = browser->GetMainFrame();
-  if (!main_frame)
-    return;
-  main_frame->SendProcessMessage(PID_BROWSER, message);
+  // A cross-site sub-frame's process has the main frame only as a remote
+  // frame, and CEF gives no CefFrame for that.
+  CefRefPtr<CefFrame> through = browser->GetMainFrame();
+  if (!through)
+    through = frame;
+  through->SendProcessMessage(PID_BROWSER, message);
 }
 
 }  // namespace V8Helpers

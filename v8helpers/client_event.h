@@ -12,8 +12,10 @@ extern const char kTriggerClientEventMessage[];
 
 // Sends "TriggerClientEvent" built from |arguments| to the browser process
 // through the main frame of |frame|'s browser, also when |frame| is a
-// sub-frame. A call without arguments sends nothing, and so does a frame
-// without a browser or a browser without a main frame.
+// sub-frame. When that browser has no main frame in this process (|frame| is
+// a cross-site sub-frame, whose main frame runs in another render process),
+// the message goes through |frame| itself. A call without arguments sends
+// nothing, and neither does a frame without a browser (a detached one).
 void TriggerEventCallback(CefRefPtr<CefFrame> frame,
                           const CefV8ValueList& arguments);
 

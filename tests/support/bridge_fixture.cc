@@ -25,8 +25,11 @@ void BridgeTest::TearDown() {
       << "stand-in objects still referenced after the test";
 }
 
-CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes) {
-  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(subframes);
+CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
+                                              cefsim::MainFrame main_frame) {
+  CefRefPtr<cefsim::Browser> browser =
+      process_->CreateBrowser(subframes, main_frame);
+  // A remote main frame gets no context.
   for (const CefRefPtr<cefsim::Frame>& frame : browser->frames())
     process_->LoadFrame(frame, "file:///page.html");
   return browser;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
+#include "cefsim/frame_tree_browser.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
@@ -34,8 +35,12 @@ class BridgeTest : public ::testing::Test {
   void TearDown() override;
 
   // A browser with a main frame and |subframes| sub-frames, every frame
-  // loaded: each has a script context with the bridge installed.
-  CefRefPtr<CefBrowser> OpenBrowser(int subframes = 0);
+  // loaded: each has a script context with the bridge installed. With
+  // MainFrame::kRemote, the browser of a cross-site sub-frame's renderer:
+  // only the sub-frames are here, and GetMainFrame gives null.
+  CefRefPtr<CefBrowser> OpenBrowser(
+      int subframes = 0,
+      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
   CefRefPtr<CefFrame> SubFrame(CefRefPtr<CefBrowser> browser, int index);
   // Loads the frame again: a new script context, the old one released.
   void Reload(CefRefPtr<CefFrame> frame);
