@@ -24,8 +24,15 @@ class RenderProcess {
   // Closes every browser and forgets the extensions and the application.
   ~RenderProcess();
 
-  // GetRenderProcessHandler, then OnWebKitInitialized.
+  // GetRenderProcessHandler, then OnWebKitInitialized. The process's command
+  // line, when there is one, may carry --uncaught-exception-stack-size.
   void Start();
+
+  // OnUncaughtException is called only when the host asked for stack traces
+  // of uncaught exceptions (CefSettings.uncaught_exception_stack_size > 0,
+  // which CEF passes as --uncaught-exception-stack-size=N), as in CEF.
+  void set_uncaught_exception_stack_size(int frames);
+  int uncaught_exception_stack_size() const { return stack_size_; }
 
   // A browser with a main frame and |subframe_count| sub-frames;
   // OnBrowserCreated(browser, nullptr). With MainFrame::kRemote this is a
@@ -69,6 +76,7 @@ class RenderProcess {
   CefRefPtr<CefApp> app_;
   std::unique_ptr<Host> host_;
   UncaughtExceptionObserver uncaught_exception_observer_;
+  int stack_size_ = 0;
   std::vector<CefRefPtr<Browser>> browsers_;
   int next_browser_id_ = 1;
 };

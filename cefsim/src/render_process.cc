@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "include/cef_command_line.h"
 #include "script_engine.h"
 
 namespace cefsim {
@@ -23,8 +24,10 @@ class RenderProcess::Host : public internal::ScriptHost {
                            CefRefPtr<CefV8StackTrace> stack_trace) override {
     if (process_->uncaught_exception_observer_)
       process_->uncaught_exception_observer_(context->GetFrame(), exception);
+    if (process_->stack_size_ <= 0)
+      return;
     CefRefPtr<CefRenderProcessHandler> handler = process_->Handler();
-    if (!handler)
+    if (!handler || !context->GetBrowser())
       return;
     handler->OnUncaughtException(context->GetBrowser(), context->GetFrame(),
                                  context, exception, stack_trace);
@@ -55,8 +58,22 @@ RenderProcess::~RenderProcess() {
 }
 
 void RenderProcess::Start() {
+  CefRefPtr<CefCommandLine> command_line =
+      CefCommandLine::GetGlobalCommandLine();
+  const char kStackSizeSwitch[] = "uncaught-exception-stack-size";
+  if (command_line && command_line->HasSwitch(kStackSizeSwitch)) {
+    set_uncaught_exception_stack_size(
+        std::atoi(command_line->GetSwitchValue(kStackSizeSwitch)
+                      .ToString()
+                      .c_str()));
+  }
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
     handler->OnWebKitInitialized();
+}
+
+void RenderProcess::set_uncaught_exception_stack_size(int frames) {
+  stack_size_ = frames > 0 ? frames : 0;
+  internal::SetUncaughtExceptionStackSize(stack_size_);
 }
 
 CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count,

@@ -26,6 +26,10 @@ class ScriptHost {
 void StartScriptEngine();
 void StopScriptEngine();
 
+// Frames of the stack trace captured for uncaught exceptions; 0 (the
+// default) when the host did not ask for them.
+void SetUncaughtExceptionStackSize(int frames);
+
 // A new context for |frame|, reporting to |host|, with the registered
 // extensions installed in it; null without an engine or when an extension
 // fails, as then the frame has no script context.

@@ -11,6 +11,8 @@ void StartScriptEngine() {}
 
 void StopScriptEngine() {}
 
+void SetUncaughtExceptionStackSize(int /*frames*/) {}
+
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host) {
   CefRefPtr<CefV8Context> context = new V8ContextImpl(frame, host);
   for (const Extension& extension : RegisteredExtensions())

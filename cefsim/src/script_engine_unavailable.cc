@@ -8,6 +8,8 @@ void StartScriptEngine() {}
 
 void StopScriptEngine() {}
 
+void SetUncaughtExceptionStackSize(int /*frames*/) {}
+
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
                                             ScriptHost* /*host*/) {
   return nullptr;
