@@ -3,6 +3,20 @@
 # use the same calls. This path needs the distribution and cannot run on a
 # machine without one.
 
+# CEF's Windows CMake gives the compiler and linker MSVC's options (/GR- /MT
+# /STACK ...) and needs mt.exe; no other Windows compiler gets past its
+# wrapper library. Say so before it is loaded.
+if(WIN32 AND NOT MSVC)
+  message(FATAL_ERROR
+    "CEF_ROOT on Windows needs Microsoft's compiler (MSVC); this configure "
+    "uses ${CMAKE_CXX_COMPILER_ID} (${CMAKE_CXX_COMPILER}). Configure with "
+    "the Visual Studio 2019 or 2022 generator for 32-bit Windows:\n"
+    "  cmake -S . -B build/cef -G \"Visual Studio 17 2022\" -A Win32 "
+    "-DCEF_ROOT=<cef_binary_108..._windows32>\n"
+    "(\"Visual Studio 16 2019\" likewise). mingw-w64 builds this project "
+    "only over the CEF stand-in, without CEF_ROOT.")
+endif()
+
 set(CMAKE_MODULE_PATH ${CMAKE_MODULE_PATH} "${CEF_ROOT}/cmake")
 find_package(CEF REQUIRED)
 
@@ -59,6 +73,11 @@ function(bramble_add_real_cef_executable)
     SET_EXECUTABLE_TARGET_PROPERTIES(${target})
     target_link_libraries(${target} bramble_core ${CEF_STANDARD_LIBS})
     if(OS_LINUX)
+      # CEF's linker flags give the rpath ".", which the loader reads as the
+      # working directory the browser process hands down. $ORIGIN, as CEF's
+      # samples add it, finds the libcef.so copied beside the executable.
+      set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN"
+                            BUILD_WITH_INSTALL_RPATH TRUE)
       COPY_FILES("${target}" "${CEF_BINARY_FILES}" "${CEF_BINARY_DIR}"
                  "${CEF_TARGET_OUT_DIR}")
       COPY_FILES("${target}" "${CEF_RESOURCE_FILES}" "${CEF_RESOURCE_DIR}"
