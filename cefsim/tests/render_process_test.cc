@@ -80,10 +80,6 @@ TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
                          "let order = ['first']; var fromVar = 'v';"
                          "const fromConst = 1;",
                          nullptr);
-    CefRegisterExtension("broken",
-                         "order.push('broken'); throw new "
-                         "Error('ext failed');",
-                         nullptr);
     CefRegisterExtension("last", "order.push('last');", nullptr);
   };
   std::vector<std::string> seen;
@@ -93,25 +89,14 @@ TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
     EXPECT_TRUE(frame->GetV8Context()->IsSame(context));
     seen.push_back(EvalInContext(context, "order.join()"));
   };
-  std::vector<std::string> uncaught;
-  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
-                                    CefRefPtr<CefV8StackTrace>) {
-    uncaught.push_back(exception->GetMessage().ToString() + " in " +
-                       exception->GetScriptResourceName().ToString());
-  };
   process_->Start();
-  ASSERT_EQ(3u, process_->extensions().size());
-  EXPECT_EQ("broken", process_->extensions()[1].name.ToString());
+  ASSERT_EQ(2u, process_->extensions().size());
+  EXPECT_EQ("last", process_->extensions()[1].name.ToString());
 
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
   for (const auto& frame : browser->frames())
     process_->LoadFrame(frame, "https://page.test/");
-  EXPECT_EQ(
-      (std::vector<std::string>{"first,broken,last", "first,broken,last"}),
-      seen);
-  EXPECT_EQ((std::vector<std::string>{"Uncaught Error: ext failed in broken",
-                                      "Uncaught Error: ext failed in broken"}),
-            uncaught);
+  EXPECT_EQ((std::vector<std::string>{"first,last", "first,last"}), seen);
 
   // Lexical bindings are visible to later scripts; only var is on the global.
   cefsim::ScriptResult result = process_->ExecuteJavaScript(
@@ -120,6 +105,37 @@ TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
       " 'order' in globalThis].join()");
   EXPECT_TRUE(result.ok) << result.exception;
   EXPECT_EQ("object,v,1,true,false", result.value);
+  // A page may not declare the extension's names again.
+  result = process_->ExecuteJavaScript(browser->GetMainFrame(), "let order;");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(std::string::npos, result.exception.find("SyntaxError"))
+      << result.exception;
+}
+
+// As in Chromium, an extension that fails makes the context creation fail:
+// the frame gets no script context and OnContextCreated is not called.
+TEST_F(RenderProcessTest, FailingExtensionLeavesTheFrameWithoutAContext) {
+  for (const char* broken : {"throw new Error('ext failed');", "let x = ;"}) {
+    SCOPED_TRACE(broken);
+    TearDown();
+    SetUp();
+    app_->on_webkit_initialized = [broken] {
+      CefRegisterExtension("fine", "var fine = 1;", nullptr);
+      CefRegisterExtension("broken", broken, nullptr);
+    };
+    int created = 0;
+    app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                   CefRefPtr<CefV8Context>) { ++created; };
+    process_->Start();
+    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+    process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+    EXPECT_EQ(0, created);
+    EXPECT_EQ(nullptr, browser->GetMainFrame()->GetV8Context());
+    cefsim::ScriptResult result =
+        process_->ExecuteJavaScript(browser->GetMainFrame(), "1");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ("no script context", result.exception);
+  }
 }
 
 TEST_F(RenderProcessTest, HandlerIsAskedForBeforeEveryCallback) {
@@ -305,6 +321,7 @@ TEST_F(RenderProcessTest, ClosingTheBrowserDetachesItsFrames) {
 }
 
 TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
+  process_->set_uncaught_exception_stack_size(10);
   CefRefPtr<CefV8Exception> seen;
   CefRefPtr<CefV8StackTrace> stack;
   app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
@@ -391,25 +408,46 @@ TEST_F(RenderProcessTest, MessagesAreRecordedAndPassedToTheSink) {
   EXPECT_EQ(0, cefsim::LiveObjectCount());
 }
 
-TEST_F(RenderProcessTest, ValuesDoNotCrossContexts) {
+// The host must ask for them, as CEF's settings do; the page's own console
+// (the observer) sees every one.
+TEST_F(RenderProcessTest, UncaughtExceptionsReachTheHandlerOnlyWhenAsked) {
+  int observed = 0;
+  process_->set_uncaught_exception_observer(
+      [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Exception>) { ++observed; });
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  process_->ExecuteJavaScript(browser->GetMainFrame(), "throw 1");
+  EXPECT_EQ(0, app_->CallCount("OnUncaughtException"));
+  process_->set_uncaught_exception_stack_size(1);
+  process_->ExecuteJavaScript(browser->GetMainFrame(), "throw 2");
+  EXPECT_EQ(1, app_->CallCount("OnUncaughtException"));
+  EXPECT_EQ(2, observed);
+  process_->set_uncaught_exception_observer(nullptr);
+}
+
+// One isolate for the process: same-site frames hand each other objects.
+TEST_F(RenderProcessTest, ValuesCrossTheContextsOfOneProcess) {
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
   for (const auto& frame : browser->frames())
     process_->LoadFrame(frame, "https://page.test/");
   CefRefPtr<CefV8Context> main = browser->frames()[0]->GetV8Context();
   CefRefPtr<CefV8Context> sub = browser->frames()[1]->GetV8Context();
-  CefRefPtr<CefV8Value> main_global = main->GetGlobal();
   CefRefPtr<CefV8Value> sub_object;
   {
     CefRefPtr<CefV8Value> retval;
     CefRefPtr<CefV8Exception> exception;
-    ASSERT_TRUE(sub->Eval("({})", "", 1, retval, exception));
+    ASSERT_TRUE(sub->Eval("({fromSub: 1})", "", 1, retval, exception));
     sub_object = retval;
   }
-  EXPECT_FALSE(
-      main_global->SetValue("o", sub_object, V8_PROPERTY_ATTRIBUTE_NONE));
-  // Primitives carry their data and go anywhere.
-  EXPECT_TRUE(main_global->SetValue("n", CefV8Value::CreateInt(1),
-                                    V8_PROPERTY_ATTRIBUTE_NONE));
+  ASSERT_TRUE(main->Enter());
+  EXPECT_TRUE(main->GetGlobal()->SetValue("o", sub_object,
+                                          V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_TRUE(main->Exit());
+  EXPECT_EQ("1", EvalInContext(main, "String(o.fromSub)"));
+  EXPECT_EQ("true", EvalInContext(sub,
+                                  "String(parent.o.fromSub === 1 && "
+                                  "parent.frames[0] === window && "
+                                  "top === parent && self === globalThis)"));
   process_->CloseBrowser(browser);
   // Values of a released context stay safe to hold and to ask.
   EXPECT_FALSE(sub_object->IsValid());

@@ -5,6 +5,8 @@ namespace cefsim_test {
 void ScriptTest::SetUp() {
   app_ = new TestApp();
   process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  // The tests read what reaches OnUncaughtException.
+  process_->set_uncaught_exception_stack_size(10);
   process_->Start();
   browser_ = process_->CreateBrowser(0);
   process_->LoadFrame(browser_->GetMainFrame(), "https://page.test/");

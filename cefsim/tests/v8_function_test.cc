@@ -160,7 +160,8 @@ TEST_F(ScriptTest, ExecuteFunctionKeepsExceptionsOnTheFunction) {
   ASSERT_TRUE(function->HasException());
   EXPECT_EQ("Uncaught Error: no",
             function->GetException()->GetMessage().ToString());
-  EXPECT_EQ(0, app_->CallCount("OnUncaughtException"));
+  // CEF calls under a verbose TryCatch: the page's error reporting sees it.
+  EXPECT_EQ(1, app_->CallCount("OnUncaughtException"));
   function->ClearException();
   EXPECT_FALSE(function->HasException());
 }

@@ -62,6 +62,8 @@ TEST_P(V8KindTest, ScriptValue) {
   CefRefPtr<CefV8Value> value = Eval(c.expression);
   ASSERT_TRUE(value);
   EXPECT_EQ(c.flags, Flags(value));
+  // Only the values CEF gives no kind (symbols, big integers) are invalid.
+  EXPECT_EQ(c.flags != 0, value->IsValid());
   EXPECT_EQ(c.bool_value, value->GetBoolValue());
   EXPECT_EQ(c.int_value, value->GetIntValue());
   EXPECT_EQ(c.uint_value, value->GetUIntValue());
@@ -104,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"integral_double_expr", "3 / 1", kIntegral, false, 3, 3, 3,
                  u""},
         KindCase{"nan", "NaN", kDouble, false, 0, 0, NAN, u""},
-        KindCase{"infinity", "-Infinity", kDouble, false, 0, 0, -INFINITY, u""},
+        KindCase{"infinity", "Infinity", kDouble, false, 0, 0, INFINITY, u""},
+        KindCase{"minus_infinity", "-Infinity", kDouble, false, 0, 0,
+                 -INFINITY, u""},
         KindCase{"string", "'h\\u00e9\\ud83d'", kString, false, 0, 0, 0,
                  std::u16string(u"h\u00e9\xd83d", 3)},
         KindCase{"empty_string", "''", kString, false, 0, 0, 0, u""},
@@ -121,7 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                  u""},
         KindCase{"string_object", "new String('s')", kObject, false, 0, 0, 0,
                  u""},
-        KindCase{"symbol", "Symbol('s')", kObject, false, 0, 0, 0, u""}),
+        KindCase{"array_subclass", "new (class extends Array {})(3)",
+                 kObject | kArray, false, 0, 0, 0, u""},
+        KindCase{"typed_array", "new Uint8Array(2)", kObject, false, 0, 0, 0,
+                 u""},
+        KindCase{"arguments", "(function () { return arguments; })(1, 2)",
+                 kObject, false, 0, 0, 0, u""},
+        KindCase{"symbol", "Symbol('s')", 0, false, 0, 0, 0, u""},
+        KindCase{"bigint", "10n", 0, false, 0, 0, 0, u""}),
     [](const testing::TestParamInfo<KindCase>& info) {
       return std::string(info.param.name);
     });
@@ -149,6 +160,8 @@ TEST_P(V8CreatedKindTest, CreatedValue) {
   CefRefPtr<CefV8Value> value = c.create();
   ASSERT_TRUE(value);
   EXPECT_EQ(c.flags, Flags(value));
+  // Only the values CEF gives no kind (symbols, big integers) are invalid.
+  EXPECT_EQ(c.flags != 0, value->IsValid());
   EXPECT_EQ(c.int_value, value->GetIntValue());
   EXPECT_EQ(c.uint_value, value->GetUIntValue());
   EXPECT_EQ(c.double_value, value->GetDoubleValue());

@@ -100,11 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(ScriptTest, SetValueFailsOnAFrozenPropertyAndOnNonObjects) {
+// A plain assignment, as in CEF: a frozen object ignores it without an
+// error, so the call reports success and nothing changes.
+TEST_F(ScriptTest, SetValueLeavesAFrozenPropertyAndFailsOnNonObjects) {
   CefRefPtr<CefV8Value> object = Eval("var f = Object.freeze({p: 1}); f");
-  EXPECT_FALSE(object->SetValue("p", CefV8Value::CreateInt(2),
-                                V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_TRUE(object->SetValue("p", CefV8Value::CreateInt(2),
+                               V8_PROPERTY_ATTRIBUTE_NONE));
   EXPECT_EQ("1", EvalToString("f.p"));
+  EXPECT_FALSE(object->SetValue("q", CefV8Value::CreateInt(2),
+                                V8_PROPERTY_ATTRIBUTE_READONLY));
   EXPECT_FALSE(CefV8Value::CreateInt(1)->SetValue("p", CefV8Value::CreateInt(2),
                                                   V8_PROPERTY_ATTRIBUTE_NONE));
   EXPECT_FALSE(Eval("new Date(0)")
@@ -194,9 +198,11 @@ TEST_F(ScriptTest, InterceptorAnswersWhatItHandles) {
   context_->GetGlobal()->SetValue(
       "io", CefV8Value::CreateObject(nullptr, interceptor),
       V8_PROPERTY_ATTRIBUTE_NONE);
+  // As in CEF, the interceptor sees every write but does not stop it: the
+  // object still gets its own "sink".
   Eval("io.own = 7; io.sink = 5; io.sink = 6;");
   EXPECT_EQ(
-      "42|three|undefined|7|false",
+      "42|three|undefined|7|true",
       EvalToString("[io.answer, io[3], String(io[4]), io.own, 'sink' in io]"
                    ".join('|')"));
   EXPECT_EQ((std::vector<int>{5, 6}), interceptor->sunk);
@@ -220,7 +226,11 @@ TEST_F(ScriptTest, PromisesAndArrayBuffersAreRecognized) {
 
 using V8OutsideContextTest = CefsimTest;
 
+// Values need the render process's engine; objects also an entered context.
 TEST_F(V8OutsideContextTest, ObjectsNeedAnEnteredContext) {
+  EXPECT_EQ(nullptr, CefV8Value::CreateString("s"));
+  CefRefPtr<cefsim_test::TestApp> app = new cefsim_test::TestApp();
+  auto process = std::make_unique<cefsim::RenderProcess>(app);
   EXPECT_FALSE(CefV8Context::InContext());
   EXPECT_EQ(nullptr, CefV8Context::GetCurrentContext());
   EXPECT_EQ(nullptr, CefV8Value::CreateObject(nullptr, nullptr));
@@ -229,6 +239,8 @@ TEST_F(V8OutsideContextTest, ObjectsNeedAnEnteredContext) {
   CefRefPtr<CefV8Value> text = CefV8Value::CreateString("s");
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->IsString());
+  text = nullptr;
+  process.reset();
 }
 
 }  // namespace

@@ -190,8 +190,15 @@ void Engine::Release(v8::Local<v8::Context> context) {
   record->frame = nullptr;
   record->host = nullptr;
   record->state->valid = false;
+  for (EngineHandle* handle = handles_; handle; handle = handle->next_)
+    handle->OnContextReleased(record->state.get());
   record->state = std::make_shared<ContextState>();
   record->context.SetWeak();
+}
+
+void Engine::CollectGarbage() {
+  isolate_->ContextDisposedNotification();
+  isolate_->LowMemoryNotification();
 }
 
 ContextRecord* Engine::RecordOf(v8::Local<v8::Context> context) {

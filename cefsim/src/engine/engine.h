@@ -46,6 +46,11 @@ class EngineHandle {
   // handle is detached by then and may delete itself.
   virtual void OnEngineStopped() = 0;
 
+  // A context was released: what belonged to |state| can no longer be used,
+  // and its handles would only keep the context's objects alive (a handler
+  // holding a value of its own context would never be collected).
+  virtual void OnContextReleased(const ContextState* state) {}
+
  private:
   friend class Engine;
   bool attached_ = false;
@@ -65,6 +70,9 @@ class Engine {
   // empty when one of them fails.
   v8::Local<v8::Context> NewContext(Frame* frame, ScriptHost* host);
   void Release(v8::Local<v8::Context> context);
+  // A full collection; its weak callbacks run before it returns. Call with
+  // no handle to what should go on the stack.
+  void CollectGarbage();
 
   // The record of |context|; null for a context the stand-in did not make.
   static ContextRecord* RecordOf(v8::Local<v8::Context> context);

@@ -117,11 +117,17 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {
   Engine* engine = Engine::Get();
   if (!impl || !engine)
     return;
-  v8::HandleScope handle_scope(engine->isolate());
-  v8::Local<v8::Context> v8_context = impl->Get();
-  if (v8_context.IsEmpty())
-    return;
-  engine->Release(v8_context);
+  {
+    v8::HandleScope handle_scope(engine->isolate());
+    v8::Local<v8::Context> v8_context = impl->Get();
+    if (v8_context.IsEmpty())
+      return;
+    engine->Release(v8_context);
+  }
+  // Chromium collects a detached document's objects soon after; doing it
+  // now drops the handlers its functions held, so that what a closed
+  // browser leaves behind can be counted.
+  engine->CollectGarbage();
 }
 
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,

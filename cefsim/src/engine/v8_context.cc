@@ -31,6 +31,7 @@ V8ContextImpl::V8ContextImpl(v8::Isolate* isolate,
   if (!AttachToEngine())
     return;
   handle_.Reset(isolate, context);
+  handle_.SetWeak();
   if (ContextRecord* record = Engine::RecordOf(context))
     state_ = record->state;
 }
@@ -50,7 +51,7 @@ v8::Local<v8::Context> V8ContextImpl::Get() {
 }
 
 bool V8ContextImpl::IsValid() {
-  return !handle_.IsEmpty() && state_ && state_->valid;
+  return state_ && state_->valid && !handle_.IsEmpty();
 }
 
 CefRefPtr<CefBrowser> V8ContextImpl::GetBrowser() {

@@ -44,6 +44,8 @@ class V8ContextImpl : public CefV8Context,
  private:
   ~V8ContextImpl() override;
 
+  // Weak: a wrapper does not keep a released context alive. The context's
+  // record holds it while it is in use.
   v8::Global<v8::Context> handle_;
   std::shared_ptr<ContextState> state_;
   int enter_count_ = 0;

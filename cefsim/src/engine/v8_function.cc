@@ -170,10 +170,10 @@ CefRefPtr<CefV8Value> MakeFunction(v8::Local<v8::Context> context,
   v8::Isolate* isolate = context->GetIsolate();
   auto* data = new FunctionData(name, handler);
   v8::Local<v8::External> external = v8::External::New(isolate, data);
+  // Not through a FunctionTemplate: V8 caches what a template makes for as
+  // long as the isolate lives, and the handler must go with its function.
   v8::Local<v8::Function> function;
-  if (!v8::FunctionTemplate::New(isolate, CallHandler, external)
-           ->GetFunction(context)
-           .ToLocal(&function)) {
+  if (!v8::Function::New(context, CallHandler, external).ToLocal(&function)) {
     delete data;
     return nullptr;
   }

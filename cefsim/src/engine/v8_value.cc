@@ -23,6 +23,11 @@ void V8ValueImpl::OnEngineStopped() {
   state_ = nullptr;
 }
 
+void V8ValueImpl::OnContextReleased(const ContextState* state) {
+  if (state_.get() == state)
+    handle_.Reset();
+}
+
 CefRefPtr<V8ValueImpl> V8ValueImpl::MakeUndefined() {
   return new V8ValueImpl(Kind::kUndefined);
 }

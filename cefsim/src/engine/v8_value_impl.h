@@ -102,6 +102,7 @@ class V8ValueImpl : public CefV8Value, public LiveObject, public EngineHandle {
 
   // EngineHandle:
   void OnEngineStopped() override;
+  void OnContextReleased(const ContextState* state) override;
 
  private:
   explicit V8ValueImpl(Kind kind);
