@@ -1,7 +1,7 @@
 # Cross-builds for 32-bit Windows with Debian's mingw-w64 (i686-w64-mingw32).
 #   cmake -S . -B build/win32 \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DBRAMBLE_TESTS=OFF
-# (the test suites need GoogleTest and JavaScriptCore, which are native only).
+# (the test suites need GoogleTest and V8, which are native only).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 

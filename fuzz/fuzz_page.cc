@@ -51,9 +51,11 @@ void Check(bool ok, const char* what, const std::string& script) {
 
 }  // namespace fuzz
 
-// JavaScriptCore keeps malloc'ed memory that only its own garbage-collected
-// heap points to, which LeakSanitizer does not scan. The harnesses count the
-// stand-in's objects themselves.
+// V8 sets itself up once per process and keeps that for the process's life
+// (its platform, and the extensions v8::RegisterExtension takes): one-time
+// allocations, not leaks. The harnesses count the stand-in's objects
+// themselves after every input.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libjavascriptcoregtk-4.1.so\n";
+  return "leak:cefsim::internal::InitializeV8Once\n"
+         "leak:v8::RegisterExtension\n";
 }

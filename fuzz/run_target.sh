@@ -14,14 +14,13 @@ work=$3
 shift 3
 binary=build/fuzz/fuzz/fuzz_$target
 mkdir -p "$work/corpus" "$work/findings"
-# JavaScriptCore suspends its threads with SIGUSR1: libFuzzer must not take
-# it. Leaks: the per-input check of libFuzzer costs a full scan per input
-# (JavaScriptCore's heap grows on every run); the targets check the
-# stand-in's live objects after every input instead, and LeakSanitizer
-# still runs at the end.
+# Leaks: the per-input check of libFuzzer costs a full scan per input (the
+# engine's heap grows on every run); the targets check the stand-in's live
+# objects after every input instead, and LeakSanitizer still runs at the
+# end.
 "$binary" "$work/corpus" "fuzz/corpus/$target" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -handle_usr1=0 -handle_usr2=0 -detect_leaks=0 -print_final_stats=1 \
+  -detect_leaks=0 -print_final_stats=1 \
   -artifact_prefix="$work/findings/" "$@" >"$work/log" 2>&1 || status=$?
 status=${status:-0}
 grep -E '^(#[0-9]+ +DONE|stat::)' "$work/log" | head -8 || true

@@ -40,8 +40,8 @@ machine = {
     "memory": f"{mem_kb / 1048576:.1f} GiB",
     "system": f"{sh('. /etc/os-release; echo $PRETTY_NAME')}, Linux {platform.release()}",
     "compiler": sh("c++ --version | head -1"),
-    "build": "CMake Release (-O3), CEF stand-in over JavaScriptCore "
-             + sh("dpkg-query -W -f='${Version}' libjavascriptcoregtk-4.1-0"),
+    "build": "CMake Release (-O3), CEF stand-in over V8 "
+             + sh("cat build/deps/libnode/VERSION"),
     "node": sh("node --version"),
     "load average at start": sh("cut -d' ' -f1-3 /proc/loadavg"),
 }

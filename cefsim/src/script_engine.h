@@ -1,5 +1,5 @@
 // What the browser, frame and render-process code needs from the script
-// engine. Implemented over JavaScriptCore, or by a build without one.
+// engine. Implemented over V8 (engine/), or by a build without one.
 #ifndef CEFSIM_SRC_SCRIPT_ENGINE_H_
 #define CEFSIM_SRC_SCRIPT_ENGINE_H_
 

@@ -1,53 +1,80 @@
 #include "hostkit/tests/script_engine.h"
 
-#include <JavaScriptCore/JavaScript.h>
+#include <v8.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "cefsim/v8_platform.h"
 
 namespace hostkit_test {
 
 namespace {
 
-JSStringRef MakeString(const std::u16string& text) {
-  return JSStringCreateWithCharacters(
-      reinterpret_cast<const JSChar*>(text.data()), text.size());
+v8::Local<v8::String> MakeString(v8::Isolate* isolate,
+                                 const std::u16string& text) {
+  return v8::String::NewFromTwoByte(
+             isolate, reinterpret_cast<const uint16_t*>(text.data()),
+             v8::NewStringType::kNormal, static_cast<int>(text.size()))
+      .ToLocalChecked();
 }
 
-std::u16string ToUtf16(JSContextRef context, JSValueRef value) {
-  JSStringRef string = JSValueToStringCopy(context, value, nullptr);
-  if (!string)
+std::u16string ToUtf16(v8::Local<v8::Context> context,
+                       v8::Local<v8::Value> value) {
+  v8::Local<v8::String> string;
+  if (!value->ToString(context).ToLocal(&string))
     return u"<not convertible to a string>";
-  std::u16string text(
-      reinterpret_cast<const char16_t*>(JSStringGetCharactersPtr(string)),
-      JSStringGetLength(string));
-  JSStringRelease(string);
+  std::u16string text(static_cast<size_t>(string->Length()), u'\0');
+  string->Write(context->GetIsolate(), reinterpret_cast<uint16_t*>(&text[0]),
+                0, string->Length(), v8::String::NO_NULL_TERMINATION);
   return text;
 }
 
 }  // namespace
 
-ScriptEngine::ScriptEngine() : context_(JSGlobalContextCreate(nullptr)) {}
+// An isolate of its own: the stand-in's render process may run beside it.
+struct ScriptEngine::State {
+  std::unique_ptr<v8::ArrayBuffer::Allocator> allocator;
+  v8::Isolate* isolate = nullptr;
+  v8::Global<v8::Context> context;
+};
+
+ScriptEngine::ScriptEngine() : state_(new State) {
+  cefsim::InitializeV8();
+  state_->allocator.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  v8::Isolate::CreateParams params;
+  params.array_buffer_allocator = state_->allocator.get();
+  state_->isolate = v8::Isolate::New(params);
+  v8::Isolate::Scope isolate_scope(state_->isolate);
+  v8::HandleScope handle_scope(state_->isolate);
+  state_->context.Reset(state_->isolate, v8::Context::New(state_->isolate));
+}
 
 ScriptEngine::~ScriptEngine() {
-  JSGlobalContextRelease(context_);
+  state_->context.Reset();
+  state_->isolate->Dispose();
 }
 
 bool ScriptEngine::Run(const std::u16string& code,
                        std::u16string* result,
                        std::u16string* error) {
-  JSStringRef script = MakeString(code);
-  JSValueRef exception = nullptr;
-  JSValueRef value =
-      JSEvaluateScript(context_, script, nullptr, nullptr, 1, &exception);
-  JSStringRelease(script);
-  if (exception) {
+  v8::Isolate* isolate = state_->isolate;
+  v8::Isolate::Scope isolate_scope(isolate);
+  v8::HandleScope handle_scope(isolate);
+  v8::Local<v8::Context> context = state_->context.Get(isolate);
+  v8::Context::Scope context_scope(context);
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Script> script;
+  v8::Local<v8::Value> value;
+  if (!v8::Script::Compile(context, MakeString(isolate, code))
+           .ToLocal(&script) ||
+      !script->Run(context).ToLocal(&value)) {
     if (error)
-      *error = ToUtf16(context_, exception);
+      *error = ToUtf16(context, try_catch.Exception());
     return false;
   }
   if (result)
-    *result = ToUtf16(context_, value);
+    *result = ToUtf16(context, value);
   return true;
 }
 
@@ -60,13 +87,15 @@ bool ScriptEngine::Run(const std::string& ascii_code,
 
 void ScriptEngine::SetGlobalString(const std::string& name,
                                    const std::u16string& value) {
-  JSStringRef key = MakeString(std::u16string(name.begin(), name.end()));
-  JSStringRef text = MakeString(value);
-  JSObjectSetProperty(context_, JSContextGetGlobalObject(context_), key,
-                      JSValueMakeString(context_, text),
-                      kJSPropertyAttributeNone, nullptr);
-  JSStringRelease(text);
-  JSStringRelease(key);
+  v8::Isolate* isolate = state_->isolate;
+  v8::Isolate::Scope isolate_scope(isolate);
+  v8::HandleScope handle_scope(isolate);
+  v8::Local<v8::Context> context = state_->context.Get(isolate);
+  context->Global()
+      ->Set(context,
+            MakeString(isolate, std::u16string(name.begin(), name.end())),
+            MakeString(isolate, value))
+      .Check();
 }
 
 std::string Printable(const std::u16string& text) {

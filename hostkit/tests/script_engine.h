@@ -1,12 +1,10 @@
-// A bare JavaScriptCore context (the engine under the CEF stand-in), for
+// A bare V8 context (the engine under the CEF stand-in, and CEF's), for
 // running the kit's output as a page would, without any CEF in between.
 #ifndef HOSTKIT_TESTS_SCRIPT_ENGINE_H_
 #define HOSTKIT_TESTS_SCRIPT_ENGINE_H_
 
+#include <memory>
 #include <string>
-
-typedef const struct OpaqueJSContext* JSContextRef;
-typedef struct OpaqueJSContext* JSGlobalContextRef;
 
 namespace hostkit_test {
 
@@ -31,7 +29,8 @@ class ScriptEngine {
   void SetGlobalString(const std::string& name, const std::u16string& value);
 
  private:
-  JSGlobalContextRef context_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // |text| for failure messages: ASCII as is, other units as \uXXXX.

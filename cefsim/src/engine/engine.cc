@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cefsim/extensions.h"
+#include "cefsim/v8_platform.h"
 #include "engine/v8_context_impl.h"
 #include "engine/v8_exception_impl.h"
 #include "engine/v8_strings.h"
@@ -259,4 +260,9 @@ void SetUncaughtExceptionStackSize(int frames) {
 }
 
 }  // namespace internal
+
+void InitializeV8() {
+  internal::InitializeV8Once();
+}
+
 }  // namespace cefsim
