@@ -9,6 +9,9 @@ std::string DescribeFrame(int64_t frame_id, CefRefPtr<CefFrame> frame) {
   std::string name = "unknown";
   if (frame)
     name = frame->IsMain() ? "main" : frame->GetName().ToString();
+  const auto* remote = dynamic_cast<const RemoteFrame*>(frame.get());
+  if (remote && !remote->in_renderer())
+    name += ", in another process";
   return "frame " + std::to_string(frame_id) + " (" + name + ")";
 }
 

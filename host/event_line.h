@@ -10,7 +10,9 @@
 
 namespace host {
 
-// "frame 1 (main)", "frame 2 (subframe1)", "frame 9 (unknown)".
+// "frame 1 (main)", "frame 2 (subframe1)", "frame 9 (unknown)", and
+// "frame 1 (main, in another process)" for a main frame that is remote in
+// the renderer.
 std::string DescribeFrame(int64_t frame_id, CefRefPtr<CefFrame> frame);
 
 // A "TriggerClientEvent" as the host kit decodes it:

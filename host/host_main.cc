@@ -143,7 +143,7 @@ int Run(const HostOptions& options) {
   }
   CefRefPtr<host::RemoteBrowser> browser;
   if (ok) {
-    browser = renderer.CreateBrowser(options.subframes);
+    browser = renderer.CreateBrowser(options.subframes, options.main_frame);
     ok = browser != nullptr;
   }
   if (ok) {

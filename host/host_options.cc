@@ -20,6 +20,11 @@ Options:
   --cwd=DIR             the renderer's current directory, where it creates
                         cef.log (default: this program's)
   --subframes=N         sub-frames of the browser, 0 to 64 (default 1)
+  --main-frame=WHERE    "local" (default) or "remote": with remote, the
+                        renderer plays the process of a cross-site sub-frame,
+                        which runs the sub-frames (at least one) but not the
+                        main frame, whose page is in another process; pages
+                        and calls then name sub-frames only
   --page=FRAME:FILE     run the script FILE when FRAME loads; repeat for more
                         scripts, which run in order. FRAME is "main" or the
                         number of a sub-frame (1 is the first)
@@ -29,7 +34,8 @@ Options:
                         delivered in order
   --answer=EVENT:METHOD when a page raises EVENT, deliver METHOD with the
                         same arguments to the frame it came through (the main
-                        frame); repeatable
+                        frame, or the sub-frame itself when the main frame is
+                        remote); repeatable
   --renderer-arg=ARG    one more argument for the renderer's command line
   --timeout=SECONDS     limit for each wait on the renderer (default 20); a
                         renderer that overruns it is killed
@@ -90,6 +96,15 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
                  std::to_string(cefsim::channel::kMaxSubframes);
         return false;
       }
+    } else if (name == "--main-frame" && has_value) {
+      if (value == "local") {
+        options->main_frame = cefsim::MainFrame::kLocal;
+      } else if (value == "remote") {
+        options->main_frame = cefsim::MainFrame::kRemote;
+      } else {
+        *error = "--main-frame takes local or remote";
+        return false;
+      }
     } else if ((name == "--page" || name == "--call") && has_value) {
       FrameText entry;
       if (!ParseFrameText(value, &entry) || entry.text.empty()) {
@@ -119,11 +134,22 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       return false;
     }
   }
+  const bool main_remote = options->main_frame == cefsim::MainFrame::kRemote;
+  if (main_remote && options->subframes == 0) {
+    *error = "--main-frame=remote needs at least one sub-frame";
+    return false;
+  }
   for (const auto* list : {&options->pages, &options->calls}) {
     for (const FrameText& entry : *list) {
       if (entry.frame > options->subframes) {
         *error = "sub-frame " + std::to_string(entry.frame) +
                  " named, but there are " + std::to_string(options->subframes);
+        return false;
+      }
+      if (entry.frame == 0 && main_remote) {
+        *error =
+            "the main frame is remote: its page runs in another process, so "
+            "--page and --call name sub-frames only";
         return false;
       }
     }

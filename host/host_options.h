@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/frame_tree_browser.h"
+
 namespace host {
 
 // A frame of the one browser: 0 is the main frame, 1..N the sub-frames.
@@ -22,6 +24,9 @@ struct HostOptions {
   std::string executable;
   std::string working_directory;
   int subframes = 1;
+  // kRemote: the renderer plays a cross-site sub-frame's process, without
+  // the main frame's page.
+  cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal;
   std::vector<FrameText> pages;  // Script files, in load order per frame.
   std::vector<FrameText> calls;  // JSON call texts, in delivery order.
   std::vector<AnswerRule> answers;

@@ -10,19 +10,21 @@ RemoteFrame::RemoteFrame(RendererHost* host,
                          RemoteBrowser* browser,
                          int64 identifier,
                          const CefString& name,
-                         RemoteFrame* parent)
+                         RemoteFrame* parent,
+                         bool in_renderer)
     : host_(host),
       browser_(browser),
       identifier_(identifier),
       name_(name),
-      parent_(parent) {}
+      parent_(parent),
+      in_renderer_(in_renderer) {}
 
 bool RemoteFrame::IsValid() {
   return host_ && browser_ && browser_->IsValid();
 }
 
 void RemoteFrame::LoadURL(const CefString& url) {
-  if (!IsValid())
+  if (!IsValid() || !in_renderer_)
     return;
   url_ = url;
   host_->Post(cefsim::channel::LoadPage{identifier_, url.ToString16(), {}});
@@ -31,7 +33,7 @@ void RemoteFrame::LoadURL(const CefString& url) {
 void RemoteFrame::ExecuteJavaScript(const CefString& code,
                                     const CefString& script_url,
                                     int start_line) {
-  if (!IsValid())
+  if (!IsValid() || !in_renderer_)
     return;
   host_->Post(cefsim::channel::ExecuteJavaScript{
       identifier_, code.ToString16(), script_url.ToString16(), start_line});
@@ -75,7 +77,8 @@ void RemoteFrame::SendProcessMessage(CefProcessId /*target_process*/,
 
 RemoteBrowser::RemoteBrowser(RendererHost* host,
                              int identifier,
-                             const std::vector<int64>& frame_ids)
+                             const std::vector<int64>& frame_ids,
+                             cefsim::MainFrame main_frame)
     : FrameTreeBrowser(identifier) {
   RemoteFrame* main = nullptr;
   for (size_t i = 0; i < frame_ids.size(); ++i) {
@@ -85,8 +88,9 @@ RemoteBrowser::RemoteBrowser(RendererHost* host,
       const std::string digits = std::to_string(i);
       name = u"subframe" + std::u16string(digits.begin(), digits.end());
     }
-    CefRefPtr<RemoteFrame> frame =
-        new RemoteFrame(host, this, frame_ids[i], CefString(name), main);
+    const bool in_renderer = i > 0 || main_frame == cefsim::MainFrame::kLocal;
+    CefRefPtr<RemoteFrame> frame = new RemoteFrame(
+        host, this, frame_ids[i], CefString(name), main, in_renderer);
     if (i == 0)
       main = frame.get();
     frames_.push_back(frame);

@@ -17,15 +17,20 @@ namespace host {
 class RemoteBrowser;
 class RendererHost;
 
+// A frame runs in the host's renderer unless it is a main frame that is
+// remote there (a cross-site sub-frame's renderer): such a frame has its
+// page in another render process, which this host does not run.
 class RemoteFrame : public CefFrame {
  public:
   // CefFrame. Once the browser is closed or the host gone, the frame is
   // invalid and sends nothing.
   bool IsValid() override;
-  // Loads an empty page at |url|: a navigation.
+  // Loads an empty page at |url|: a navigation. Nothing is sent for a frame
+  // that is not in the renderer.
   void LoadURL(const CefString& url) override;
   // Sent to the renderer without waiting; an exception reaches the host as
-  // a report. RendererHost::WaitForPending waits for it to have run.
+  // a report. RendererHost::WaitForPending waits for it to have run. Nothing
+  // is sent for a frame that is not in the renderer.
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
@@ -43,6 +48,9 @@ class RemoteFrame : public CefFrame {
   void SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
 
+  // False for a main frame that is remote in the host's renderer.
+  bool in_renderer() const { return in_renderer_; }
+
  private:
   friend class RemoteBrowser;
   friend class RendererHost;
@@ -51,19 +59,23 @@ class RemoteFrame : public CefFrame {
               RemoteBrowser* browser,
               int64 identifier,
               const CefString& name,
-              RemoteFrame* parent);
+              RemoteFrame* parent,
+              bool in_renderer);
 
   RendererHost* host_;      // Cleared when the host goes.
   RemoteBrowser* browser_;  // Cleared when the browser object goes.
   const int64 identifier_;
   const CefString name_;
   RemoteFrame* const parent_;
+  const bool in_renderer_;
   CefString url_;
 
   IMPLEMENT_REFCOUNTING(RemoteFrame);
 };
 
-// Closed by the host, and when the host goes.
+// Closed by the host, and when the host goes. As in the browser process, it
+// gives out every frame, the main frame also when the renderer has it as a
+// remote frame.
 class RemoteBrowser : public cefsim::FrameTreeBrowser<RemoteFrame> {
  public:
   // Sub-frame |index| counts from 1; null when there is none.
@@ -74,7 +86,8 @@ class RemoteBrowser : public cefsim::FrameTreeBrowser<RemoteFrame> {
 
   RemoteBrowser(RendererHost* host,
                 int identifier,
-                const std::vector<int64>& frame_ids);
+                const std::vector<int64>& frame_ids,
+                cefsim::MainFrame main_frame);
   ~RemoteBrowser() override;
 
   IMPLEMENT_REFCOUNTING(RemoteBrowser);

@@ -17,6 +17,11 @@ std::string Utf8(const std::u16string& text) {
   return CefString(text).ToString();
 }
 
+std::string NotInRenderer(int64_t frame_id) {
+  return "frame " + std::to_string(frame_id) +
+         " runs in another render process, not this renderer";
+}
+
 }  // namespace
 
 RendererHost::~RendererHost() {
@@ -203,17 +208,19 @@ bool RendererHost::Request(channel::RequestBody body,
   return WaitForReply(Post(std::move(body)), reply);
 }
 
-CefRefPtr<RemoteBrowser> RendererHost::CreateBrowser(int subframe_count) {
+CefRefPtr<RemoteBrowser> RendererHost::CreateBrowser(
+    int subframe_count,
+    cefsim::MainFrame main_frame) {
   channel::ReplyBody reply;
-  if (!Request(channel::CreateBrowser{subframe_count}, &reply))
+  if (!Request(channel::CreateBrowser{subframe_count, main_frame}, &reply))
     return nullptr;
   const auto* created = std::get_if<channel::BrowserCreated>(&reply);
   if (!created) {
     Fail("the renderer answered a new browser with something else");
     return nullptr;
   }
-  CefRefPtr<RemoteBrowser> browser =
-      new RemoteBrowser(this, created->browser_id, created->frame_ids);
+  CefRefPtr<RemoteBrowser> browser = new RemoteBrowser(
+      this, created->browser_id, created->frame_ids, main_frame);
   browsers_[created->browser_id] = browser;
   for (const auto& frame : browser->frames())
     frames_[frame->GetIdentifier()] = frame;
@@ -225,7 +232,10 @@ bool RendererHost::LoadPage(CefRefPtr<CefFrame> frame,
                             const std::vector<channel::PageScript>& scripts) {
   if (!frame)
     return Fail("no frame to load a page in");
-  if (CefRefPtr<RemoteFrame> remote = FindFrame(frame->GetIdentifier()))
+  CefRefPtr<RemoteFrame> remote = FindFrame(frame->GetIdentifier());
+  if (remote && !remote->in_renderer())
+    return Fail(NotInRenderer(frame->GetIdentifier()));
+  if (remote)
     remote->url_ = CefString(url);
   channel::ReplyBody reply;
   return Request(channel::LoadPage{frame->GetIdentifier(), url, scripts},
@@ -238,6 +248,12 @@ channel::ScriptOutcome RendererHost::ExecuteJavaScript(
   channel::ScriptOutcome outcome;
   if (!frame) {
     Fail("no frame to run script in");
+    outcome.exception = error_;
+    return outcome;
+  }
+  CefRefPtr<RemoteFrame> remote = FindFrame(frame->GetIdentifier());
+  if (remote && !remote->in_renderer()) {
+    Fail(NotInRenderer(frame->GetIdentifier()));
     outcome.exception = error_;
     return outcome;
   }

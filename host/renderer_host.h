@@ -70,8 +70,13 @@ class RendererHost {
 
   // Requests that wait for the renderer's reply. On failure they return
   // null or false and error() says why; the session is over then.
-  CefRefPtr<RemoteBrowser> CreateBrowser(int subframe_count);
-  // A new page in |frame|, with |scripts| run in order.
+  // With MainFrame::kRemote the renderer plays a cross-site sub-frame's
+  // process: it runs the sub-frames (at least one) and not the main frame.
+  CefRefPtr<RemoteBrowser> CreateBrowser(
+      int subframe_count,
+      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
+  // A new page in |frame|, with |scripts| run in order. Pages and scripts
+  // need a frame in the renderer (RemoteFrame::in_renderer).
   bool LoadPage(CefRefPtr<CefFrame> frame,
                 const std::u16string& url,
                 const std::vector<cefsim::channel::PageScript>& scripts);

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "cefsim/frame_tree_browser.h"
 #include "include/cef_process_message.h"
 
 namespace cefsim {
@@ -26,7 +27,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 1;
+constexpr uint32_t kProtocolVersion = 2;
 constexpr size_t kHeaderSize = 4;
 constexpr uint32_t kMaxPayloadSize = 16u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
@@ -62,9 +63,12 @@ struct Hello {
   uint32_t version = kProtocolVersion;
 };
 
-// A browser with a main frame and |subframe_count| sub-frames.
+// A browser with a main frame and |subframe_count| sub-frames. With
+// MainFrame::kRemote the renderer plays a cross-site sub-frame's process:
+// the main frame is elsewhere and the sub-frames, at least one, are here.
 struct CreateBrowser {
   int32_t subframe_count = 0;
+  MainFrame main_frame = MainFrame::kLocal;
 };
 
 struct PageScript {
@@ -112,7 +116,9 @@ struct Done {};
 
 struct BrowserCreated {
   int32_t browser_id = 0;
-  std::vector<int64_t> frame_ids;  // The main frame first.
+  // The main frame first, also when it is remote: the browser process knows
+  // it by that id.
+  std::vector<int64_t> frame_ids;
 };
 
 // The reply to ExecuteJavaScript; texts in UTF-8, cut to kMaxReportUnits.

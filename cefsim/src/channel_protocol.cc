@@ -1,7 +1,8 @@
 // Frame layouts. Every payload starts with its FrameType byte:
 //   kHello               magic u32, version u32
 //   requests             request id u32, then
-//     kCreateBrowser       sub-frame count i32
+//     kCreateBrowser       sub-frame count i32, main frame u8 (0 local,
+//                          1 remote)
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
 //     kExecuteJavaScript   frame id i64, code, script url, start line i32
@@ -55,6 +56,7 @@ void WriteRequest(WireWriter& writer, const Request& request) {
                    Put(writer, FrameType::kCreateBrowser);
                    writer.U32(request.id);
                    writer.I32(body.subframe_count);
+                   writer.U8(body.main_frame == MainFrame::kRemote ? 1 : 0);
                  },
                  [&](const LoadPage& body) {
                    Put(writer, FrameType::kLoadPage);
@@ -176,7 +178,8 @@ DecodeStatus ReadRequest(WireReader& reader,
   switch (type) {
     case FrameType::kCreateBrowser: {
       CreateBrowser body;
-      if (!reader.I32(&body.subframe_count))
+      uint8_t main_frame = 0;
+      if (!reader.I32(&body.subframe_count) || !reader.U8(&main_frame))
         return Malformed(error, "a short browser request");
       if (body.subframe_count < 0 || body.subframe_count > kMaxSubframes) {
         return Malformed(error, "a sub-frame count of " +
@@ -184,6 +187,16 @@ DecodeStatus ReadRequest(WireReader& reader,
                                     " (0 to " + std::to_string(kMaxSubframes) +
                                     " allowed)");
       }
+      if (main_frame > 1) {
+        return Malformed(error, "a main frame flag of " +
+                                    std::to_string(main_frame) +
+                                    " (0 local or 1 remote allowed)");
+      }
+      body.main_frame =
+          main_frame == 1 ? MainFrame::kRemote : MainFrame::kLocal;
+      // A render process has a browser only for frames it runs.
+      if (body.main_frame == MainFrame::kRemote && body.subframe_count == 0)
+        return Malformed(error, "a remote main frame without sub-frames");
       request->body = body;
       return DecodeStatus::kDecoded;
     }

@@ -175,10 +175,16 @@ class ChannelRenderer {
     Send(report);
   }
 
+  // A frame that runs script here: known and local.
   bool FindFrame(int64_t id, CefRefPtr<Frame>* frame, std::string* error) {
     auto it = frames_.find(id);
     if (it == frames_.end()) {
       *error = "unknown frame id " + std::to_string(id);
+      return false;
+    }
+    if (it->second->is_remote()) {
+      *error = "frame id " + std::to_string(id) +
+               " is remote in this renderer: its page runs in another process";
       return false;
     }
     *frame = it->second;
@@ -193,7 +199,8 @@ class ChannelRenderer {
 
   bool Handle(const Request& request, bool* quit, std::string* error) {
     if (const auto* body = std::get_if<CreateBrowser>(&request.body)) {
-      CefRefPtr<Browser> browser = process_.CreateBrowser(body->subframe_count);
+      CefRefPtr<Browser> browser =
+          process_.CreateBrowser(body->subframe_count, body->main_frame);
       BrowserCreated reply;
       reply.browser_id = browser->GetIdentifier();
       browsers_[reply.browser_id] = browser;

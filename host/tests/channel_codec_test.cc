@@ -207,6 +207,8 @@ std::vector<channel::HostFrame> EveryHostFrame() {
   return {
       channel::Hello(),
       channel::Request{1, channel::CreateBrowser{channel::kMaxSubframes}},
+      channel::Request{1,
+                       channel::CreateBrowser{1, cefsim::MainFrame::kRemote}},
       channel::Request{
           2, channel::LoadPage{INT64_MIN,
                                u"https://page.test/\u00e9",
@@ -330,6 +332,64 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
                                            &frame, &error),
               channel::DecodeStatus::kMalformed);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+std::string I32(int32_t value) {
+  return U32(static_cast<uint32_t>(value));
+}
+
+// A browser request says where the main frame runs: 0 here, 1 in another
+// process (a cross-site sub-frame's renderer), which needs a sub-frame here.
+TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
+  struct Case {
+    const char* label;
+    std::string payload;
+    const char* error;  // Null: decodes.
+    cefsim::MainFrame main_frame;
+  };
+  const std::string request = std::string("\x02") + U32(9);
+  const Case cases[] = {
+      {"local, no sub-frames", request + I32(0) + '\0', nullptr,
+       cefsim::MainFrame::kLocal},
+      {"remote beside one sub-frame", request + I32(1) + '\x01', nullptr,
+       cefsim::MainFrame::kRemote},
+      {"remote beside the most sub-frames",
+       request + I32(channel::kMaxSubframes) + '\x01', nullptr,
+       cefsim::MainFrame::kRemote},
+      {"remote without sub-frames", request + I32(0) + '\x01',
+       "a remote main frame without sub-frames"},
+      {"a flag of 2", request + I32(1) + '\x02', "a main frame flag of 2"},
+      {"a flag of 255", request + I32(1) + '\xff', "a main frame flag of 255"},
+      {"no flag, as version 1 sent it", request + I32(1),
+       "a short browser request"},
+      {"too many sub-frames",
+       request + I32(channel::kMaxSubframes + 1) + '\x01',
+       "a sub-frame count of 65"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<uint8_t> payload(c.payload.begin(), c.payload.end());
+    channel::HostFrame frame;
+    std::string error;
+    const channel::DecodeStatus status = channel::DecodeHostFrame(
+        payload.data(), payload.size(), &frame, &error);
+    if (c.error) {
+      EXPECT_EQ(status, channel::DecodeStatus::kMalformed);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(status, channel::DecodeStatus::kDecoded) << error;
+    const auto* request_frame = std::get_if<channel::Request>(&frame);
+    ASSERT_NE(request_frame, nullptr);
+    const auto* body =
+        std::get_if<channel::CreateBrowser>(&request_frame->body);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->main_frame, c.main_frame);
+    // The encoder writes exactly these bytes.
+    std::string bytes;
+    ASSERT_TRUE(channel::EncodeHostFrame(frame, &bytes, &error)) << error;
+    EXPECT_EQ(bytes.substr(channel::kHeaderSize), c.payload);
   }
 }
 

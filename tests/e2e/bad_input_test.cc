@@ -87,6 +87,9 @@ TEST_F(BadInputTest, RequestsThatCannotBeReadEndTheRenderer) {
        "a sub-frame count of 1000000"},
       {"negative sub-frame count", Request(channel::CreateBrowser{-1}), false,
        "a sub-frame count of -1"},
+      {"remote main frame without sub-frames",
+       Request(channel::CreateBrowser{0, cefsim::MainFrame::kRemote}), false,
+       "a remote main frame without sub-frames"},
       {"unknown frame id",
        Request(channel::ExecuteJavaScript{987654, u"1", u"", 1}), false,
        "unknown frame id 987654"},
@@ -113,6 +116,45 @@ TEST_F(BadInputTest, FramesOfAClosedBrowserAreUnknown) {
                  {"closed browser's frame",
                   Request(channel::LoadPage{subframe_id, u"", {}}), false,
                   ("unknown frame id " + std::to_string(subframe_id)).c_str()});
+}
+
+// A renderer that runs only a cross-site sub-frame has no page for the main
+// frame; the host's library refuses before sending, the renderer too.
+TEST_F(BadInputTest, RemoteMainFrameRunsNoScript) {
+  struct Case {
+    const char* label;
+    bool page;  // Else a script.
+  };
+  const Case cases[] = {{"a page", true}, {"a script", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    host::RendererHost renderer;
+    ASSERT_TRUE(renderer.Start(RendererIn(directory_))) << renderer.error();
+    CefRefPtr<host::RemoteBrowser> browser =
+        renderer.CreateBrowser(1, cefsim::MainFrame::kRemote);
+    ASSERT_TRUE(browser) << renderer.error();
+    CefRefPtr<host::RemoteFrame> main = browser->frames()[0];
+    const int64_t main_id = main->GetIdentifier();
+    EXPECT_FALSE(main->in_renderer());
+    EXPECT_TRUE(main->IsMain());
+    EXPECT_TRUE(browser->GetMainFrame()) << "the browser process has it";
+
+    if (c.page)
+      EXPECT_FALSE(renderer.LoadPage(main, u"https://page.test/", {}));
+    else
+      EXPECT_FALSE(renderer.ExecuteJavaScript(main, u"1").ok);
+    EXPECT_NE(renderer.error().find("runs in another render process"),
+              std::string::npos)
+        << renderer.error();
+
+    const std::string bytes =
+        c.page ? Request(channel::LoadPage{main_id, u"", {}})
+               : Request(channel::ExecuteJavaScript{main_id, u"1", u"", 1});
+    ExpectRejected(renderer, {c.label, bytes, false,
+                              ("frame id " + std::to_string(main_id) +
+                               " is remote in this renderer")
+                                  .c_str()});
+  }
 }
 
 TEST_F(BadInputTest, HandshakeMustBeAHelloOfThisVersion) {

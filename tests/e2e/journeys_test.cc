@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/call_function_script.h"
 #include "tests/e2e/renderer_fixture.h"
 
 namespace e2e {
@@ -162,6 +163,40 @@ TEST_F(JourneyTest, SubFrameEventArrivesThroughTheMainFrame) {
   EXPECT_NE(messages[0].frame_id, subframe(2)->GetIdentifier());
   EXPECT_TRUE(messages[0].frame->IsMain());
   EXPECT_EQ(DecodeEvent(messages[0]).name, "from-sub");
+  QuitCleanly();
+}
+
+// Chromium runs a cross-site sub-frame in a renderer of its own, without the
+// main frame: its events arrive through that sub-frame, and the host kit
+// answers it there.
+TEST_F(JourneyTest, CrossSiteSubFrameEventArrivesThroughThatSubFrame) {
+  StartWithBrowser(2, {}, cefsim::MainFrame::kRemote);
+  EXPECT_FALSE(main_frame()->in_renderer());
+  Load(subframe(1), "uCef.triggerEvent('from-first', []);");
+  Load(subframe(2),
+       "uCef.addEvent('welcome', (who) => uCef.triggerEvent('welcomed', "
+       "[who]));\n"
+       "uCef.triggerEvent('from-cross-site', ['second sub-frame']);");
+  std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].frame_id, subframe(1)->GetIdentifier());
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "from-first");
+  EXPECT_EQ(messages[1].frame_id, subframe(2)->GetIdentifier());
+  EXPECT_EQ(messages[1].frame, subframe(2));
+  ASSERT_TRUE(messages[1].frame);
+  EXPECT_FALSE(messages[1].frame->IsMain());
+  const Event event = DecodeEvent(messages[1]);
+  EXPECT_EQ(event.name, "from-cross-site");
+  EXPECT_EQ(Typed(event.arguments), "string \"second sub-frame\"");
+
+  EXPECT_EQ(
+      hostkit::DeliverEvent(messages[1].frame, "welcome", event.arguments), "");
+  messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].frame, subframe(2));
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "welcomed");
+  EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments),
+            "string \"second sub-frame\"");
   QuitCleanly();
 }
 

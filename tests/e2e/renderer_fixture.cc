@@ -39,12 +39,13 @@ void RendererTest::TearDown() {
 
 void RendererTest::StartWithBrowser(
     int subframes,
-    const std::vector<std::string>& extra_arguments) {
+    const std::vector<std::string>& extra_arguments,
+    cefsim::MainFrame main_frame) {
   host::RendererOptions options = RendererIn(directory_);
   options.extra_arguments = extra_arguments;
   ASSERT_TRUE(host_.Start(options)) << host_.error() << "\n"
                                     << host_.StandardError();
-  browser_ = host_.CreateBrowser(subframes);
+  browser_ = host_.CreateBrowser(subframes, main_frame);
   ASSERT_TRUE(browser_) << host_.error();
   ASSERT_EQ(browser_->frames().size(), static_cast<size_t>(subframes) + 1);
 }

@@ -26,9 +26,13 @@ class RendererTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the renderer and opens a browser with |subframes| sub-frames.
-  void StartWithBrowser(int subframes,
-                        const std::vector<std::string>& extra_arguments = {});
+  // Starts the renderer and opens a browser with |subframes| sub-frames;
+  // with MainFrame::kRemote the renderer runs the sub-frames only, as a
+  // cross-site sub-frame's process does.
+  void StartWithBrowser(
+      int subframes,
+      const std::vector<std::string>& extra_arguments = {},
+      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
 
   CefRefPtr<host::RemoteFrame> main_frame() const {
     return browser_->frames()[0];
