@@ -53,6 +53,10 @@ class RenderProcess {
   // Releases the browser's contexts, then OnBrowserDestroyed.
   void CloseBrowser(CefRefPtr<Browser> browser);
 
+  // Removes a sub-frame from its document, as a page removing its iframe:
+  // its context is released and the frame detached (no browser, no parent).
+  void RemoveFrame(CefRefPtr<CefFrame> frame);
+
   // Told about every exception that no script caught, before the handler's
   // OnUncaughtException, as CEF's renderer reports each one to the browser
   // process as a console message. An empty function removes it.

@@ -1,5 +1,6 @@
 #include "cefsim/render_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +116,21 @@ ScriptResult RenderProcess::ExecuteJavaScript(CefRefPtr<CefFrame> frame,
     return ScriptResult();
   stand_in->ExecuteJavaScript(code, stand_in->GetURL(), 1);
   return stand_in->last_script_result();
+}
+
+void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
+  CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
+  if (!frame || frame->IsMain() || !frame->GetBrowser())
+    return;
+  Browser* browser = frame->browser_;
+  ReleaseContext(frame.get());
+  auto& frames = browser->frames_;
+  frames.erase(std::remove_if(frames.begin(), frames.end(),
+                              [&](const CefRefPtr<Frame>& candidate) {
+                                return candidate.get() == frame.get();
+                              }),
+               frames.end());
+  frame->browser_ = nullptr;
 }
 
 void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
