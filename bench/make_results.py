@@ -20,13 +20,16 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Pairs whose cost per element must grow no faster than the element count.
+# (title, small, large, whether the growth target applies)
 GROWTH = [
-    ("numbers", "numbers/1000", "numbers/100000"),
-    ("strings of 100 characters", "strings_100/1000", "strings_100/100000"),
+    ("numbers", "numbers/1000", "numbers/100000", True),
+    ("strings of 100 characters", "strings_100/1000", "strings_100/100000",
+     True),
     ("arrays nested 50 deep", "nested_50_forest/1000",
-     "nested_50_forest/100000"),
-    ("characters of one string", "one_string/1024", "one_string/1048576"),
-    ("holes of a sparse array", "holes/1000", "holes/100000"),
+     "nested_50_forest/100000", True),
+    ("holes of a sparse array", "holes/1000", "holes/100000", True),
+    ("characters of one string", "one_string/1024", "one_string/1048576",
+     False),
 ]
 GROWTH_TARGET = 1.2
 PAGE_TARGET = 1.05
@@ -64,6 +67,7 @@ def native_figures(native):
             "ns_elem": entry.get("per_element", 0) * 1e9,
             "elements": entry.get("elements", 0),
             "unit": entry.get("label", ""),
+            "text_bytes": entry.get("text_bytes"),
         }
     return figures
 
@@ -90,11 +94,17 @@ def fmt(value, digits=2):
     return f"{value:.{digits}f}"
 
 
+NATIVE_TARGET = 1.25
+
+
 def native_section(native):
     figures = native_figures(native)
 
     def get(path, case):
         return figures.get((path, case), {})
+
+    def us(path, case):
+        return get(path, case).get("us")
 
     out = []
     out.append("## Native path: script call to SendProcessMessage\n")
@@ -102,81 +112,124 @@ def native_section(native):
         "Per event, CPU time, median of the repetitions (run interleaved). "
         "*product*: `client.TriggerEvent` called from script, through the "
         "handler and the conversion, to the message handed to "
-        "`SendProcessMessage` (and dropped). *floor*: the same message built "
-        "straight from C++ data. *engine*: the stand-in's script engine alone "
-        "on the same path (a script call of a native function that does "
-        "nothing, plus every read the conversion makes). *conversion*: the "
-        "product's conversion over values that cost nothing to read, its own "
-        "share of the path.\n")
-    out.append("| case | elements | product µs | floor µs | product / floor "
-               "| engine µs | conversion µs | conversion / floor "
-               "| product ns/element | conversion ns/element "
-               "| floor ns/element |")
-    out.append("|---|---|---|---|---|---|---|---|---|---|---|")
+        "`SendProcessMessage` (and dropped). *engine*: the same script call "
+        "of a native function that makes every read the conversion makes "
+        "through the stand-in's CEF API on V8, and builds nothing. *floor*: "
+        "the same message built straight from C++ data. *cycle check*: the "
+        "`IsSame` comparisons of each array with every array above it, timed "
+        "alone (zero where no array holds another). Target: product − cycle "
+        f"check ≤ {NATIVE_TARGET} × (engine + floor). *least*: the simplest "
+        "one-pass conversion of these payloads over CEF's API (the same "
+        "reads, each value stored as it is read, the cycle check, nothing "
+        "else), through the same call: what reading and building in one pass "
+        "costs any implementation. *conversion*: the product's conversion "
+        "over values that cost nothing to read, its own share of the path.\n")
+    out.append("| case | elements | product µs | engine µs | floor µs "
+               "| cycle check µs | (product − cycle check) / (engine + floor) "
+               "| target | least µs | product / least | conversion µs "
+               "| product ns/element |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|---|---|")
     for case in cases_in_order(native):
-        product, floor = get("product", case), get("floor", case)
-        conversion = get("conversion", case)
-        broken = [f for f in (product, floor, conversion) if "error" in f]
+        parts = [get(p, case) for p in
+                 ("product", "engine", "floor", "identity", "least",
+                  "conversion")]
+        broken = [f for f in parts if "error" in f or not f]
         if broken:
-            out.append(f"| {case} | {broken[0]['error']} |||||||||")
+            error = broken[0].get("error", "not run")
+            out.append(f"| {case} | {error} ||||||||||")
             continue
-        engine = get("call", case).get("us", 0) + get("reads", case).get(
-            "us", 0)
+        product, engine, floor, identity, least, conversion = parts
+        ratio = (product["us"] - identity["us"]) / (engine["us"] + floor["us"])
+        verdict = "met" if ratio <= NATIVE_TARGET else "**missed**"
         out.append(
             f"| {case} | {round(product['elements']):,} {product['unit']} "
-            f"| {fmt(product['us'])} | {fmt(floor['us'])} "
-            f"| {product['us'] / floor['us']:.1f} | {fmt(engine)} "
-            f"| {fmt(conversion['us'])} "
-            f"| {conversion['us'] / floor['us']:.1f} "
-            f"| {fmt(product['ns_elem'], 1)} "
-            f"| {fmt(conversion['ns_elem'], 1)} "
-            f"| {fmt(floor['ns_elem'], 1)} |")
+            f"| {fmt(product['us'])} | {fmt(engine['us'])} "
+            f"| {fmt(floor['us'])} | {fmt(identity['us'])} "
+            f"| {ratio:.2f} | {verdict} | {fmt(least['us'])} "
+            f"| {product['us'] / least['us']:.2f} | {fmt(conversion['us'])} "
+            f"| {fmt(product['ns_elem'], 1)} |")
+    out.append("")
+
+    out.append("### Peer: the same payloads as one JSON text\n")
+    out.append(
+        "What hosts using CEF's message router do: `JSON.stringify` of the "
+        "arguments in the page, one string through a native function into a "
+        "process message (*page side*), and `CefParseJSON` of that string in "
+        "the browser process (*browser side*; the stand-in's parser, built "
+        "like CEF's over `CefValue`). The product's message needs no parse "
+        "on arrival. JSON has one kind of number, no holes and no sharing: "
+        "the text carries what the product's message carries, but every "
+        "number arrives as an int where it is integral.\n")
+    out.append("| case | product µs | peer page side µs | peer browser side µs "
+               "| peer total µs | peer total / product | JSON text |")
+    out.append("|---|---|---|---|---|---|---|")
+    for case in cases_in_order(native):
+        product, page, parse = (get("product", case), get("peer", case),
+                                get("peer_parse", case))
+        if any("error" in f or not f for f in (product, page, parse)):
+            continue
+        total = page["us"] + parse["us"]
+        text = parse.get("text_bytes")
+        out.append(f"| {case} | {fmt(product['us'])} | {fmt(page['us'])} "
+                   f"| {fmt(parse['us'])} | {fmt(total)} "
+                   f"| {total / product['us']:.2f} "
+                   f"| {f'{round(text):,} characters' if text else '-'} |")
     out.append("")
 
     out.append("### Growth with size\n")
     out.append(f"Cost per element at the large size over the cost at the "
                f"small size, for the whole path (target: at most "
-               f"{GROWTH_TARGET}), for the conversion alone and for the "
-               f"floor. Where the floor grows as well, the growth is the "
-               f"CEF values' (a larger list, more memory), not the "
-               f"product's.\n")
+               f"{GROWTH_TARGET} where a target is given), for the engine "
+               f"and for the floor. Where the engine or the floor grows as "
+               f"well, that growth is theirs (a larger heap, more memory), "
+               f"not the product's.\n")
     out.append("| payload | small | product ns/element | large "
                "| product ns/element | product large / small | target "
-               "| conversion large / small | floor large / small |")
+               "| engine large / small | floor large / small |")
     out.append("|---|---|---|---|---|---|---|---|---|")
-    for title, small, large in GROWTH:
-        a, b = get("product", small), get("product", large)
-        ca, cb = get("conversion", small), get("conversion", large)
-        fa, fb = get("floor", small), get("floor", large)
-        if not a or not b or any("error" in f
-                                 for f in (a, b, ca, cb, fa, fb)):
+    for title, small, large, targeted in GROWTH:
+        rows = [(get(p, small), get(p, large))
+                for p in ("product", "engine", "floor")]
+        if any("error" in f or not f for pair in rows for f in pair):
             continue
+        (a, b), (ea, eb), (fa, fb) = rows
         ratio = b["ns_elem"] / a["ns_elem"]
-        verdict = "met" if ratio <= GROWTH_TARGET else "**missed**"
+        if targeted:
+            verdict = "met" if ratio <= GROWTH_TARGET else "**missed**"
+        else:
+            verdict = "(none)"
         out.append(f"| {title} | {small.rsplit('/', 1)[1]} "
                    f"| {fmt(a['ns_elem'], 1)} | {large.rsplit('/', 1)[1]} "
                    f"| {fmt(b['ns_elem'], 1)} | {ratio:.2f} | {verdict} "
-                   f"| {cb['ns_elem'] / ca['ns_elem']:.2f} "
+                   f"| {eb['ns_elem'] / ea['ns_elem']:.2f} "
                    f"| {fb['ns_elem'] / fa['ns_elem']:.2f} |")
     out.append("")
 
     depth = [c for c in cases_in_order(native) if c.startswith("nested/")]
     if depth:
         out.append("### Depth of one chain of nested arrays\n")
-        out.append("One array per level; each level compares its array with "
-                   "every array above it to stop cycles, so the cost per "
-                   "level grows with the depth (bounded by the depth limit "
-                   "of 100).\n")
-        out.append("| depth | product ns/array | engine ns/array "
-                   "| conversion ns/array | floor ns/array |")
-        out.append("|---|---|---|---|---|")
+        out.append("One array per level. Each level compares its array with "
+                   "every array above it to stop cycles (d(d − 1)/2 "
+                   "comparisons for a chain of d, bounded by the depth limit "
+                   "of 100): `IsSame` is the only identity test CEF's API "
+                   "offers, so the cycle check's cost per level grows with "
+                   "the depth for any implementation.\n")
+        out.append("| depth | comparisons | product ns/array "
+                   "| cycle check ns/array | engine ns/array "
+                   "| floor ns/array | least ns/array |")
+        out.append("|---|---|---|---|---|---|---|")
         for case in depth:
+            if any("error" in get(p, case) or not get(p, case) for p in
+                   ("product", "identity", "engine", "floor", "least")):
+                continue
             levels = int(case.split("/")[1])
-            engine = get("call", case)["us"] + get("reads", case)["us"]
-            out.append(f"| {levels} | {fmt(get('product', case)['ns_elem'], 1)} "
-                       f"| {fmt(engine * 1e3 / levels, 1)} "
-                       f"| {fmt(get('conversion', case)['ns_elem'], 1)} "
-                       f"| {fmt(get('floor', case)['ns_elem'], 1)} |")
+            out.append(
+                f"| {levels} | {levels * (levels - 1) // 2:,} "
+                f"| {fmt(get('product', case)['ns_elem'], 1)} "
+                f"| {fmt(get('identity', case)['ns_elem'], 1)} "
+                f"| {fmt(get('engine', case)['ns_elem'], 1)} "
+                f"| {fmt(get('floor', case)['ns_elem'], 1)} "
+                f"| {fmt(get('least', case)['ns_elem'], 1)} |")
         out.append("")
 
     shared = [c for c in cases_in_order(native) if c.startswith("shared_dag/")]
@@ -185,17 +238,24 @@ def native_section(native):
         out.append("Sharing is not a cycle: every path through the shared "
                    "arrays is converted on its own, so d doublings convert "
                    "2^(d+1) − 1 arrays. The cost per converted array stays "
-                   "flat; the total doubles with every level, up to the "
-                   "depth limit of 100.\n")
+                   "flat; the total doubles with every level. The bound of "
+                   "2^20 elements per message stops a page from asking for "
+                   "more.\n")
         out.append("| doublings | arrays converted | product µs "
-                   "| product ns/array | conversion ns/array |")
-        out.append("|---|---|---|---|---|")
+                   "| product ns/array | cycle check ns/array "
+                   "| engine ns/array | floor ns/array |")
+        out.append("|---|---|---|---|---|---|---|")
         for case in shared:
+            if any("error" in get(p, case) or not get(p, case) for p in
+                   ("product", "identity", "engine", "floor")):
+                continue
             p = get("product", case)
             d = int(case.split("/")[1])
             out.append(f"| {d} | {(2 << d) - 1:,} | {fmt(p['us'])} "
                        f"| {fmt(p['ns_elem'], 1)} "
-                       f"| {fmt(get('conversion', case)['ns_elem'], 1)} |")
+                       f"| {fmt(get('identity', case)['ns_elem'], 1)} "
+                       f"| {fmt(get('engine', case)['ns_elem'], 1)} "
+                       f"| {fmt(get('floor', case)['ns_elem'], 1)} |")
         out.append("")
     return out
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and writes the figures, with the machine they ran on,
 # to bench/results.md (docs/benchmarks.md explains them).
-#   tools/bench.sh           full run (about 10 minutes), rewrites bench/results.md
+#   tools/bench.sh           full run (about 15 minutes), rewrites bench/results.md
 #   tools/bench.sh --quick   short smoke run, writes build/bench/results-quick.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +30,20 @@ def sh(cmd):
     except OSError:
         return ""
 
+def v8_version():
+    """The stand-in's engine: V8's own version and the libnode it came in."""
+    header = "build/deps/libnode/usr/include/node/v8-version.h"
+    parts = {}
+    for line in open(header):
+        words = line.split()
+        if len(words) == 3 and words[0] == "#define":
+            parts[words[1]] = words[2]
+    version = ".".join(parts.get(f"V8_{k}", "?") for k in
+                       ("MAJOR_VERSION", "MINOR_VERSION", "BUILD_NUMBER",
+                        "PATCH_LEVEL"))
+    package = " ".join(sh("cat build/deps/libnode/VERSION").split()[:2])
+    return f"V8 {version}, from Debian's {package}"
+
 cpu = sh("lscpu | sed -n 's/^Model name: *//p' | head -1")
 mem_kb = int(sh("awk '/MemTotal/ {print $2}' /proc/meminfo") or 0)
 dirty = " (with uncommitted changes)" if sh("git status --porcelain -- app v8helpers script cefsim bench") else ""
@@ -40,15 +54,16 @@ machine = {
     "memory": f"{mem_kb / 1048576:.1f} GiB",
     "system": f"{sh('. /etc/os-release; echo $PRETTY_NAME')}, Linux {platform.release()}",
     "compiler": sh("c++ --version | head -1"),
-    "build": "CMake Release (-O3), CEF stand-in over V8 "
-             + sh("cat build/deps/libnode/VERSION"),
+    "build": "CMake Release (-O3), CEF stand-in",
+    "engine": v8_version(),
     "node": sh("node --version"),
     "load average at start": sh("cut -d' ' -f1-3 /proc/loadavg"),
 }
 json.dump(machine, open(sys.argv[1], "w"), indent=2)
 EOF
 
-native_args=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+native_args=(--benchmark_repetitions=5 --benchmark_min_time=0.25
+             --benchmark_enable_random_interleaving=true
              --benchmark_report_aggregates_only=true)
 page_args=()
 if [ $quick -eq 1 ]; then

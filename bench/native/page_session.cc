@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "bench/native/json_peer.h"
+
 namespace bench {
 
 PageSession::PageSession()
@@ -14,9 +16,13 @@ PageSession::PageSession()
   context_->Enter();
   json_parse_ = Eval("JSON.parse");
   trigger_event_ = Eval("client.TriggerEvent");
+  CefRefPtr<CefV8Value> send = CefV8Value::CreateFunction(
+      "send", new JsonSendHandler(browser_->main_frame()));
+  json_sender_ = Eval(kJsonSenderScript)->ExecuteFunction(nullptr, {send});
 }
 
 PageSession::~PageSession() {
+  json_sender_ = nullptr;
   trigger_event_ = nullptr;
   json_parse_ = nullptr;
   TakeSentMessages();
@@ -51,6 +57,10 @@ CefV8ValueList PageSession::EventArguments(const PayloadCase& payload) {
   for (int i = 0; i < count; ++i)
     arguments.push_back(array->GetValue(i));
   return arguments;
+}
+
+CefRefPtr<CefFrame> PageSession::main_frame() const {
+  return browser_->main_frame();
 }
 
 size_t PageSession::TakeSentMessages() {

@@ -11,6 +11,7 @@
 #include "bench/native/payload.h"
 #include "cefsim/browser.h"
 #include "cefsim/render_process.h"
+#include "include/cef_frame.h"
 #include "include/cef_v8.h"
 
 namespace bench {
@@ -31,6 +32,9 @@ class PageSession {
 
   // The page's client.TriggerEvent.
   CefRefPtr<CefV8Value> trigger_event() const { return trigger_event_; }
+  CefRefPtr<CefFrame> main_frame() const;
+  // The page's JSON sender (json_peer.h), sending through the main frame.
+  CefRefPtr<CefV8Value> json_sender() const { return json_sender_; }
 
   // Drops the messages the page has sent so far and returns how many.
   size_t TakeSentMessages();
@@ -44,6 +48,7 @@ class PageSession {
   CefRefPtr<CefV8Context> context_;
   CefRefPtr<CefV8Value> json_parse_;
   CefRefPtr<CefV8Value> trigger_event_;
+  CefRefPtr<CefV8Value> json_sender_;
 };
 
 }  // namespace bench

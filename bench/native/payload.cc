@@ -135,8 +135,9 @@ std::vector<PayloadCase> MakeCases() {
         Case("holes/" + std::to_string(length),
              {Datum::List(std::vector<Datum>(length, Datum::Null()))}, length,
              "hole");
-    holes.script = "(() => { const a = []; a.length = " +
-                   std::to_string(length) + "; return [a]; })()";
+    holes.script =
+        "(() => { const a = []; a.length = " + std::to_string(length) +
+        "; return [a]; })()";
     cases.push_back(std::move(holes));
   }
   for (int doublings : {8, 12, 16}) {

@@ -7,7 +7,7 @@ namespace {
 // The conversion's own depth bound; the payloads stay within it.
 constexpr int kMaxDepth = 100;
 
-int64_t Read(CefRefPtr<CefV8Value> value, int depth) {
+int64_t Read(const CefRefPtr<CefV8Value>& value, int depth) {
   if (value->IsBool())
     return value->GetBoolValue();
   if (value->IsDouble())
@@ -23,6 +23,7 @@ int64_t Read(CefRefPtr<CefV8Value> value, int depth) {
   if (!value->IsArray() || depth >= kMaxDepth)
     return 0;
   int64_t sum = 1;
+  // The length before every element, as the conversion reads it.
   for (int index = 0; index < value->GetArrayLength(); ++index) {
     if (CefRefPtr<CefV8Value> element = value->GetValue(index))
       sum += Read(element, depth + 1);
@@ -34,6 +35,20 @@ int64_t Read(CefRefPtr<CefV8Value> value, int depth) {
 
 int64_t ReadAsConversionDoes(CefRefPtr<CefV8Value> value) {
   return Read(value, 0);
+}
+
+bool ReadingHandler::Execute(const CefString& name,
+                             CefRefPtr<CefV8Value> object,
+                             const CefV8ValueList& arguments,
+                             CefRefPtr<CefV8Value>& retval,
+                             CefString& exception) {
+  if (arguments.empty())
+    return true;
+  int64_t sum = static_cast<int64_t>(arguments[0]->GetStringValue().length());
+  for (size_t i = 1; i < arguments.size(); ++i)
+    sum += Read(arguments[i], 0);
+  sum_ += sum;
+  return true;
 }
 
 }  // namespace bench

@@ -9,8 +9,28 @@
 
 namespace bench {
 
-// A sum over what was read, so that nothing is optimised away.
+// A sum over what was read, so that nothing is optimised away. Every read
+// but the cycle check's comparisons (array_walk.h measures those).
 int64_t ReadAsConversionDoes(CefRefPtr<CefV8Value> value);
+
+// A native function that reads its arguments as client.TriggerEvent's
+// handler does (the event name's string value, then every argument as the
+// conversion reads it) and builds nothing.
+class ReadingHandler : public CefV8Handler {
+ public:
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override;
+
+  int64_t sum() const { return sum_; }
+
+ private:
+  int64_t sum_ = 0;
+
+  IMPLEMENT_REFCOUNTING(ReadingHandler);
+};
 
 }  // namespace bench
 

@@ -1,21 +1,25 @@
 // The native path of a page event, from the script call of
 // client.TriggerEvent to the message handed to SendProcessMessage, beside
-// its floor (the same message built from C++ data) and the two parts of the
-// path that the engine owns: crossing into native code and reading the
-// script values. Every figure is per event; "per_element" divides by the
-// case's element count.
+// what any implementation over CEF's API pays for it: the floor (the same
+// message built from C++ data), the engine (the same script call and every
+// read the conversion makes) and the cycle check's IsSame comparisons. The
+// peer is the same payload sent as one JSON text and parsed in the browser
+// process. Every figure is per event; "per_element" divides by the case's
+// element count.
 #include <map>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/native/array_walk.h"
 #include "bench/native/floor_message.h"
+#include "bench/native/json_peer.h"
+#include "bench/native/least_conversion.h"
 #include "bench/native/page_session.h"
 #include "bench/native/payload.h"
 #include "bench/native/prepared_v8_value.h"
 #include "bench/native/script_reads.h"
-#include "cefsim/testing.h"
 #include "include/cef_v8.h"
 #include "v8helpers/client_event.h"
 #include "v8helpers/process_message.h"
@@ -105,49 +109,97 @@ void Floor(benchmark::State& state, const PayloadCase* payload) {
   SetPerElement(state, *payload);
 }
 
-class NoopHandler : public CefV8Handler {
- public:
-  bool Execute(const CefString& name,
-               CefRefPtr<CefV8Value> object,
-               const CefV8ValueList& arguments,
-               CefRefPtr<CefV8Value>& retval,
-               CefString& exception) override {
-    return true;
-  }
-
- private:
-  IMPLEMENT_REFCOUNTING(NoopHandler);
-};
-
-// The engine's share: a script call of a native function that does nothing.
-void Call(benchmark::State& state, const PayloadCase* payload) {
+// The engine's share: the same script call, of a native function that makes
+// every read the conversion makes and builds nothing.
+void Engine(benchmark::State& state, const PayloadCase* payload) {
   const CefV8ValueList& arguments = ArgumentsFor(*payload);
-  CefRefPtr<CefV8Value> noop =
-      CefV8Value::CreateFunction("Noop", new NoopHandler());
+  CefRefPtr<ReadingHandler> reads(new ReadingHandler());
+  CefRefPtr<CefV8Value> function =
+      CefV8Value::CreateFunction("TriggerEvent", reads);
   for (auto _ : state)
-    benchmark::DoNotOptimize(noop->ExecuteFunction(nullptr, arguments));
+    function->ExecuteFunction(nullptr, arguments);
+  benchmark::DoNotOptimize(reads->sum());
   SetPerElement(state, *payload);
 }
 
-// The engine's share: every read the conversion makes, nothing built.
-void Reads(benchmark::State& state, const PayloadCase* payload) {
+// The least conversion (least_conversion.h), through the same script call.
+void Least(benchmark::State& state, const PayloadCase* payload) {
   const CefV8ValueList& arguments = ArgumentsFor(*payload);
-  for (auto _ : state) {
-    int64_t sum = 0;
-    for (size_t i = 1; i < arguments.size(); ++i)
-      sum += ReadAsConversionDoes(arguments[i]);
-    benchmark::DoNotOptimize(sum);
+  CefRefPtr<CefV8Value> function = CefV8Value::CreateFunction(
+      "TriggerEvent", new LeastConversionHandler(g_session->main_frame()));
+  g_session->TakeSentMessages();
+  function->ExecuteFunction(nullptr, arguments);
+  CefRefPtr<CefProcessMessage> sent = g_session->LastSentMessage();
+  if (!sent ||
+      !sent->GetArgumentList()->IsEqual(
+          BuildFloorMessage("e", payload->arguments)->GetArgumentList())) {
+    state.SkipWithError("the least conversion's message differs");
+    return;
   }
+  sent = nullptr;
+  g_session->TakeSentMessages();
+  for (auto _ : state) {
+    function->ExecuteFunction(nullptr, arguments);
+    benchmark::DoNotOptimize(g_session->TakeSentMessages());
+  }
+  SetPerElement(state, *payload);
+}
+
+// The cycle check alone: each array compared with every array above it.
+void Identity(benchmark::State& state, const PayloadCase* payload) {
+  const ArrayWalk walk(ArgumentsFor(*payload));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(walk.CompareWithEnclosing());
+  state.counters["comparisons"] = static_cast<double>(walk.comparisons());
+  SetPerElement(state, *payload);
+}
+
+// The peer, page side: JSON.stringify of the same arguments, one string
+// through a native function into a message, sent.
+void Peer(benchmark::State& state, const PayloadCase* payload) {
+  const CefV8ValueList& arguments = ArgumentsFor(*payload);
+  CefRefPtr<CefV8Value> sender = g_session->json_sender();
+  g_session->TakeSentMessages();
+  sender->ExecuteFunction(nullptr, arguments);
+  CefRefPtr<CefProcessMessage> sent = g_session->LastSentMessage();
+  if (!sent || !MatchesEvent(ParseJsonMessage(sent), "e", payload->arguments)) {
+    state.SkipWithError("the JSON text does not parse to the payload");
+    return;
+  }
+  sent = nullptr;
+  g_session->TakeSentMessages();
+  for (auto _ : state) {
+    sender->ExecuteFunction(nullptr, arguments);
+    benchmark::DoNotOptimize(g_session->TakeSentMessages());
+  }
+  SetPerElement(state, *payload);
+}
+
+// The peer, browser side: the message's text parsed with CefParseJSON.
+void PeerParse(benchmark::State& state, const PayloadCase* payload) {
+  g_session->TakeSentMessages();
+  g_session->json_sender()->ExecuteFunction(nullptr, ArgumentsFor(*payload));
+  CefRefPtr<CefProcessMessage> message = g_session->LastSentMessage();
+  g_session->TakeSentMessages();
+  if (!message) {
+    state.SkipWithError("the page sent no JSON text");
+    return;
+  }
+  for (auto _ : state) {
+    CefRefPtr<CefValue> parsed = ParseJsonMessage(message);
+    benchmark::DoNotOptimize(parsed.get());
+  }
+  state.counters["text_bytes"] =
+      static_cast<double>(message->GetArgumentList()->GetString(0).length());
   SetPerElement(state, *payload);
 }
 
 void RegisterAll() {
   using Body = void (*)(benchmark::State&, const PayloadCase*);
-  const std::pair<const char*, Body> paths[] = {{"product", Product},
-                                                {"floor", Floor},
-                                                {"conversion", Conversion},
-                                                {"call", Call},
-                                                {"reads", Reads}};
+  const std::pair<const char*, Body> paths[] = {
+      {"product", Product},   {"floor", Floor},           {"engine", Engine},
+      {"identity", Identity}, {"conversion", Conversion}, {"least", Least},
+      {"peer", Peer},         {"peer_parse", PeerParse}};
   for (const PayloadCase& payload : PayloadCases()) {
     for (const auto& path : paths) {
       benchmark::RegisterBenchmark(
