@@ -100,11 +100,15 @@ void Conversion(benchmark::State& state, const PayloadCase* payload) {
   SetPerElement(state, *payload);
 }
 
+// The least any implementation pays: the message built from C++ data and
+// handed to SendProcessMessage, as the product's is.
 void Floor(benchmark::State& state, const PayloadCase* payload) {
+  CefRefPtr<CefFrame> frame = g_session->main_frame();
+  g_session->TakeSentMessages();
   for (auto _ : state) {
-    CefRefPtr<CefProcessMessage> message =
-        BuildFloorMessage("e", payload->arguments);
-    benchmark::DoNotOptimize(message.get());
+    frame->SendProcessMessage(PID_BROWSER,
+                              BuildFloorMessage("e", payload->arguments));
+    benchmark::DoNotOptimize(g_session->TakeSentMessages());
   }
   SetPerElement(state, *payload);
 }
