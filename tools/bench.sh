@@ -82,7 +82,7 @@ node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
 echo "=== memory (real executable)"
 # Measured from a start after the engine's heap has grown to its working
 # size; bench/memory-notes.md gives the figures from an early start too.
-memory_args=(--warm-up=100000)
+memory_args=(--warm-up=100000 --then=100000)
 [ $quick -eq 1 ] && memory_args=(--events=10000)
 "$build/bench/bramble_memory_bench" "$build/bramble_subprocess" \
   "${memory_args[@]}" --json="$run/memory.json" ||

@@ -13,6 +13,9 @@ struct EventRunPlan {
   int warm_up_events = 1000;
   int events = 100000;
   int batch = 1000;
+  // Events after the measured ones, to see whether a growth goes on or
+  // settles (the executable run only).
+  int then_events = 0;
   // Whether the host answers every event with one for the page.
   bool answer = true;
 };
@@ -21,7 +24,8 @@ struct ExecutableRunFigures {
   std::string error;      // Empty when the run went through.
   ResidentMemory loaded;  // The page loaded, no event yet.
   ResidentMemory warm;    // After the warm-up events.
-  ResidentMemory end;     // After all the events.
+  ResidentMemory end;     // After the measured events.
+  ResidentMemory then;    // After the events that follow them.
   int received = 0;       // "tick" events that reached the host.
   int answered = 0;       // The last "tock" number the page saw.
   bool clean_exit = false;

@@ -95,6 +95,12 @@ ExecutableRunFigures RunThroughExecutable(const std::string& executable,
       return figures;
   }
   figures.end = ReadResidentMemory(pid);
+  for (int done = 0; done < plan.then_events;
+       done += plan.batch, sent += plan.batch) {
+    if (!raise(sent, plan.batch))
+      return figures;
+  }
+  figures.then = ReadResidentMemory(pid);
 
   const cefsim::channel::ScriptOutcome last =
       host.ExecuteJavaScript(frame, u"answered");

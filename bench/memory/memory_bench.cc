@@ -3,6 +3,7 @@
 // process) and through the same code in this process (the stand-in's count
 // of live objects, which only the process itself can read).
 //   bramble_memory_bench <executable> [--json=<file>] [--events=N]
+//                        [--warm-up=N] [--then=N]
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: %s <executable> [--json=<file>] [--events=N]"
-                 " [--warm-up=N]\n",
+                 " [--warm-up=N] [--then=N]\n",
                  argv[0]);
     return 2;
   }
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
       plan.events = std::stoi(arg.substr(9));
     else if (arg.rfind("--warm-up=", 0) == 0)
       plan.warm_up_events = std::stoi(arg.substr(10));
+    else if (arg.rfind("--then=", 0) == 0)
+      plan.then_events = std::stoi(arg.substr(7));
   }
 
   bench::EventRunPlan one_way = plan;
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
   }
 
   const int total = plan.warm_up_events + plan.events;
+  const int raised = total + plan.then_events;
   const std::string start =
       " after the first " + std::to_string(plan.warm_up_events) + " events";
   const std::string end = " after " + std::to_string(total) + " events";
@@ -76,11 +80,11 @@ int main(int argc, char** argv) {
         {"round trip", &out}}) {
     const std::string prefix = std::string(title) + ": ";
     rows.push_back({prefix + "events that reached the host",
-                    std::to_string(run->received), std::to_string(total)});
+                    std::to_string(run->received), std::to_string(raised)});
     if (run == &out) {
       rows.push_back({prefix + "last answer the page saw",
                       std::to_string(run->answered),
-                      std::to_string(total - 1)});
+                      std::to_string(raised - 1)});
     }
     rows.push_back({prefix + "renderer peak resident size, page loaded",
                     Kb(run->loaded.peak_rss_kb), ""});
@@ -91,6 +95,15 @@ int main(int argc, char** argv) {
     rows.push_back({prefix + "peak resident size, end − start",
                     DeltaKb(run->warm.peak_rss_kb, run->end.peak_rss_kb),
                     "≤ +2 MB"});
+    if (plan.then_events > 0) {
+      rows.push_back({prefix + "renderer peak resident size after a further " +
+                          std::to_string(plan.then_events) + " events",
+                      Kb(run->then.peak_rss_kb), ""});
+      rows.push_back({prefix + "peak resident size, over those further " +
+                          std::to_string(plan.then_events) + " events",
+                      DeltaKb(run->end.peak_rss_kb, run->then.peak_rss_kb),
+                      ""});
+    }
     rows.push_back({prefix + "renderer exit after Quit",
                     run->clean_exit ? "0 (clean)" : "not clean", "0"});
   }
@@ -107,7 +120,7 @@ int main(int argc, char** argv) {
 
   if (!json_path.empty()) {
     std::ofstream json(json_path);
-    json << "{\n  \"description\": \"" << total
+    json << "{\n  \"description\": \"" << raised
          << " events, each raised by the page with uCef.triggerEvent (a "
             "number, a string, an array of three, an object), in batches of "
          << plan.batch
