@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace V8Helpers {
@@ -147,8 +146,8 @@ void Convert(const CefRefPtr<CefV8Value>& value,
   } else if (value->IsNull()) {
     slot.SetNull();
   } else if (value->IsString()) {
-    const std::string utf8 = value->GetStringValue().ToString();
-    slot.SetString(CefString(utf8));
+    // CEF keeps strings in UTF-8: a lone surrogate becomes U+FFFD there.
+    slot.SetString(value->GetStringValue());
   } else if (value->IsUInt()) {
     StoreUInt(value->GetUIntValue(), slot);
   } else if (value->IsArray()) {

@@ -134,15 +134,35 @@ TEST_F(PageInputTest, NonFiniteNumbersArriveAsNull) {
   QuitCleanly();
 }
 
+// CEF keeps strings in UTF-8, the event name too.
+TEST_F(PageInputTest, LoneSurrogatesArriveAsReplacementCharacters) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "uCef.triggerEvent('a\\ud800b', ['\\udc00', ['x\\udbff']]);\n"
+       "uCef.triggerEvent('\\ud83d\\ude00', []);\n");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  const Event lone = DecodeEvent(messages[0]);
+  EXPECT_EQ(lone.name,
+            "a\xEF\xBF\xBD"
+            "b");
+  ASSERT_EQ(lone.arguments->GetSize(), 2u);
+  EXPECT_EQ(lone.arguments->GetString(0).ToString16(), u"\uFFFD");
+  EXPECT_EQ(lone.arguments->GetList(1)->GetString(0).ToString16(), u"x\uFFFD");
+  EXPECT_EQ(DecodeEvent(messages[1]).name, "\xF0\x9F\x98\x80");
+  QuitCleanly();
+}
+
 // CEF gives an array's length from 2^31 up as a negative int; such arrays,
 // and those longer than the message's element bound, arrive as null. The
 // rest of the event arrives as usual.
 TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
   StartWithBrowser(0);
-  Load(main_frame(), "function sparse(length) {\n"
-                     "  const a = []; a.length = length; a[5] = 'x';\n"
-                     "  return a;\n"
-                     "}\n");
+  Load(main_frame(),
+       "function sparse(length) {\n"
+       "  const a = []; a.length = length; a[5] = 'x';\n"
+       "  return a;\n"
+       "}\n");
   const char* const kLengths[] = {"2 ** 32 - 1", "2 ** 31", "2 ** 31 - 1",
                                   "2 ** 20 + 1"};
   for (const char* length : kLengths) {
