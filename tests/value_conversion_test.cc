@@ -105,6 +105,11 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
        "                               configurable: true});"
        "  return a; })()",
        "[dbl:0]"},
+      {"(() => { const a = [1, 2, 3];"
+       "  Object.defineProperty(a, 1, {get() { a.length = 0; return 2; },"
+       "                               configurable: true});"
+       "  return a; })()",
+       "[dbl:1, dbl:2]"},
       // CEF reads lengths from 2^31 up as negative ints; a length past the
       // message's element bound is not walked either.
       {"(() => { const a = []; a.length = 2 ** 32 - 1; a[5] = 'x';"

@@ -80,7 +80,7 @@ CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
       whole = false;
       break;
     }
-    if (index == length)
+    if (index >= length)
       break;
     --budget.remaining;
     CefRefPtr<CefV8Value> element = array->GetValue(index);
