@@ -71,8 +71,7 @@ TEST(HostOptionsTest, UncaughtExceptionStackSizeBecomesTheRendererSwitch) {
     SCOPED_TRACE(c.argument);
     host::HostOptions options;
     std::string error;
-    const bool parsed =
-        host::ParseHostOptions({c.argument}, &options, &error);
+    const bool parsed = host::ParseHostOptions({c.argument}, &options, &error);
     if (c.error) {
       EXPECT_FALSE(parsed);
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
