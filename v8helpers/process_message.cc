@@ -15,8 +15,9 @@ CefRefPtr<CefProcessMessage> CreateProcessMessage(
   list->SetString(0, arguments[0]->GetStringValue());
   const int count = static_cast<int>(arguments.size());
   list->SetInt(1, count - 1);
+  ElementBudget budget;
   for (int i = 1; i < count; ++i)
-    StoreAsCefValue(arguments[i], list, i + 1);
+    StoreAsCefValue(arguments[i], list, i + 1, budget);
   return message;
 }
 

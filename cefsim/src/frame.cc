@@ -1,4 +1,5 @@
 #include "cefsim/browser.h"
+#include "process_message_impl.h"
 #include "script_engine.h"
 
 namespace cefsim {
@@ -86,14 +87,17 @@ CefRefPtr<CefV8Context> Frame::GetV8Context() {
   return context_;
 }
 
-// A frame that is gone sends nothing, as in CEF.
+// As in CEF, the message gives up its arguments whether or not they can go
+// anywhere (it is invalid after), and a frame that is gone sends nothing.
+// What is recorded and handed on is what the browser process gets.
 void Frame::SendProcessMessage(CefProcessId target_process,
                                CefRefPtr<CefProcessMessage> message) {
-  if (!message || !IsValid())
+  CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
+  if (!received || !IsValid())
     return;
-  sent_messages_.push_back({target_process, message});
+  sent_messages_.push_back({target_process, received});
   if (Sink())
-    Sink()(this, target_process, message);
+    Sink()(this, target_process, received);
 }
 
 }  // namespace cefsim

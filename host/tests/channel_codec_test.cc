@@ -116,10 +116,10 @@ CefRefPtr<CefProcessMessage> EveryKindOfValue() {
   list->SetBool(i++, true);
   list->SetInt(i++, INT_MIN);
   list->SetInt(i++, INT_MAX);
-  for (uint64_t bits :
-       {Bits(-0.0), Bits(5e-324), Bits(0.1 + 0.2),
-        Bits(std::numeric_limits<double>::infinity()),
-        uint64_t{0x7FF8DEAD0000BEEF}, uint64_t{0xFFF0000000000001}}) {
+  // CEF's values hold no NaN or infinity: only finite doubles travel.
+  for (uint64_t bits : {Bits(-0.0), Bits(5e-324), Bits(0.1 + 0.2),
+                        Bits(std::numeric_limits<double>::max()),
+                        Bits(std::numeric_limits<double>::lowest())}) {
     list->SetDouble(i++, FromBits(bits));
   }
   list->SetString(i++, u"");
@@ -300,6 +300,11 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
   const Case cases[] = {
       {"a bool of 2", MessageWith(1, "\x02\x02"), "neither 0 nor 1"},
       {"an unknown value type", MessageWith(1, "\x09"), "unknown value type 9"},
+      {"a NaN", MessageWith(1, "\x04" + std::string("\0\0\0\0\0\0\xf8\x7f", 8)),
+       "not finite"},
+      {"an infinity",
+       MessageWith(1, "\x04" + std::string("\0\0\0\0\0\0\xf0\xff", 8)),
+       "not finite"},
       {"an invalid value", MessageWith(1, std::string("\0", 1)),
        "unknown value type 0"},
       {"an empty binary", MessageWith(1, "\x06" + U32(0)), "an empty binary"},
