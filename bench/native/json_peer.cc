@@ -37,8 +37,9 @@ bool Matches(CefRefPtr<CefValue> value, const Datum& datum) {
     case Datum::Kind::kBool:
       return value->GetType() == VTYPE_BOOL && value->GetBool() == datum.flag;
     case Datum::Kind::kNumber:
-      return (value->GetType() == VTYPE_INT ||
-              value->GetType() == VTYPE_DOUBLE) &&
+      if (value->GetType() == VTYPE_INT)
+        return value->GetInt() == datum.number;
+      return value->GetType() == VTYPE_DOUBLE &&
              value->GetDouble() == datum.number;
     case Datum::Kind::kString:
       return value->GetType() == VTYPE_STRING &&
