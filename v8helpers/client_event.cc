@@ -1,5 +1,7 @@
 #include "v8helpers/client_event.h"
 
+#include <utility>
+
 #include "include/cef_browser.h"
 #include "v8helpers/process_message.h"
 
@@ -22,7 +24,7 @@ void TriggerEventCallback(CefRefPtr<CefFrame> frame,
   CefRefPtr<CefFrame> through = browser->GetMainFrame();
   if (!through)
     through = frame;
-  through->SendProcessMessage(PID_BROWSER, message);
+  through->SendProcessMessage(PID_BROWSER, std::move(message));
 }
 
 }  // namespace V8Helpers

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace V8Helpers {
@@ -10,8 +11,9 @@ namespace V8Helpers {
 namespace {
 
 // The arrays being converted, outermost first: what a nested array is checked
-// against for cycles, and whose size is the current depth.
-typedef std::vector<CefRefPtr<CefV8Value>> ArrayPath;
+// against for cycles, and whose size is the current depth. The callers up the
+// stack hold a reference to each, so the path holds none.
+typedef std::vector<CefV8Value*> ArrayPath;
 
 // Where a converted value goes: the result value itself, or straight into a
 // slot of the parent list, which saves a CefValue per array element. A value
@@ -24,7 +26,9 @@ class ValueSlot {
   void SetInt(int number) { value_->SetInt(number); }
   void SetNull() { value_->SetNull(); }
   void SetString(const CefString& text) { value_->SetString(text); }
-  void SetList(CefRefPtr<CefListValue> list) { value_->SetList(list); }
+  void SetList(CefRefPtr<CefListValue> list) {
+    value_->SetList(std::move(list));
+  }
   void LeaveUnset() {}
 
  private:
@@ -40,7 +44,9 @@ class ListSlot {
   void SetNull() { list_->SetNull(index_); }
   void SetString(const CefString& text) { list_->SetString(index_, text); }
   // Moves |list| in: the handle is invalid after.
-  void SetList(CefRefPtr<CefListValue> list) { list_->SetList(index_, list); }
+  void SetList(CefRefPtr<CefListValue> list) {
+    list_->SetList(index_, std::move(list));
+  }
   // The element still takes its index, also at the end of the list.
   void LeaveUnset() { list_->SetNull(index_); }
 
@@ -56,7 +62,7 @@ void Convert(const CefRefPtr<CefV8Value>& value,
              Slot slot);
 
 bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
-  for (const CefRefPtr<CefV8Value>& outer : path) {
+  for (CefV8Value* outer : path) {
     if (outer->IsSame(array))
       return true;
   }
@@ -71,7 +77,7 @@ CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
                                      ArrayPath& path,
                                      ElementBudget& budget) {
   CefRefPtr<CefListValue> list = CefListValue::Create();
-  path.push_back(array);
+  path.push_back(array.get());
   bool whole = true;
   // The length is read before every element: getters may change it.
   for (int index = 0;; ++index) {
@@ -90,7 +96,9 @@ CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
       list->SetNull(index);  // The read threw.
   }
   path.pop_back();
-  return whole ? list : nullptr;
+  if (!whole)
+    return nullptr;
+  return list;
 }
 
 template <typename Slot>
@@ -105,7 +113,7 @@ void StoreArray(const CefRefPtr<CefV8Value>& array,
   }
   CefRefPtr<CefListValue> list = ConvertArray(array, path, budget);
   if (list)
-    slot.SetList(list);
+    slot.SetList(std::move(list));
   else
     slot.SetNull();
 }
