@@ -25,8 +25,10 @@ done
 git archive "$rev" app v8helpers script | tar -x -C "$work/before-src"
 
 for side in before after; do
+  # V8 is unpacked beside this tree's build, not in the archived copies.
   cmake -S "$work/$side-src" -B "$work/$side-build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DV8_ROOT="$PWD/build/deps/libnode/usr" \
+    >/dev/null
   cmake --build "$work/$side-build" --target bramble_native_bench >/dev/null
 done
 
