@@ -5,8 +5,6 @@
 
 namespace V8Helpers {
 
-const char kTriggerClientEventMessage[] = "TriggerClientEvent";
-
 void TriggerEventCallback(CefRefPtr<CefFrame> frame,
                           const CefV8ValueList& arguments) {
   if (arguments.empty())

@@ -9,10 +9,10 @@
 
 namespace V8Helpers {
 
-// A new message |name| whose argument list holds, for n script arguments:
-//   0      the string value of arguments[0] (the event name),
-//   1      n - 1, the number of event arguments, as an int,
-//   i + 1  what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1.
+// A new message |name| whose argument list is laid out as
+// message/trigger_client_event.h says, for n script arguments: the string
+// value of arguments[0] (the event name), n - 1 (the number of event
+// arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1.
 // |name| is UTF-8 and not empty; |arguments| is not empty.
 CefRefPtr<CefProcessMessage> CreateProcessMessage(
     const std::string& name,
