@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/script_result.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/script_result.h"
 
 namespace fuzz {
 

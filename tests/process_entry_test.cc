@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
 #include "tests/support/bridge_fixture.h"
 #include "tests/support/fake_v8_value.h"
 #include "tests/support/value_text.h"

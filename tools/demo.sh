@@ -22,7 +22,7 @@ if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   exit 1
 fi
 
-host=("$build/host/bramble_host" "--exe=$build/bramble_subprocess")
+host=("$build/demo/bramble_host" "--exe=$build/bramble_subprocess")
 if [ $# -gt 0 ]; then
   exec "${host[@]}" "$@"
 fi

@@ -3,9 +3,9 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/bramble_app.h"
 #include "bench/native/payload.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
 #include "include/cef_v8.h"
 
 namespace bench {

@@ -15,7 +15,7 @@
 #include "bench/native/payload.h"
 #include "bench/native/prepared_v8_value.h"
 #include "bench/native/script_reads.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
 #include "include/cef_v8.h"
 #include "v8helpers/client_event.h"
 #include "v8helpers/process_message.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
 #include "include/cef_process_message.h"
 #include "test_app.h"
 

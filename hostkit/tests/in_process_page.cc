@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/render_process.h"
+#include "cefsim/test/render_process.h"
 #include "hostkit/tests/page_connection.h"
 
 namespace hostkit_test {

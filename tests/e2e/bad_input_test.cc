@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/child_process.h"
+#include "cefsim/host/child_process.h"
 #include "tests/e2e/renderer_fixture.h"
 
 namespace e2e {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/value_text.h"
+#include "cefsim/host/value_text.h"
 #include "hostkit/client_event.h"
 
 namespace e2e {

@@ -1,8 +1,8 @@
 #include "tests/support/bridge_fixture.h"
 
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
 #include "tests/support/value_text.h"
 
 namespace testing_support {

@@ -1,12 +1,12 @@
 // The render process's script contexts on V8: one per frame and document,
 // each with the frame's window names (window, self, parent, top, frames)
 // pointing at the globals of the frames around it.
-#include "cefsim/browser.h"
-#include "engine/engine.h"
-#include "engine/v8_context_impl.h"
-#include "engine/v8_strings.h"
-#include "script_engine.h"
-#include "utf.h"
+#include "cefsim/src/common/utf.h"
+#include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/test/browser.h"
 
 namespace cefsim {
 namespace internal {

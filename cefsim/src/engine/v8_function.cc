@@ -1,11 +1,11 @@
 // The CEF objects behind a function or an intercepted object live in a
 // record that V8 hands back to every callback. The record goes when V8
 // collects the object, or when the engine stops.
-#include "engine/v8_function.h"
+#include "cefsim/src/engine/v8_function.h"
 
-#include "engine/engine.h"
-#include "engine/v8_strings.h"
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 
 namespace cefsim {
 namespace internal {

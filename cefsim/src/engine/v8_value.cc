@@ -1,11 +1,11 @@
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 
 #include <vector>
 
-#include "engine/v8_context_impl.h"
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_function.h"
-#include "engine/v8_strings.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_function.h"
+#include "cefsim/src/engine/v8_strings.h"
 
 namespace cefsim {
 namespace internal {
