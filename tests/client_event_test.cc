@@ -119,7 +119,7 @@ TEST_F(ClientEventTest, CallLeavesReferenceCountsAsTheyWere) {
   const int main_refs = RefCount(main_.get());
   EXPECT_EQ(Run(sub, "client.TriggerEvent('x', [1], 'y')"), "");
   EXPECT_EQ(RefCount(sub.get()), sub_refs);
-  // The stand-in's record of the message holds the main frame's only extra
+  // The fixture's record of the message holds the main frame's only extra
   // reference, and it goes with the record.
   EXPECT_EQ(TakeSent(main_).size(), 1u);
   EXPECT_EQ(RefCount(main_.get()), main_refs);

@@ -11,6 +11,7 @@
 #include "bench/native/payload.h"
 #include "cefsim/test/browser.h"
 #include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "include/cef_v8.h"
 
 namespace bench {
@@ -38,6 +39,7 @@ class PageSession {
   CefRefPtr<CefProcessMessage> LastSentMessage() const;
 
  private:
+  cefsim::SentMessageRecorder sent_;
   CefRefPtr<bramble_app> app_;
   std::unique_ptr<cefsim::RenderProcess> process_;
   CefRefPtr<cefsim::Browser> browser_;

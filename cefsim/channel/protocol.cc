@@ -21,6 +21,7 @@
 #include "cefsim/channel/channel.h"
 #include "cefsim/channel/values.h"
 #include "cefsim/channel/wire.h"
+#include "cefsim/src/common/overloaded.h"
 
 namespace cefsim {
 namespace channel {
@@ -32,13 +33,6 @@ enum class ReplyKind : uint8_t {
   kScriptOutcome = 2,
   kCommandLine = 3,
 };
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void Put(WireWriter& writer, FrameType type) {
   writer.U8(static_cast<uint8_t>(type));

@@ -39,7 +39,7 @@ void ChannelConnection::Queue(const std::string& bytes) {
 }
 
 bool ChannelConnection::TakeFrame(std::vector<uint8_t>* payload,
-                                  Status* status,
+                                  ReadStatus* status,
                                   std::string* error) {
   const size_t buffered = input_.size() - input_offset_;
   if (buffered < kHeaderSize)
@@ -50,7 +50,7 @@ bool ChannelConnection::TakeFrame(std::vector<uint8_t>* payload,
   if (size > kMaxPayloadSize) {
     *error =
         "the renderer announced a frame of " + std::to_string(size) + " bytes";
-    *status = Status::kBroken;
+    *status = ReadStatus::kBroken;
     return true;
   }
   if (buffered - kHeaderSize < size)
@@ -62,7 +62,7 @@ bool ChannelConnection::TakeFrame(std::vector<uint8_t>* payload,
     input_.erase(0, input_offset_);
     input_offset_ = 0;
   }
-  *status = Status::kFrame;
+  *status = ReadStatus::kFrame;
   return true;
 }
 
@@ -109,53 +109,54 @@ bool ChannelConnection::Pump(Deadline deadline) {
   return true;
 }
 
-ChannelConnection::Status ChannelConnection::Next(std::vector<uint8_t>* payload,
-                                                  Deadline deadline,
-                                                  std::string* error) {
+ChannelConnection::ReadStatus ChannelConnection::Next(
+    std::vector<uint8_t>* payload,
+    Deadline deadline,
+    std::string* error) {
   if (fd_ < 0) {
     *error = "the channel is closed";
-    return Status::kClosed;
+    return ReadStatus::kClosed;
   }
   for (;;) {
-    Status status = Status::kFrame;
+    ReadStatus status = ReadStatus::kFrame;
     if (TakeFrame(payload, &status, error))
       return status;
     if (read_closed_) {
       if (!failure_.empty()) {
         *error = failure_;
-        return Status::kBroken;
+        return ReadStatus::kBroken;
       }
       if (input_offset_ < input_.size()) {
         *error = "the renderer's channel ended inside a frame";
-        return Status::kBroken;
+        return ReadStatus::kBroken;
       }
       *error = "the renderer closed the channel";
-      return Status::kClosed;
+      return ReadStatus::kClosed;
     }
     if (!Pump(deadline)) {
       *error = "no frame from the renderer in time";
-      return Status::kTimedOut;
+      return ReadStatus::kTimedOut;
     }
   }
 }
 
-ChannelConnection::Status ChannelConnection::Flush(Deadline deadline,
-                                                   std::string* error) {
+ChannelConnection::FlushStatus ChannelConnection::Flush(Deadline deadline,
+                                                        std::string* error) {
   if (fd_ < 0) {
     *error = "the channel is closed";
-    return Status::kClosed;
+    return FlushStatus::kClosed;
   }
   while (output_offset_ < output_.size()) {
     if (write_broken_ || read_closed_) {
       *error = "the renderer went away before reading everything";
-      return Status::kClosed;
+      return FlushStatus::kClosed;
     }
     if (!Pump(deadline)) {
       *error = "the renderer did not read in time";
-      return Status::kTimedOut;
+      return FlushStatus::kTimedOut;
     }
   }
-  return Status::kFrame;
+  return FlushStatus::kFlushed;
 }
 
 }  // namespace host

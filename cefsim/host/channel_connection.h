@@ -15,12 +15,18 @@ class ChannelConnection {
  public:
   using Deadline = std::chrono::steady_clock::time_point;
 
-  enum class Status {
+  enum class ReadStatus {
     kFrame,
     kTimedOut,
     kClosed,  // The renderer's end closed between frames.
     kBroken,  // It closed inside a frame, announced an oversized one, or
               // the socket failed.
+  };
+
+  enum class FlushStatus {
+    kFlushed,
+    kTimedOut,
+    kClosed,  // The renderer went away before it read everything.
   };
 
   // Takes |fd|, a connected stream socket.
@@ -33,12 +39,12 @@ class ChannelConnection {
   void Queue(const std::string& bytes);
 
   // The next payload, reading (and writing what is queued) until |deadline|.
-  Status Next(std::vector<uint8_t>* payload,
-              Deadline deadline,
-              std::string* error);
+  ReadStatus Next(std::vector<uint8_t>* payload,
+                  Deadline deadline,
+                  std::string* error);
 
   // Writes everything queued, buffering what arrives meanwhile.
-  Status Flush(Deadline deadline, std::string* error);
+  FlushStatus Flush(Deadline deadline, std::string* error);
 
   // Closes the socket: the renderer sees the host go away.
   void Close();
@@ -47,7 +53,7 @@ class ChannelConnection {
  private:
   // A whole payload taken from the input, or false.
   bool TakeFrame(std::vector<uint8_t>* payload,
-                 Status* status,
+                 ReadStatus* status,
                  std::string* error);
   // One round of poll, read and write; false when the deadline passed.
   bool Pump(Deadline deadline);

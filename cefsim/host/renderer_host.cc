@@ -7,9 +7,12 @@
 #include <cstring>
 #include <utility>
 
+#include "cefsim/src/common/overloaded.h"
+
 namespace host {
 
 namespace channel = cefsim::channel;
+using cefsim::Overloaded;
 
 namespace {
 
@@ -72,7 +75,7 @@ bool RendererHost::Start(const RendererOptions& options) {
   connection_->Queue(bytes);
   std::vector<uint8_t> payload;
   if (connection_->Next(&payload, NextDeadline(), &error) !=
-      ChannelConnection::Status::kFrame) {
+      ChannelConnection::ReadStatus::kFrame) {
     return Fail("no hello from the renderer: " + error);
   }
   channel::RendererFrame frame;
@@ -109,36 +112,42 @@ uint32_t RendererHost::Post(channel::RequestBody body) {
 bool RendererHost::Pump(Deadline deadline) {
   std::vector<uint8_t> payload;
   std::string error;
-  const ChannelConnection::Status status =
+  const ChannelConnection::ReadStatus status =
       connection_->Next(&payload, deadline, &error);
-  if (status != ChannelConnection::Status::kFrame)
+  if (status != ChannelConnection::ReadStatus::kFrame)
     return Fail(error);
   channel::RendererFrame frame;
   if (channel::DecodeRendererFrame(payload.data(), payload.size(), &frame,
                                    &error) != channel::DecodeStatus::kDecoded) {
     return Fail("from the renderer: " + error);
   }
-  if (auto* reply = std::get_if<channel::Reply>(&frame)) {
-    if (pending_.erase(reply->request_id) == 0) {
-      return Fail("a reply to request " + std::to_string(reply->request_id) +
-                  ", which is not pending");
-    }
-    replies_[reply->request_id] = std::move(reply->body);
-    return true;
-  }
-  if (auto* sent = std::get_if<channel::ProcessMessage>(&frame)) {
-    Handle(std::move(*sent));
-    return true;
-  }
-  if (auto* report = std::get_if<channel::UncaughtException>(&frame)) {
-    Handle(*report);
-    return true;
-  }
-  if (auto* report = std::get_if<channel::MessageDropped>(&frame)) {
-    Handle(*report);
-    return true;
-  }
-  return Fail("a second hello from the renderer");
+  return std::visit(Overloaded{
+                        [&](channel::Hello&) {
+                          return Fail("a second hello from the renderer");
+                        },
+                        [&](channel::Reply& reply) {
+                          if (pending_.erase(reply.request_id) == 0) {
+                            return Fail("a reply to request " +
+                                        std::to_string(reply.request_id) +
+                                        ", which is not pending");
+                          }
+                          replies_[reply.request_id] = std::move(reply.body);
+                          return true;
+                        },
+                        [&](channel::ProcessMessage& sent) {
+                          Handle(std::move(sent));
+                          return true;
+                        },
+                        [&](channel::UncaughtException& report) {
+                          Handle(report);
+                          return true;
+                        },
+                        [&](channel::MessageDropped& report) {
+                          Handle(report);
+                          return true;
+                        },
+                    },
+                    frame);
 }
 
 void RendererHost::Handle(channel::ProcessMessage sent) {
@@ -343,7 +352,7 @@ bool RendererHost::SendBytes(const std::string& bytes) {
   connection_->Queue(bytes);
   std::string error;
   return connection_->Flush(NextDeadline(), &error) ==
-         ChannelConnection::Status::kFrame;
+         ChannelConnection::FlushStatus::kFlushed;
 }
 
 void RendererHost::CloseChannel() {

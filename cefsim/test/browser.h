@@ -1,11 +1,10 @@
-// Stand-in browsers and frames. A browser has a main frame and sub-frames;
-// frames record every process message sent through them. The main frame may
-// be remote (in another render process), as it is for a cross-site
-// sub-frame's renderer.
+// Stand-in browsers and frames of the render process. A browser has a main
+// frame and sub-frames; the main frame may be remote (in another render
+// process), as it is for a cross-site sub-frame's renderer. What frames send
+// goes to the process's message sink (sent_messages.h).
 #ifndef CEFSIM_TEST_BROWSER_H_
 #define CEFSIM_TEST_BROWSER_H_
 
-#include <functional>
 #include <vector>
 
 #include "cefsim/src/common/frame_tree_browser.h"
@@ -19,20 +18,6 @@ namespace cefsim {
 
 class Browser;
 class RenderProcess;
-
-struct SentMessage {
-  CefProcessId target;
-  CefRefPtr<CefProcessMessage> message;
-};
-
-// Called for every message a frame sends, after the frame has recorded it.
-using ProcessMessageSink =
-    std::function<void(CefRefPtr<CefFrame> frame,
-                       CefProcessId target,
-                       CefRefPtr<CefProcessMessage> message)>;
-
-// Process-wide; an empty function removes the sink.
-void SetProcessMessageSink(ProcessMessageSink sink);
 
 // A remote frame stands for one that runs in another render process: CEF's
 // renderer has no CefFrame for it, so the browser never gives it out, it is
@@ -65,10 +50,6 @@ class Frame : public CefFrame, public LiveObject {
   void SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
 
-  const std::vector<SentMessage>& sent_messages() const {
-    return sent_messages_;
-  }
-  void ClearSentMessages() { sent_messages_.clear(); }
   const std::vector<CefString>& requested_urls() const {
     return requested_urls_;
   }
@@ -93,7 +74,6 @@ class Frame : public CefFrame, public LiveObject {
   const bool remote_;
   CefString url_;
   CefRefPtr<CefV8Context> context_;
-  std::vector<SentMessage> sent_messages_;
   std::vector<CefString> requested_urls_;
   ScriptResult last_script_result_;
 

@@ -4,6 +4,7 @@
 
 #include "app/bramble_app.h"
 #include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "hostkit/tests/page_connection.h"
 
 namespace hostkit_test {
@@ -28,18 +29,15 @@ class InProcessPage : public PageConnection {
 
   std::vector<ReceivedMessage> TakeMessages() override {
     std::vector<ReceivedMessage> received;
-    // Messages are recorded on the frame they were sent through.
-    for (const CefRefPtr<cefsim::Frame>& frame : browser_->frames()) {
-      for (const cefsim::SentMessage& sent : frame->sent_messages()) {
-        if (sent.target == PID_BROWSER)
-          received.push_back({frame, sent.message});
-      }
-      frame->ClearSentMessages();
+    for (const cefsim::SentMessage& sent : sent_.Take()) {
+      if (sent.target == PID_BROWSER)
+        received.push_back({sent.frame, sent.message});
     }
     return received;
   }
 
  private:
+  cefsim::SentMessageRecorder sent_;
   cefsim::RenderProcess process_;
   CefRefPtr<cefsim::Browser> browser_;
 };

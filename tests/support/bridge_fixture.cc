@@ -83,16 +83,10 @@ void BridgeTest::Leave() {
 
 std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
   std::vector<std::string> texts;
-  cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame.get());
-  if (!stand_in) {
-    ADD_FAILURE() << "not a stand-in frame";
-    return texts;
-  }
-  for (const cefsim::SentMessage& sent : stand_in->sent_messages()) {
+  for (const cefsim::SentMessage& sent : sent_.TakeSentThrough(frame)) {
     EXPECT_EQ(sent.target, PID_BROWSER);
     texts.push_back(MessageText(sent.message));
   }
-  stand_in->ClearSentMessages();
   return texts;
 }
 

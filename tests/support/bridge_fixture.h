@@ -12,6 +12,7 @@
 
 #include "app/bramble_app.h"
 #include "cefsim/src/common/frame_tree_browser.h"
+#include "cefsim/test/sent_messages.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
@@ -54,8 +55,8 @@ class BridgeTest : public ::testing::Test {
                              const std::string& code);
   void Leave();
 
-  // Messages sent through |frame| so far, as MessageText; clears the record
-  // so that the fixture holds no message afterwards.
+  // Messages sent through |frame| since the last call, as MessageText; the
+  // fixture holds none of them afterwards.
   std::vector<std::string> TakeSent(CefRefPtr<CefFrame> frame);
 
   CefRefPtr<bramble_app> app_;
@@ -63,6 +64,7 @@ class BridgeTest : public ::testing::Test {
 
  private:
   std::vector<CefRefPtr<CefV8Context>> entered_;
+  cefsim::SentMessageRecorder sent_;
 };
 
 }  // namespace testing_support

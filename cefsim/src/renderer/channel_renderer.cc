@@ -8,6 +8,7 @@
 #include "cefsim/channel/channel.h"
 #include "cefsim/test/browser.h"
 #include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 
 // windows.h's GetMessage macro would rename CefV8Exception::GetMessage here.
 #if defined(_WIN32)
@@ -48,11 +49,11 @@ class ChannelRenderer {
   int Run() {
     if (!Send(Hello()))
       return End(kExitHostLost, lost_reason_);
+    int exit_code = kExitQuit;
     std::string error;
     HostFrame first;
-    const int status = Receive(&first, &error);
-    if (status != kExitQuit)
-      return End(status, error);
+    if (!Receive(&first, &exit_code, &error))
+      return End(exit_code, error);
     const Hello* hello = std::get_if<Hello>(&first);
     if (!hello)
       return End(kExitBadInput, "the host's first frame is not a hello");
@@ -75,16 +76,18 @@ class ChannelRenderer {
 
     for (;;) {
       HostFrame next;
-      const int receive_status = Receive(&next, &error);
-      if (receive_status != kExitQuit)
-        return End(receive_status, error);
+      if (!Receive(&next, &exit_code, &error))
+        return End(exit_code, error);
       const Request* request = std::get_if<Request>(&next);
       if (!request)
         return End(kExitBadInput, "a hello in the middle of the session");
-      bool quit = false;
-      if (!Handle(*request, &quit, &error))
-        return End(kExitBadInput, error);
-      if (quit)
+      // One Handle per request kind: a kind without one does not compile.
+      const Next after = std::visit(
+          [&](const auto& body) { return Handle(request->id, body); },
+          request->body);
+      if (after == Next::kBadRequest)
+        return End(kExitBadInput, bad_request_);
+      if (after == Next::kQuit)
         return End(kExitQuit, std::string());
       if (host_lost_)
         return End(kExitHostLost, lost_reason_);
@@ -92,24 +95,35 @@ class ChannelRenderer {
   }
 
  private:
-  // kExitQuit with a frame, or the exit code for what went wrong.
-  int Receive(HostFrame* frame, std::string* error) {
+  // What the session does after a request.
+  enum class Next {
+    kContinue,
+    kQuit,
+    kBadRequest,  // bad_request_ says why.
+  };
+
+  // The next frame from the host, or false with the exit code that ends the
+  // session and why.
+  bool Receive(HostFrame* frame, int* exit_code, std::string* error) {
     std::vector<uint8_t> payload;
     switch (socket_->ReadFrame(&payload, error)) {
       case ChannelSocket::ReadStatus::kFrame:
         break;
       case ChannelSocket::ReadStatus::kClosed:
       case ChannelSocket::ReadStatus::kBroken:
-        return kExitHostLost;
+        *exit_code = kExitHostLost;
+        return false;
       case ChannelSocket::ReadStatus::kTruncated:
       case ChannelSocket::ReadStatus::kOversized:
-        return kExitBadInput;
+        *exit_code = kExitBadInput;
+        return false;
     }
     if (DecodeHostFrame(payload.data(), payload.size(), frame, error) !=
         DecodeStatus::kDecoded) {
-      return kExitBadInput;
+      *exit_code = kExitBadInput;
+      return false;
     }
-    return kExitQuit;
+    return true;
   }
 
   int End(int exit_code, const std::string& reason) {
@@ -140,10 +154,6 @@ class ChannelRenderer {
   void OnMessageSent(CefRefPtr<CefFrame> frame,
                      CefProcessId target,
                      CefRefPtr<CefProcessMessage> message) {
-    // The host gets the message; the renderer keeps no record of it, or every
-    // event would stay alive for the life of the frame.
-    if (Frame* stand_in = AsStandInFrame(frame))
-      stand_in->ClearSentMessages();
     const int64_t frame_id = frame->GetIdentifier();
     if (target != PID_BROWSER) {
       Send(MessageDropped{frame_id, message->GetName().ToString16(),
@@ -175,20 +185,21 @@ class ChannelRenderer {
     Send(report);
   }
 
-  // A frame that runs script here: known and local.
-  bool FindFrame(int64_t id, CefRefPtr<Frame>* frame, std::string* error) {
+  // A frame that runs script here: known and local. Null, with
+  // bad_request_ set, for any other id.
+  CefRefPtr<Frame> FindFrame(int64_t id) {
     auto it = frames_.find(id);
     if (it == frames_.end()) {
-      *error = "unknown frame id " + std::to_string(id);
-      return false;
+      bad_request_ = "unknown frame id " + std::to_string(id);
+      return nullptr;
     }
     if (it->second->is_remote()) {
-      *error = "frame id " + std::to_string(id) +
-               " is remote in this renderer: its page runs in another process";
-      return false;
+      bad_request_ =
+          "frame id " + std::to_string(id) +
+          " is remote in this renderer: its page runs in another process";
+      return nullptr;
     }
-    *frame = it->second;
-    return true;
+    return it->second;
   }
 
   void ForgetBrowser(CefRefPtr<Browser> browser) {
@@ -197,77 +208,81 @@ class ChannelRenderer {
     browsers_.erase(browser->GetIdentifier());
   }
 
-  bool Handle(const Request& request, bool* quit, std::string* error) {
-    if (const auto* body = std::get_if<CreateBrowser>(&request.body)) {
-      CefRefPtr<Browser> browser =
-          process_.CreateBrowser(body->subframe_count, body->main_frame);
-      BrowserCreated reply;
-      reply.browser_id = browser->GetIdentifier();
-      browsers_[reply.browser_id] = browser;
-      for (const CefRefPtr<Frame>& frame : browser->frames()) {
-        frames_[frame->GetIdentifier()] = frame;
-        reply.frame_ids.push_back(frame->GetIdentifier());
-      }
-      Send(Reply{request.id, reply});
-      return true;
+  Next Handle(uint32_t id, const CreateBrowser& body) {
+    CefRefPtr<Browser> browser =
+        process_.CreateBrowser(body.subframe_count, body.main_frame);
+    BrowserCreated reply;
+    reply.browser_id = browser->GetIdentifier();
+    browsers_[reply.browser_id] = browser;
+    for (const CefRefPtr<Frame>& frame : browser->frames()) {
+      frames_[frame->GetIdentifier()] = frame;
+      reply.frame_ids.push_back(frame->GetIdentifier());
     }
-    if (const auto* body = std::get_if<LoadPage>(&request.body)) {
-      CefRefPtr<Frame> frame;
-      if (!FindFrame(body->frame_id, &frame, error))
-        return false;
-      process_.LoadFrame(frame, CefString(body->url));
-      // Each script runs on its own, as the page's script elements do: one
-      // that throws does not keep the next from running.
-      for (const PageScript& script : body->scripts) {
-        if (host_lost_)
-          break;
-        frame->ExecuteJavaScript(CefString(script.code), CefString(script.url),
-                                 1);
-      }
-      Send(Reply{request.id, Done()});
-      return true;
+    Send(Reply{id, reply});
+    return Next::kContinue;
+  }
+
+  Next Handle(uint32_t id, const LoadPage& body) {
+    CefRefPtr<Frame> frame = FindFrame(body.frame_id);
+    if (!frame)
+      return Next::kBadRequest;
+    process_.LoadFrame(frame, CefString(body.url));
+    // Each script runs on its own, as the page's script elements do: one
+    // that throws does not keep the next from running.
+    for (const PageScript& script : body.scripts) {
+      if (host_lost_)
+        break;
+      frame->ExecuteJavaScript(CefString(script.code), CefString(script.url),
+                               1);
     }
-    if (const auto* body = std::get_if<ExecuteJavaScript>(&request.body)) {
-      CefRefPtr<Frame> frame;
-      if (!FindFrame(body->frame_id, &frame, error))
-        return false;
-      frame->ExecuteJavaScript(CefString(body->code),
-                               CefString(body->script_url), body->start_line);
-      const ScriptResult& result = frame->last_script_result();
-      Send(Reply{request.id, ScriptOutcome{result.ok, CutUtf8(result.exception),
-                                           CutUtf8(result.value)}});
-      return true;
+    Send(Reply{id, Done()});
+    return Next::kContinue;
+  }
+
+  Next Handle(uint32_t id, const ExecuteJavaScript& body) {
+    CefRefPtr<Frame> frame = FindFrame(body.frame_id);
+    if (!frame)
+      return Next::kBadRequest;
+    frame->ExecuteJavaScript(CefString(body.code), CefString(body.script_url),
+                             body.start_line);
+    const ScriptResult& result = frame->last_script_result();
+    Send(Reply{id, ScriptOutcome{result.ok, CutUtf8(result.exception),
+                                 CutUtf8(result.value)}});
+    return Next::kContinue;
+  }
+
+  Next Handle(uint32_t id, const CloseBrowser& body) {
+    auto it = browsers_.find(body.browser_id);
+    if (it == browsers_.end()) {
+      bad_request_ = "unknown browser id " + std::to_string(body.browser_id);
+      return Next::kBadRequest;
     }
-    if (const auto* body = std::get_if<CloseBrowser>(&request.body)) {
-      auto it = browsers_.find(body->browser_id);
-      if (it == browsers_.end()) {
-        *error = "unknown browser id " + std::to_string(body->browser_id);
-        return false;
-      }
-      CefRefPtr<Browser> browser = it->second;
-      process_.CloseBrowser(browser);
-      ForgetBrowser(browser);
-      Send(Reply{request.id, Done()});
-      return true;
-    }
-    if (std::get_if<GetCommandLine>(&request.body)) {
-      std::vector<CefString> argv;
-      command_line_->GetArgv(argv);
-      CommandLineArgv reply;
-      for (const CefString& argument : argv)
-        reply.argv.push_back(argument.ToString16());
-      Send(Reply{request.id, reply});
-      return true;
-    }
-    // Quit: pages go before the host hears that the renderer is done.
+    CefRefPtr<Browser> browser = it->second;
+    process_.CloseBrowser(browser);
+    ForgetBrowser(browser);
+    Send(Reply{id, Done()});
+    return Next::kContinue;
+  }
+
+  Next Handle(uint32_t id, const GetCommandLine&) {
+    std::vector<CefString> argv;
+    command_line_->GetArgv(argv);
+    CommandLineArgv reply;
+    for (const CefString& argument : argv)
+      reply.argv.push_back(argument.ToString16());
+    Send(Reply{id, reply});
+    return Next::kContinue;
+  }
+
+  // Pages go before the host hears that the renderer is done.
+  Next Handle(uint32_t id, const Quit&) {
     while (!browsers_.empty()) {
       CefRefPtr<Browser> browser = browsers_.begin()->second;
       process_.CloseBrowser(browser);
       ForgetBrowser(browser);
     }
-    Send(Reply{request.id, Done()});
-    *quit = true;
-    return true;
+    Send(Reply{id, Done()});
+    return Next::kQuit;
   }
 
   CefRefPtr<CefCommandLine> command_line_;
@@ -277,6 +292,7 @@ class ChannelRenderer {
   std::map<int32_t, CefRefPtr<Browser>> browsers_;
   bool host_lost_ = false;
   std::string lost_reason_;
+  std::string bad_request_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cefsim/src/renderer/script_engine.h"
 #include "cefsim/test/browser.h"
+#include "cefsim/test/sent_messages.h"
 
 namespace cefsim {
 namespace {
@@ -91,7 +92,6 @@ void Frame::SendProcessMessage(CefProcessId target_process,
                                CefRefPtr<CefProcessMessage> message) {
   if (!message || !IsValid())
     return;
-  sent_messages_.push_back({target_process, message});
   if (Sink())
     Sink()(this, target_process, message);
 }
