@@ -36,6 +36,11 @@ Options:
                         same arguments to the frame it came through (the main
                         frame, or the sub-frame itself when the main frame is
                         remote); repeatable
+  --uncaught-exception-stack-size=N
+                        as CefSettings.uncaught_exception_stack_size: the
+                        renderer calls OnUncaughtException with up to N stack
+                        frames; 0 (the default) leaves it uncalled, as in CEF.
+                        Uncaught exceptions are printed either way
   --renderer-arg=ARG    one more argument for the renderer's command line
   --timeout=SECONDS     limit for each wait on the renderer (default 20); a
                         renderer that overruns it is killed
@@ -122,6 +127,17 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       }
       options->answers.push_back(
           {value.substr(0, colon), value.substr(colon + 1)});
+    } else if (name == "--uncaught-exception-stack-size" && has_value) {
+      int frames = 0;
+      if (!ParseInt(value, 0, 1000, &frames)) {
+        *error = name + " takes a number of stack frames from 0 to 1000";
+        return false;
+      }
+      // CEF passes the setting to its render processes as this switch.
+      if (frames > 0) {
+        options->renderer_arguments.push_back(
+            "--uncaught-exception-stack-size=" + std::to_string(frames));
+      }
     } else if (name == "--renderer-arg" && has_value) {
       options->renderer_arguments.push_back(value);
     } else if (name == "--timeout" && has_value) {

@@ -1,14 +1,18 @@
 #include "fuzz/conversion_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fuzz {
 
 namespace {
 
-// The product's depth bound (v8helpers/value_conversion.h), restated: the
-// harness checks the product against it, not against itself.
+// The product's bounds (v8helpers/value_conversion.h), restated: the harness
+// checks the product against them, not against itself.
 constexpr size_t kDepthLimit = 100;
+constexpr int64_t kElementBound = 1 << 20;
+// CEF gives array lengths as an int: from 2^31 up they read as negative.
+constexpr int64_t kFirstNegativeLength = int64_t{1} << 31;
 
 // Identities of the arrays on the path: a program array by its index, the
 // arrays of a chain by the chain's index and their level.
@@ -50,12 +54,19 @@ std::u16string WellFormed(const std::u16string& units) {
   return out;
 }
 
-ExpectedValue ConversionModel::Expected(int index) const {
-  Path path;
-  return ExpectedAt(index, path);
+std::vector<ExpectedValue> ConversionModel::ExpectedArguments() const {
+  std::vector<ExpectedValue> expected;
+  int64_t budget = kElementBound;
+  for (int argument : program_.arguments) {
+    Path path;
+    expected.push_back(ExpectedAt(argument, path, budget));
+  }
+  return expected;
 }
 
-ExpectedValue ConversionModel::ExpectedAt(int index, Path& path) const {
+ExpectedValue ConversionModel::ExpectedAt(int index,
+                                          Path& path,
+                                          int64_t& budget) const {
   const ProgramValue& value = program_.values[index];
   ExpectedValue expected;
   switch (value.kind) {
@@ -68,7 +79,10 @@ ExpectedValue ConversionModel::ExpectedAt(int index, Path& path) const {
       expected.flag = value.flag;
       return expected;
     case ProgramValue::Kind::kNumber:
-      // CEF answers IsDouble for every script number.
+      // CEF answers IsDouble for every script number; CEF's values have no
+      // NaN or infinities.
+      if (!std::isfinite(value.number))
+        return Null();
       expected.type = VTYPE_DOUBLE;
       expected.number = value.number;
       return expected;
@@ -77,18 +91,33 @@ ExpectedValue ConversionModel::ExpectedAt(int index, Path& path) const {
       expected.text = WellFormed(value.units);
       return expected;
     case ProgramValue::Kind::kChain:
-      return ExpectedChainLevel(index, 0, path);
+      return ExpectedChainLevel(index, 0, path, budget);
     case ProgramValue::Kind::kArray:
       break;
   }
   if (Stops(path, ArrayKey(index)))
     return Null();
+  const int64_t length = value.long_length
+                             ? int64_t{value.long_length}
+                             : static_cast<int64_t>(value.elements.size());
+  if (length >= kFirstNegativeLength)
+    return Null();
   path.push_back(ArrayKey(index));
   expected.type = VTYPE_LIST;
-  for (const ProgramValue::Element& element : value.elements) {
-    expected.items.push_back(element.kind == ProgramValue::Element::Kind::kNode
-                                 ? ExpectedAt(element.node, path)
-                                 : Null());
+  for (int64_t i = 0;; ++i) {
+    // The elements left to read must fit in what is left of the bound.
+    if (length - i > budget) {
+      path.pop_back();
+      return Null();
+    }
+    if (i >= length)
+      break;
+    --budget;
+    const bool is_node =
+        i < static_cast<int64_t>(value.elements.size()) &&
+        value.elements[i].kind == ProgramValue::Element::Kind::kNode;
+    expected.items.push_back(
+        is_node ? ExpectedAt(value.elements[i].node, path, budget) : Null());
   }
   path.pop_back();
   return expected;
@@ -96,16 +125,19 @@ ExpectedValue ConversionModel::ExpectedAt(int index, Path& path) const {
 
 ExpectedValue ConversionModel::ExpectedChainLevel(int index,
                                                   int level,
-                                                  Path& path) const {
+                                                  Path& path,
+                                                  int64_t& budget) const {
   const ProgramValue& chain = program_.values[index];
-  if (Stops(path, ChainKey(index, level)))
+  if (Stops(path, ChainKey(index, level)) || budget < 1)
     return Null();
+  --budget;
   path.push_back(ChainKey(index, level));
   ExpectedValue expected;
   expected.type = VTYPE_LIST;
-  expected.items.push_back(level + 1 < chain.depth
-                               ? ExpectedChainLevel(index, level + 1, path)
-                               : ExpectedAt(chain.node, path));
+  expected.items.push_back(
+      level + 1 < chain.depth
+          ? ExpectedChainLevel(index, level + 1, path, budget)
+          : ExpectedAt(chain.node, path, budget));
   path.pop_back();
   return expected;
 }
@@ -135,8 +167,9 @@ void ConversionModel::Count(int index,
     CountChainLevel(index, 0, path, limit, reads);
     return;
   }
+  // A long array is not read at all: its length is past the bound.
   if (value.kind != ProgramValue::Kind::kArray ||
-      Stops(path, ArrayKey(index))) {
+      Stops(path, ArrayKey(index)) || value.long_length) {
     return;
   }
   path.push_back(ArrayKey(index));

@@ -20,8 +20,7 @@ struct ExpectedValue {
   std::vector<ExpectedValue> items;
 };
 
-// The text as it comes back from UTF-16 to UTF-8 and back: every lone
-// surrogate becomes U+FFFD.
+// The text as CEF stores it, in UTF-8: every lone surrogate becomes U+FFFD.
 std::u16string WellFormed(const std::u16string& units);
 
 class ConversionModel {
@@ -32,15 +31,20 @@ class ConversionModel {
   // arguments; stops counting once past |limit|.
   int64_t EstimateReads(int64_t limit) const;
 
-  // The conversion of values[index] as an event argument. Holds for a static
-  // program, and for a value that is no array in any program.
-  ExpectedValue Expected(int index) const;
+  // The conversion of the program's arguments, in order: their arrays share
+  // one bound of elements. Holds for a static program, and for the
+  // arguments that are no array in any program.
+  std::vector<ExpectedValue> ExpectedArguments() const;
 
  private:
   using Path = std::vector<int64_t>;
 
-  ExpectedValue ExpectedAt(int index, Path& path) const;
-  ExpectedValue ExpectedChainLevel(int index, int level, Path& path) const;
+  // |budget| is what is left of the element bound.
+  ExpectedValue ExpectedAt(int index, Path& path, int64_t& budget) const;
+  ExpectedValue ExpectedChainLevel(int index,
+                                   int level,
+                                   Path& path,
+                                   int64_t& budget) const;
   void Count(int index, Path& path, int64_t limit, int64_t* reads) const;
   void CountChainLevel(int index,
                        int level,

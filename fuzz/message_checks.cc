@@ -7,7 +7,9 @@ namespace fuzz {
 
 namespace {
 
+// The product's bounds, restated (v8helpers/value_conversion.h).
 constexpr int kDepthLimit = 100;
+constexpr size_t kElementBound = 1 << 20;
 
 std::string Units(const std::u16string& text) {
   std::string out;
@@ -16,16 +18,21 @@ std::string Units(const std::u16string& text) {
   return out;
 }
 
-// Problems of entry |index| as a converted value, |depth| lists deep.
+// Problems of entry |index| as a converted value, |depth| lists deep;
+// |elements| counts the list elements seen so far.
 std::string CarriedProblem(const CefRefPtr<CefListValue>& list,
                            size_t index,
-                           int depth) {
+                           int depth,
+                           size_t* elements) {
   const std::string where = " at depth " + std::to_string(depth);
   switch (list->GetType(index)) {
     case VTYPE_NULL:
     case VTYPE_BOOL:
     case VTYPE_INT:
+      return "";
     case VTYPE_DOUBLE:
+      if (!std::isfinite(list->GetDouble(index)))
+        return "a non-finite number travels" + where;
       return "";
     case VTYPE_STRING: {
       const std::u16string text = list->GetString(index).ToString16();
@@ -37,8 +44,11 @@ std::string CarriedProblem(const CefRefPtr<CefListValue>& list,
       if (depth >= kDepthLimit)
         return "lists nested past the depth limit";
       CefRefPtr<CefListValue> inner = list->GetList(index);
+      *elements += inner->GetSize();
+      if (*elements > kElementBound)
+        return "more list elements than the bound" + where;
       for (size_t i = 0; i < inner->GetSize(); ++i) {
-        std::string problem = CarriedProblem(inner, i, depth + 1);
+        std::string problem = CarriedProblem(inner, i, depth + 1, elements);
         if (!problem.empty())
           return problem;
       }
@@ -77,8 +87,9 @@ std::string MessageProblem(const CefRefPtr<CefProcessMessage>& message,
       list->GetInt(1) != static_cast<int>(argument_count)) {
     return "wrong argument count in entry 1";
   }
+  size_t elements = 0;
   for (size_t i = 2; i < list->GetSize(); ++i) {
-    std::string problem = CarriedProblem(list, i, 0);
+    std::string problem = CarriedProblem(list, i, 0, &elements);
     if (!problem.empty())
       return "argument " + std::to_string(i - 1) + ": " + problem;
   }

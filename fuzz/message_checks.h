@@ -12,8 +12,9 @@ namespace fuzz {
 
 // Empty when the message is a well-formed event: its name, the event name
 // (any string when |event_name| is null), the count, and |argument_count|
-// arguments made only of the types the conversion produces, well-formed
-// strings, nesting within the limit.
+// arguments made only of the types the conversion produces, finite numbers,
+// well-formed strings, nesting within the limit and no more list elements
+// in all than the conversion's bound.
 std::string MessageProblem(const CefRefPtr<CefProcessMessage>& message,
                            const std::u16string* event_name,
                            size_t argument_count);

@@ -24,10 +24,11 @@ constexpr size_t kMaxInputSize = 4096;
 
 std::u16string EventName(const fuzz::ValueProgram& program) {
   const fuzz::ProgramValue& name = program.values[program.name];
-  // CEF's string value of anything but a string is empty; the name is
-  // stored as it is, without a trip through UTF-8.
-  return name.kind == fuzz::ProgramValue::Kind::kString ? name.units
-                                                        : std::u16string();
+  // CEF's string value of anything but a string is empty; CEF stores the
+  // name in UTF-8, as every string.
+  return name.kind == fuzz::ProgramValue::Kind::kString
+             ? fuzz::WellFormed(name.units)
+             : std::u16string();
 }
 
 bool IsArrayLike(const fuzz::ProgramValue& value) {
@@ -42,7 +43,8 @@ void CheckMessage(const fuzz::ValueProgram& program,
   const std::string problem =
       fuzz::MessageProblem(message, &event_name, program.arguments.size());
   fuzz::Check(problem.empty(), problem.c_str(), script);
-  const fuzz::ConversionModel model(program);
+  const std::vector<fuzz::ExpectedValue> expected =
+      fuzz::ConversionModel(program).ExpectedArguments();
   const bool all_known = program.IsStatic();
   CefRefPtr<CefListValue> list = message->GetArgumentList();
   for (size_t i = 0; i < program.arguments.size(); ++i) {
@@ -51,8 +53,7 @@ void CheckMessage(const fuzz::ValueProgram& program,
     // are never read through one.
     if (!all_known && IsArrayLike(value))
       continue;
-    const std::string mismatch =
-        fuzz::ValueProblem(list, i + 2, model.Expected(program.arguments[i]));
+    const std::string mismatch = fuzz::ValueProblem(list, i + 2, expected[i]);
     fuzz::Check(mismatch.empty(),
                 ("argument " + std::to_string(i + 1) + ": " + mismatch).c_str(),
                 script);

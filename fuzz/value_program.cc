@@ -16,6 +16,11 @@ constexpr int kMaxUnits = 32;
 constexpr int kMaxArguments = 8;
 constexpr int kMaxChainDepth = 120;  // Past the depth limit of 100.
 
+// Lengths no array is walked to: 2^31, 2^32 - 1, 2^31 - 1 and one past the
+// conversion's element bound of 2^20.
+const uint32_t kLongLengths[] = {2147483648u, 4294967295u, 2147483647u,
+                                 (1u << 20) + 1};
+
 const double kSpecialNumbers[] = {
     0.0,          -0.0,          NAN,           INFINITY,
     -INFINITY,    2147483647.0,  2147483648.0,  4294967295.0,
@@ -133,8 +138,13 @@ void DecodeElements(FuzzInput& input, int value_count, ProgramValue* array) {
     }
     array->elements.push_back(element);
   }
-  if (sparse_tail)
-    array->elements.resize(length + 1 + input.Below(kMaxSparseTail));
+  if (sparse_tail) {
+    const uint32_t tail = input.Below(kMaxSparseTail + std::size(kLongLengths));
+    if (tail < kMaxSparseTail)
+      array->elements.resize(length + 1 + tail);
+    else
+      array->long_length = kLongLengths[tail - kMaxSparseTail];
+  }
 }
 
 std::string NumberLiteral(double number) {
@@ -247,6 +257,10 @@ std::string ValueProgram::Script() const {
                   ", {configurable: true, enumerable: true, get() { " +
                   GetterBody(i, element) + " }});\n";
       }
+    }
+    if (value.long_length) {
+      script +=
+          Ref(i) + ".length = " + std::to_string(value.long_length) + ";\n";
     }
   }
   const std::string name_ref = Ref(name);

@@ -5,6 +5,7 @@
 #ifndef FUZZ_VALUE_PROGRAM_H_
 #define FUZZ_VALUE_PROGRAM_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,13 @@ struct ProgramValue {
   std::string expression;
   // Whether a kOther value may be read as an array (a proxy of one).
   bool array_like = false;
-  // kArray: one element per index; the array's length is elements.size().
+  // kArray: one element per index; the array's length is elements.size(),
+  // unless |long_length| is set.
   std::vector<Element> elements;
+  // kArray: when not zero, the length the array is given once its elements
+  // are set, far past them (the rest are holes): from 2^31 up, which CEF
+  // reads as a negative length, or past the conversion's element bound.
+  uint32_t long_length = 0;
   int depth = 0;  // kChain.
   int node = 0;   // kChain.
 };

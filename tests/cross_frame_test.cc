@@ -53,8 +53,9 @@ TEST_F(CrossFrameTest, SubFrameCallsItsParentsClientWithItsOwnArrays) {
 }
 
 TEST_F(CrossFrameTest, ParentCallsItsSubFramesClient) {
-  EXPECT_EQ(Run(main_, "frames[0].uCef.triggerEvent('down', [frames.length]);"
-                       "frames[0].client.TriggerEvent('direct');"),
+  EXPECT_EQ(Run(main_,
+                "frames[0].uCef.triggerEvent('down', [frames.length]);"
+                "frames[0].client.TriggerEvent('direct');"),
             "");
   // The sub-frame's client sends through the main frame like any other.
   EXPECT_EQ(TakeSent(main_),

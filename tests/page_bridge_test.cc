@@ -101,6 +101,15 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
        "TriggerClientEvent[str:\"chars\", int:2, str:\"a\", str:\"b\"]"},
       {"uCef.triggerEvent('set', new Set([[1], null]))",
        "TriggerClientEvent[str:\"set\", int:2, [dbl:1], null]"},
+      // What CEF's values cannot hold: non-finite numbers, lone surrogates
+      // (the event name's too), lengths from 2^31 up.
+      {"client.TriggerEvent('n', NaN, [Infinity, 1], -Infinity)",
+       "TriggerClientEvent[str:\"n\", int:3, null, [null, dbl:1], null]"},
+      {"uCef.triggerEvent('a\\ud800', ['\\udc00b'])",
+       "TriggerClientEvent[str:\"a\\ufffd\", int:1, str:\"\\ufffdb\"]"},
+      {"const a = []; a.length = 2 ** 32 - 1; a[5] = 'x';"
+       "uCef.triggerEvent('sparse', [a, 'after'])",
+       "TriggerClientEvent[str:\"sparse\", int:2, null, str:\"after\"]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

@@ -68,15 +68,15 @@ TEST_P(PageScriptInstallTest, FramesGetTheBridgeOnlyFromAWorkingScript) {
 INSTANTIATE_TEST_SUITE_P(
     Copies,
     PageScriptInstallTest,
-    testing::Values(
-        ScriptCase{"shipped", kExtensionCode, true},
-        ScriptCase{"throws",
-                   std::u16string(kExtensionCode) +
-                       u"\nthrow new Error('broken copy');\n",
-                   false},
-        ScriptCase{"does_not_parse",
-                   std::u16string(kExtensionCode) + u"\nvar uCef = {;\n",
-                   false}),
+    testing::Values(ScriptCase{"shipped", kExtensionCode, true},
+                    ScriptCase{"throws",
+                               std::u16string(kExtensionCode) +
+                                   u"\nthrow new Error('broken copy');\n",
+                               false},
+                    ScriptCase{
+                        "does_not_parse",
+                        std::u16string(kExtensionCode) + u"\nvar uCef = {;\n",
+                        false}),
     [](const testing::TestParamInfo<ScriptCase>& info) {
       return std::string(info.param.name);
     });

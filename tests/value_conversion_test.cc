@@ -2,7 +2,9 @@
 // engine, and scripted ones for paths real CEF does not take.
 #include "v8helpers/value_conversion.h"
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "tests/support/bridge_fixture.h"
 #include "tests/support/fake_v8_value.h"
 #include "tests/support/value_text.h"
+#include "v8helpers/process_message.h"
 
 namespace {
 
@@ -57,7 +60,12 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
       {"-2147483649", "dbl:-2147483649"},
       {"2 ** 53 + 2", "dbl:9007199254740994"},
       {"0.1", "dbl:0.10000000000000001"},
-      {"Infinity", "dbl:inf"},
+      // CEF values have no room for these (nor has JSON).
+      {"Infinity", "null"},
+      {"-Infinity", "null"},
+      {"NaN", "null"},
+      {"[1, NaN, Infinity, -Infinity, 0 / 0, 2]",
+       "[dbl:1, null, null, null, null, dbl:2]"},
       {"null", "null"},
       {"''", "str:\"\""},
       {"'hi'", "str:\"hi\""},
@@ -97,6 +105,22 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
        "                               configurable: true});"
        "  return a; })()",
        "[dbl:0]"},
+      {"(() => { const a = [1, 2, 3];"
+       "  Object.defineProperty(a, 1, {get() { a.length = 0; return 2; },"
+       "                               configurable: true});"
+       "  return a; })()",
+       "[dbl:1, dbl:2]"},
+      // CEF reads lengths from 2^31 up as negative ints; a length past the
+      // message's element bound is not walked either.
+      {"(() => { const a = []; a.length = 2 ** 32 - 1; a[5] = 'x';"
+       "  return a; })()",
+       "null"},
+      {"(() => { const a = []; a.length = 2 ** 31; a[5] = 'x';"
+       "  return [a, 'after']; })()",
+       "[null, str:\"after\"]"},
+      {"(() => { const a = []; a.length = 2 ** 31 - 1; a[5] = 'x';"
+       "  return [1, a]; })()",
+       "[dbl:1, null]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -232,6 +256,142 @@ TEST(ValueConversionFakeTest, ArrayLengthIsReadBeforeEveryElement) {
     EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), expected + "]");
     EXPECT_EQ(array->Calls("GetArrayLength"), n + 1);
     EXPECT_EQ(array->Calls("GetValue"), n);
+  }
+}
+
+CefRefPtr<FakeV8Value> SparseArray(int length) {
+  CefRefPtr<FakeV8Value> array(new FakeV8Value());
+  array->is_array = true;
+  array->array_length = length;
+  array->hole = new FakeV8Value();  // Answers nothing, as undefined.
+  return array;
+}
+
+TEST(ValueConversionFakeTest, NonFiniteNumbersAreStoredAsNull) {
+  const double kNumbers[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+  for (double number : kNumbers) {
+    SCOPED_TRACE(number);
+    CefRefPtr<FakeV8Value> value(new FakeV8Value());
+    value->is_double = true;
+    value->double_value = number;
+    EXPECT_EQ(ValueText(V8Helpers::ToCefValue(value)), "null");
+    CefRefPtr<FakeV8Value> array(new FakeV8Value());
+    array->is_array = true;
+    array->elements = {value, value};
+    EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "[null, null]");
+  }
+}
+
+// Neither is walked: no element is read.
+TEST(ValueConversionFakeTest, LengthsThatCannotBeCarriedGiveNull) {
+  struct Case {
+    const char* name;
+    int length;
+  };
+  const Case cases[] = {
+      {"2^31 (read as INT_MIN)", std::numeric_limits<int>::min()},
+      {"2^32 - 1 (read as -1)", -1},
+      {"one past the bound", V8Helpers::kMaxMessageElements + 1},
+      {"2^31 - 1", std::numeric_limits<int>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CefRefPtr<FakeV8Value> array = SparseArray(c.length);
+    EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "null");
+    EXPECT_EQ(array->Calls("GetValue"), 0);
+    EXPECT_EQ(array->Calls("GetArrayLength"), 1);
+  }
+}
+
+TEST(ValueConversionFakeTest, ElementsUpToTheBoundArriveWhole) {
+  const int bound = V8Helpers::kMaxMessageElements;
+  CefRefPtr<FakeV8Value> array = SparseArray(bound);
+  CefRefPtr<FakeV8Value> element(new FakeV8Value());
+  element->is_bool = element->bool_value = true;
+  array->elements.assign(6, nullptr);
+  array->elements[5] = element;
+  array->elements[0] = array->hole;
+  CefRefPtr<CefValue> value = V8Helpers::ToCefValue(array);
+  ASSERT_EQ(value->GetType(), VTYPE_LIST);
+  CefRefPtr<CefListValue> list = value->GetList();
+  ASSERT_EQ(list->GetSize(), static_cast<size_t>(bound));
+  EXPECT_EQ(list->GetType(0), VTYPE_NULL);
+  EXPECT_EQ(list->GetType(5), VTYPE_BOOL);
+  EXPECT_EQ(list->GetType(bound - 1), VTYPE_NULL);
+  EXPECT_EQ(array->Calls("GetValue"), bound);
+}
+
+// The arrays of all arguments, at every depth, draw on one bound; an array
+// that would pass it is stored as null, and so is an array around it with
+// elements left to read. Other arguments arrive as usual.
+TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
+  const int bound = V8Helpers::kMaxMessageElements;
+  CefRefPtr<FakeV8Value> name(new FakeV8Value());
+  name->is_string = true;
+  name->string_value = "ev";
+  CefRefPtr<FakeV8Value> after(new FakeV8Value());
+  after->is_string = true;
+  after->string_value = "after";
+  auto nested = [](CefRefPtr<CefV8Value> inner, int extra) {
+    CefRefPtr<FakeV8Value> outer(new FakeV8Value());
+    outer->is_array = true;
+    outer->elements.push_back(inner);
+    for (int i = 0; i < extra; ++i)
+      outer->elements.push_back(new FakeV8Value());
+    return outer;
+  };
+  struct Case {
+    const char* name;
+    CefV8ValueList arguments;
+    std::vector<std::string> expected;  // Per argument: "list N" or "null".
+  };
+  const Case cases[] = {
+      {"two halves fill it",
+       {SparseArray(bound / 2), SparseArray(bound / 2), after},
+       {"list 524288", "list 524288", "str"}},
+      {"one more element is past it",
+       {SparseArray(bound / 2), SparseArray(bound / 2), SparseArray(1), after,
+        SparseArray(0)},
+       {"list 524288", "list 524288", "null", "str", "list 0"}},
+      {"an array past it spends nothing",
+       {SparseArray(bound + 1), SparseArray(bound), after},
+       {"null", "list 1048576", "str"}},
+      // The outer array's element counts too.
+      {"the inner array takes the rest",
+       {nested(SparseArray(bound - 1), 0)},
+       {"list 1"}},
+      {"elements left around it",
+       {nested(SparseArray(bound - 1), 1), after},
+       {"null", "str"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CefV8ValueList arguments = {name};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    CefRefPtr<CefProcessMessage> message =
+        V8Helpers::CreateProcessMessage("TriggerClientEvent", arguments);
+    CefRefPtr<CefListValue> list = message->GetArgumentList();
+    ASSERT_EQ(list->GetSize(), c.expected.size() + 2);
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      std::string got;
+      switch (list->GetType(i + 2)) {
+        case VTYPE_LIST:
+          got = "list " + std::to_string(list->GetList(i + 2)->GetSize());
+          break;
+        case VTYPE_NULL:
+          got = "null";
+          break;
+        case VTYPE_STRING:
+          got = "str";
+          break;
+        default:
+          got = "type " + std::to_string(list->GetType(i + 2));
+      }
+      EXPECT_EQ(got, c.expected[i]);
+    }
   }
 }
 

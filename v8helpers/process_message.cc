@@ -19,8 +19,9 @@ CefRefPtr<CefProcessMessage> CreateProcessMessage(
   list->SetString(kEventNameIndex, arguments[0]->GetStringValue());
   const int count = static_cast<int>(arguments.size());
   list->SetInt(kArgumentCountIndex, count - 1);
+  ElementBudget budget;
   for (int i = 1; i < count; ++i)
-    StoreAsCefValue(arguments[i], list, kFirstArgumentIndex + i - 1);
+    StoreAsCefValue(arguments[i], list, kFirstArgumentIndex + i - 1, budget);
   return message;
 }
 

@@ -1,8 +1,8 @@
 #include "v8helpers/value_conversion.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace V8Helpers {
@@ -39,6 +39,7 @@ class ListSlot {
   void SetInt(int number) { list_->SetInt(index_, number); }
   void SetNull() { list_->SetNull(index_); }
   void SetString(const CefString& text) { list_->SetString(index_, text); }
+  // Moves |list| in: the handle is invalid after.
   void SetList(CefRefPtr<CefListValue> list) { list_->SetList(index_, list); }
   // The element still takes its index, also at the end of the list.
   void LeaveUnset() { list_->SetNull(index_); }
@@ -49,7 +50,10 @@ class ListSlot {
 };
 
 template <typename Slot>
-void Convert(const CefRefPtr<CefV8Value>& value, ArrayPath& path, Slot slot);
+void Convert(const CefRefPtr<CefV8Value>& value,
+             ArrayPath& path,
+             ElementBudget& budget,
+             Slot slot);
 
 bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
   for (const CefRefPtr<CefV8Value>& outer : path) {
@@ -59,32 +63,61 @@ bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
   return false;
 }
 
+// Null when the array cannot be carried whole: its length reads as negative
+// (CEF gives lengths from 2^31 up so), or the elements still to read would
+// take more than the budget has left. The elements read before that stay
+// spent: the budget bounds the reads of one message.
 CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
-                                     ArrayPath& path) {
+                                     ArrayPath& path,
+                                     ElementBudget& budget) {
   CefRefPtr<CefListValue> list = CefListValue::Create();
   path.push_back(array);
-  // The length is read again before every element: getters may change it.
-  for (int index = 0; index < array->GetArrayLength(); ++index) {
+  bool whole = true;
+  // The length is read before every element: getters may change it.
+  for (int index = 0;; ++index) {
+    const int length = array->GetArrayLength();
+    if (length < 0 || length - index > budget.remaining) {
+      whole = false;
+      break;
+    }
+    if (index >= length)
+      break;
+    --budget.remaining;
     CefRefPtr<CefV8Value> element = array->GetValue(index);
     if (element)
-      Convert(element, path, ListSlot(list.get(), index));
+      Convert(element, path, budget, ListSlot(list.get(), index));
     else
       list->SetNull(index);  // The read threw.
   }
   path.pop_back();
-  return list;
+  return whole ? list : nullptr;
 }
 
 template <typename Slot>
 void StoreArray(const CefRefPtr<CefV8Value>& array,
                 ArrayPath& path,
+                ElementBudget& budget,
                 Slot slot) {
   if (path.size() >= static_cast<size_t>(kMaxArrayDepth) ||
       IsOnPath(array, path)) {
     slot.SetNull();
     return;
   }
-  slot.SetList(ConvertArray(array, path));
+  CefRefPtr<CefListValue> list = ConvertArray(array, path, budget);
+  if (list)
+    slot.SetList(list);
+  else
+    slot.SetNull();
+}
+
+// JSON has no NaN or infinities either, and CEF's values have no room for
+// them: SetDouble would store 0 (and stop a debug build).
+template <typename Slot>
+void StoreDouble(double number, Slot slot) {
+  if (std::isfinite(number))
+    slot.SetDouble(number);
+  else
+    slot.SetNull();
 }
 
 template <typename Slot>
@@ -98,24 +131,27 @@ void StoreUInt(uint32 number, Slot slot) {
 }
 
 template <typename Slot>
-void Convert(const CefRefPtr<CefV8Value>& value, ArrayPath& path, Slot slot) {
+void Convert(const CefRefPtr<CefV8Value>& value,
+             ArrayPath& path,
+             ElementBudget& budget,
+             Slot slot) {
   // Order matters: CEF answers IsDouble for every number, IsInt and IsUInt
   // for both integer kinds.
   if (value->IsBool()) {
     slot.SetBool(value->GetBoolValue());
   } else if (value->IsDouble()) {
-    slot.SetDouble(value->GetDoubleValue());
+    StoreDouble(value->GetDoubleValue(), slot);
   } else if (value->IsInt()) {
     slot.SetInt(value->GetIntValue());
   } else if (value->IsNull()) {
     slot.SetNull();
   } else if (value->IsString()) {
-    const std::string utf8 = value->GetStringValue().ToString();
-    slot.SetString(CefString(utf8));
+    // CEF keeps strings in UTF-8: a lone surrogate becomes U+FFFD there.
+    slot.SetString(value->GetStringValue());
   } else if (value->IsUInt()) {
     StoreUInt(value->GetUIntValue(), slot);
   } else if (value->IsArray()) {
-    StoreArray(value, path, slot);
+    StoreArray(value, path, budget, slot);
   } else {
     slot.LeaveUnset();
   }
@@ -126,15 +162,17 @@ void Convert(const CefRefPtr<CefV8Value>& value, ArrayPath& path, Slot slot) {
 CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value) {
   CefRefPtr<CefValue> result = CefValue::Create();
   ArrayPath path;
-  Convert(value, path, ValueSlot(result.get()));
+  ElementBudget budget;
+  Convert(value, path, budget, ValueSlot(result.get()));
   return result;
 }
 
 void StoreAsCefValue(const CefRefPtr<CefV8Value>& value,
                      const CefRefPtr<CefListValue>& list,
-                     size_t index) {
+                     size_t index,
+                     ElementBudget& budget) {
   ArrayPath path;
-  Convert(value, path, ListSlot(list.get(), index));
+  Convert(value, path, budget, ListSlot(list.get(), index));
 }
 
 }  // namespace V8Helpers

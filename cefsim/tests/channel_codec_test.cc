@@ -116,10 +116,10 @@ CefRefPtr<CefProcessMessage> EveryKindOfValue() {
   list->SetBool(i++, true);
   list->SetInt(i++, INT_MIN);
   list->SetInt(i++, INT_MAX);
-  for (uint64_t bits :
-       {Bits(-0.0), Bits(5e-324), Bits(0.1 + 0.2),
-        Bits(std::numeric_limits<double>::infinity()),
-        uint64_t{0x7FF8DEAD0000BEEF}, uint64_t{0xFFF0000000000001}}) {
+  // CEF's values hold no NaN or infinity: only finite doubles travel.
+  for (uint64_t bits : {Bits(-0.0), Bits(5e-324), Bits(0.1 + 0.2),
+                        Bits(std::numeric_limits<double>::max()),
+                        Bits(std::numeric_limits<double>::lowest())}) {
     list->SetDouble(i++, FromBits(bits));
   }
   list->SetString(i++, u"");

@@ -96,7 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"prog", "--k=1", "--k=2"},
                   {{"k", "2"}},
                   {},
-                  {"prog", "--k=1", "--k=2"}}),
+                  {"prog", "--k=1", "--k=2"}},
+        // CEF lowercases switch names on every platform; values and
+        // arguments keep their case.
+        ParseCase{"names_lowercased",
+                  {"prog", "--Type=Renderer", "-FLAG", "File.TXT"},
+                  {{"type", "Renderer"}, {"flag", ""}},
+                  {"File.TXT"},
+                  {"prog", "--type=Renderer", "-flag", "File.TXT"}},
+        ParseCase{"case_variants_are_one_switch",
+                  {"prog", "--Lang=en", "--LANG=fr"},
+                  {{"lang", "fr"}},
+                  {},
+                  {"prog", "--lang=en", "--lang=fr"}}),
     [](const testing::TestParamInfo<ParseCase>& info) {
       return std::string(info.param.name);
     });
@@ -120,6 +132,48 @@ TEST_F(CommandLineTest, AppendSwitchAppendsEvenWhenPresent) {
       command_line->GetCommandLineString().ToString());
 }
 
+TEST_F(CommandLineTest, SwitchNamesAreLowercasedWhenStoredAndAskedFor) {
+  CefRefPtr<CefCommandLine> command_line = Parse({"prog", "--Mixed=V"});
+  command_line->AppendSwitch("Allow-File-Access-From-Files");
+  command_line->AppendSwitchWithValue("--LANG", "Fr");
+  for (const char* name : {"mixed", "MIXED", "Mixed"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(command_line->HasSwitch(name));
+    EXPECT_EQ("V", command_line->GetSwitchValue(name).ToString());
+  }
+  EXPECT_TRUE(command_line->HasSwitch("allow-file-access-from-files"));
+  EXPECT_TRUE(command_line->HasSwitch("ALLOW-file-access-from-files"));
+  EXPECT_EQ("Fr", command_line->GetSwitchValue("Lang").ToString());
+  CefCommandLine::SwitchMap switches;
+  command_line->GetSwitches(switches);
+  std::vector<std::string> names;
+  for (const auto& entry : switches)
+    names.push_back(entry.first.ToString());
+  EXPECT_EQ((std::vector<std::string>{"allow-file-access-from-files", "lang",
+                                      "mixed"}),
+            names);
+  EXPECT_EQ(
+      (std::vector<std::string>{"prog", "--mixed=V",
+                                "--allow-file-access-from-files", "--lang=Fr"}),
+      Argv(command_line));
+}
+
+TEST_F(CommandLineTest, ResetKeepsTheProgramOnly) {
+  CefRefPtr<CefCommandLine> command_line =
+      Parse({"/opt/app/prog", "--type=renderer", "page.html"});
+  command_line->AppendArgument("more");
+  command_line->Reset();
+  EXPECT_EQ("/opt/app/prog", command_line->GetProgram().ToString());
+  EXPECT_FALSE(command_line->HasSwitches());
+  EXPECT_FALSE(command_line->HasSwitch("type"));
+  EXPECT_FALSE(command_line->HasArguments());
+  EXPECT_EQ((std::vector<std::string>{"/opt/app/prog"}), Argv(command_line));
+  command_line->AppendSwitch("after");
+  EXPECT_EQ((std::vector<std::string>{"/opt/app/prog", "--after"}),
+            Argv(command_line));
+}
+
+#if defined(_WIN32)
 TEST_F(CommandLineTest, InitFromStringSplitsAsWindowsDoes) {
   CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
   command_line->InitFromString(
@@ -130,5 +184,16 @@ TEST_F(CommandLineTest, InitFromStringSplitsAsWindowsDoes) {
   EXPECT_EQ((std::vector<std::string>{"a b", "c\\\"d"}),
             Arguments(command_line));
 }
+#else
+// CEF parses a command line string only on Windows.
+TEST_F(CommandLineTest, InitFromStringDoesNothingOffWindows) {
+  CefRefPtr<CefCommandLine> command_line =
+      Parse({"prog", "--kept", "argument"});
+  command_line->InitFromString("other.exe --type=renderer x");
+  EXPECT_EQ((std::vector<std::string>{"prog", "--kept", "argument"}),
+            Argv(command_line));
+  EXPECT_FALSE(command_line->HasSwitch("type"));
+}
+#endif
 
 }  // namespace

@@ -24,11 +24,17 @@ TEST_F(ScriptTest, GetValueIsNullWhenTheReadThrowsAndThePageSeesIt) {
   CefRefPtr<CefV8Value> first = array->GetValue(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(1, first->GetIntValue());
+  EXPECT_FALSE(array->HasException());
   EXPECT_EQ(nullptr, array->GetValue(1));
+  // The array keeps what the read threw, until a read succeeds.
+  ASSERT_TRUE(array->HasException());
+  EXPECT_EQ("Uncaught Error: boom",
+            array->GetException()->GetMessage().ToString());
   EXPECT_EQ(nullptr, array->GetValue(CefString("k")));
   CefRefPtr<CefV8Value> last = array->GetValue(2);
   ASSERT_TRUE(last);
   EXPECT_EQ(3, last->GetIntValue());
+  EXPECT_FALSE(array->HasException());
   EXPECT_EQ((std::vector<std::string>{"Uncaught Error: boom",
                                       "Uncaught TypeError: key"}),
             uncaught);
@@ -48,6 +54,10 @@ TEST_F(ScriptTest, ArrayLengthIsReadAfreshEachTime) {
   EXPECT_EQ(1, array->GetArrayLength());
   // Only genuine arrays have a length here.
   EXPECT_EQ(0, Eval("({length: 5})")->GetArrayLength());
+  // The uint32 length cast to int, as CEF returns it.
+  EXPECT_EQ(-2147483647 - 1,
+            Eval("var c = []; c.length = 2 ** 31; c")->GetArrayLength());
+  EXPECT_EQ(-1, Eval("c.length = 2 ** 32 - 1; c")->GetArrayLength());
 }
 
 struct AttributeCase {
@@ -222,6 +232,35 @@ TEST_F(ScriptTest, PromisesAndArrayBuffersAreRecognized) {
   EXPECT_FALSE(Eval("({then() {}})")->IsPromise());
   EXPECT_TRUE(Eval("new ArrayBuffer(4)")->IsArrayBuffer());
   EXPECT_FALSE(Eval("new Uint8Array(4)")->IsArrayBuffer());
+}
+
+// As in CEF, reads work in the current context: with none entered they fail.
+TEST_F(ScriptTest, ReadsNeedAnEnteredContext) {
+  CefRefPtr<CefV8Value> array = Eval("[7, 8]");
+  ASSERT_TRUE(context_->Exit());
+  EXPECT_FALSE(CefV8Context::InContext());
+  EXPECT_EQ(nullptr, array->GetValue(0));
+  EXPECT_EQ(0, array->GetArrayLength());
+  EXPECT_TRUE(array->IsArray());  // Kind questions need no context.
+  ASSERT_TRUE(context_->Enter());
+  EXPECT_EQ(2, array->GetArrayLength());
+  EXPECT_EQ(7, array->GetValue(0)->GetIntValue());
+}
+
+// V8_PROPERTY_ATTRIBUTE_NONE is an assignment: a setter on the prototype
+// chain runs and no own property is made.
+TEST_F(ScriptTest, PlainSetValueRunsInheritedSetters) {
+  CefRefPtr<CefV8Value> object = Eval(
+      "var seen = [];"
+      "var o = Object.create({set p(v) { seen.push(v); }}); o");
+  EXPECT_TRUE(object->SetValue("p", CefV8Value::CreateInt(5),
+                               V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_EQ("5|false",
+            EvalToString("seen.join() + '|' + o.hasOwnProperty('p')"));
+  EXPECT_TRUE(object->SetValue("p", CefV8Value::CreateInt(6),
+                               V8_PROPERTY_ATTRIBUTE_DONTENUM));
+  EXPECT_EQ("5|true",
+            EvalToString("seen.join() + '|' + o.hasOwnProperty('p')"));
 }
 
 using V8OutsideContextTest = CefsimTest;

@@ -51,4 +51,35 @@ TEST(HostOptionsTest, MainFrameIsLocalOrRemoteBesideASubFrame) {
   }
 }
 
+// The host's setting reaches the renderer as the switch CEF passes it as.
+TEST(HostOptionsTest, UncaughtExceptionStackSizeBecomesTheRendererSwitch) {
+  struct Case {
+    const char* argument;
+    const char* error;  // Null: accepted.
+    std::vector<std::string> renderer_arguments;
+  };
+  const Case cases[] = {
+      {"--uncaught-exception-stack-size=10",
+       nullptr,
+       {"--uncaught-exception-stack-size=10"}},
+      {"--uncaught-exception-stack-size=0", nullptr, {}},
+      {"--uncaught-exception-stack-size=-1", "from 0 to 1000"},
+      {"--uncaught-exception-stack-size=1001", "from 0 to 1000"},
+      {"--uncaught-exception-stack-size=ten", "from 0 to 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    host::HostOptions options;
+    std::string error;
+    const bool parsed = host::ParseHostOptions({c.argument}, &options, &error);
+    if (c.error) {
+      EXPECT_FALSE(parsed);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_TRUE(parsed) << error;
+    EXPECT_EQ(options.renderer_arguments, c.renderer_arguments);
+  }
+}
+
 }  // namespace

@@ -101,12 +101,17 @@ TEST(ClientEventTest, RejectsWhatIsNotAWellFormedClientEvent) {
 }
 
 TEST(ClientEventTest, DecodesNameAndArgumentsInOrder) {
-  const std::u16string kNames[] = {u"ping", u"", u"\u00e9v\u00e9nement",
-                                   u"\"); alert(1); (\"", u"\xD800"};
-  for (const std::u16string& name : kNames) {
+  // The name is a string value, which CEF keeps in UTF-8.
+  const std::u16string kNames[][2] = {
+      {u"ping", u"ping"},
+      {u"", u""},
+      {u"\u00e9v\u00e9nement", u"\u00e9v\u00e9nement"},
+      {u"\"); alert(1); (\"", u"\"); alert(1); (\""},
+      {u"\xD800", u"\uFFFD"}};
+  for (const auto& [name, decoded] : kNames) {
     const DecodeResult ping = DecodeClientEvent(ClientEventMessage(name, {}));
     ASSERT_EQ(ping.status, DecodeStatus::kDecoded) << ping.error;
-    EXPECT_EQ(ping.event.name.ToString16(), name);
+    EXPECT_EQ(ping.event.name.ToString16(), decoded);
     ASSERT_TRUE(ping.event.arguments);
     EXPECT_EQ(ping.event.arguments->GetSize(), 0u);
   }

@@ -62,7 +62,6 @@ struct JsonCase {
 };
 
 TEST(JsonCallTextTest, WritesEveryValueKind) {
-  const double kInf = std::numeric_limits<double>::infinity();
   const JsonCase cases[] = {
       {"null", [] { return Null(); }, u"null"},
       {"true", [] { return Bool(true); }, u"true"},
@@ -75,9 +74,6 @@ TEST(JsonCallTextTest, WritesEveryValueKind) {
       {"negative zero", [] { return Double(-0.0); }, u"-0"},
       {"tenth", [] { return Double(0.1); }, u"0.1"},
       {"large", [] { return Double(1e21); }, u"1e+21"},
-      {"NaN", [] { return Double(std::nan("")); }, u"null"},
-      {"infinity", [kInf] { return Double(kInf); }, u"null"},
-      {"minus infinity", [kInf] { return Double(-kInf); }, u"null"},
       {"empty list", [] { return List({}); }, u"[]"},
       {"nested lists",
        [] {
@@ -121,13 +117,15 @@ TEST(JsonCallTextTest, EscapesStringsIntoValidJson) {
        u"\"\\u0000\\u0001\\u001f\""},
       {"delete stays raw", u"\x7f", u"\"\x7f\""},
       {"line separators", u"\u2028\u2029", u"\"\\u2028\\u2029\""},
+      // A CEF value keeps strings in UTF-8: a lone surrogate is U+FFFD there.
+      // Names, which are no values, keep theirs (CallTextHoldsMethodAndArgs).
       {"lone high surrogate",
        u"a\xD800"
        u"b",
-       u"\"a\\ud800b\""},
-      {"lone low surrogate", u"\xDC00", u"\"\\udc00\""},
-      {"high surrogate at the end", u"x\xDBFF", u"\"x\\udbff\""},
-      {"pair in wrong order", u"\xDC00\xD800", u"\"\\udc00\\ud800\""},
+       u"\"a\uFFFDb\""},
+      {"lone low surrogate", u"\xDC00", u"\"\uFFFD\""},
+      {"high surrogate at the end", u"x\xDBFF", u"\"x\uFFFD\""},
+      {"pair in wrong order", u"\xDC00\xD800", u"\"\uFFFD\uFFFD\""},
       {"surrogate pair stays raw", u"\xD83D\xDE00", u"\"\xD83D\xDE00\""},
       {"non-ASCII stays raw", u"\u00e9\u4e2d", u"\"\u00e9\u4e2d\""},
       {"script end tag", u"</script>", u"\"</script>\""},

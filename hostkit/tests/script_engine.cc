@@ -25,8 +25,8 @@ std::u16string ToUtf16(v8::Local<v8::Context> context,
   if (!value->ToString(context).ToLocal(&string))
     return u"<not convertible to a string>";
   std::u16string text(static_cast<size_t>(string->Length()), u'\0');
-  string->Write(context->GetIsolate(), reinterpret_cast<uint16_t*>(&text[0]),
-                0, string->Length(), v8::String::NO_NULL_TERMINATION);
+  string->Write(context->GetIsolate(), reinterpret_cast<uint16_t*>(&text[0]), 0,
+                string->Length(), v8::String::NO_NULL_TERMINATION);
   return text;
 }
 

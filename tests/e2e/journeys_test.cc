@@ -82,7 +82,7 @@ TEST_F(JourneyTest, NumbersArriveBitForBit) {
       {"1.7976931348623157e308", std::numeric_limits<double>::max()},
       {"-2147483648", -2147483648.0},
       {"4294967295", 4294967295.0},
-      {"Infinity", std::numeric_limits<double>::infinity()},
+      // NaN and the infinities arrive as null (page_input_test.cc).
   };
   const Event event = SendScriptValues("numbers", cases);
   ASSERT_TRUE(event.arguments);

@@ -1,11 +1,13 @@
 // What pages may do that goes wrong: exceptions, malformed call texts,
-// arrays that contain themselves or nest very deep, huge strings. Each
-// reaches the host as a report or a cut-down event; the renderer goes on
-// and quits cleanly.
+// arrays that contain themselves, nest very deep or are very long, numbers
+// and strings that CEF's values cannot hold, huge strings. Each reaches the
+// host as a report or a cut-down event; the renderer goes on and quits
+// cleanly.
 #include <string>
 #include <vector>
 
 #include "tests/e2e/renderer_fixture.h"
+#include "v8helpers/value_conversion.h"
 
 namespace e2e {
 namespace {
@@ -112,6 +114,114 @@ TEST_F(PageInputTest, CyclicAndDeepArraysArriveCutDown) {
   EXPECT_EQ(ListDepth(DecodeEvent(messages[1]).arguments, &leaf), 100);
   EXPECT_EQ(leaf, VTYPE_NULL);
   EXPECT_TRUE(Reports().empty());
+  QuitCleanly();
+}
+
+TEST_F(PageInputTest, NonFiniteNumbersArriveAsNull) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "uCef.triggerEvent('page', [NaN, Infinity, -Infinity, 1.5,"
+       "                           [1, NaN, [-Infinity], 2]]);\n"
+       "client.TriggerEvent('client', 0 / 0, -1 / 0, [1 / 0]);\n");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments),
+            "null, null, null, double 1.5, "
+            "list [double 1, null, list [null], double 2]");
+  EXPECT_EQ(Typed(DecodeEvent(messages[1]).arguments),
+            "null, null, list [null]");
+  EXPECT_TRUE(Reports().empty());
+  QuitCleanly();
+}
+
+// CEF keeps strings in UTF-8, the event name too.
+TEST_F(PageInputTest, LoneSurrogatesArriveAsReplacementCharacters) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "uCef.triggerEvent('a\\ud800b', ['\\udc00', ['x\\udbff']]);\n"
+       "uCef.triggerEvent('\\ud83d\\ude00', []);\n");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  const Event lone = DecodeEvent(messages[0]);
+  EXPECT_EQ(lone.name,
+            "a\xEF\xBF\xBD"
+            "b");
+  ASSERT_EQ(lone.arguments->GetSize(), 2u);
+  EXPECT_EQ(lone.arguments->GetString(0).ToString16(), u"\uFFFD");
+  EXPECT_EQ(lone.arguments->GetList(1)->GetString(0).ToString16(), u"x\uFFFD");
+  EXPECT_EQ(DecodeEvent(messages[1]).name, "\xF0\x9F\x98\x80");
+  QuitCleanly();
+}
+
+// CEF gives an array's length from 2^31 up as a negative int; such arrays,
+// and those longer than the message's element bound, arrive as null. The
+// rest of the event arrives as usual.
+TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "function sparse(length) {\n"
+       "  const a = []; a.length = length; a[5] = 'x';\n"
+       "  return a;\n"
+       "}\n");
+  const char* const kLengths[] = {"2 ** 32 - 1", "2 ** 31", "2 ** 31 - 1",
+                                  "2 ** 20 + 1"};
+  for (const char* length : kLengths) {
+    SCOPED_TRACE(length);
+    Run(main_frame(), std::string("uCef.triggerEvent('long', [sparse(") +
+                          length + "), 'after']);");
+    const std::vector<host::ReceivedMessage> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments),
+              "null, string \"after\"");
+  }
+  EXPECT_TRUE(Reports().empty());
+  QuitCleanly();
+}
+
+// All arrays of one event, at every depth, share one bound of elements.
+TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
+  static_assert(V8Helpers::kMaxMessageElements == 1 << 20,
+                "the scripts below spell the bound out");
+  StartWithBrowser(0);
+  Load(main_frame(), std::string(kEchoPage) +
+                         "function sparse(length) {\n"
+                         "  const a = []; a.length = length; a[5] = 'x';\n"
+                         "  return a;\n"
+                         "}\n");
+  struct Case {
+    const char* arguments;
+    std::vector<long> sizes;  // Of each argument's list; -1 for null.
+  };
+  const Case cases[] = {
+      {"[sparse(2 ** 20), 'after']", {1 << 20, -1}},
+      {"[sparse(2 ** 19), sparse(2 ** 19), sparse(1), 'after']",
+       {1 << 19, 1 << 19, -1, -1}},
+      {"[[sparse(2 ** 20 - 1)], 'after']", {1, -1}},
+      {"[[sparse(2 ** 20 - 1), 0], 'after']", {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Run(main_frame(),
+        std::string("uCef.triggerEvent('edge', ") + c.arguments + ");");
+    const std::vector<host::ReceivedMessage> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    CefRefPtr<CefListValue> arguments = DecodeEvent(messages[0]).arguments;
+    ASSERT_EQ(arguments->GetSize(), c.sizes.size());
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (i + 1 == c.sizes.size()) {
+        EXPECT_EQ(arguments->GetString(i).ToString(), "after");
+      } else if (c.sizes[i] < 0) {
+        EXPECT_EQ(arguments->GetType(i), VTYPE_NULL);
+      } else {
+        ASSERT_EQ(arguments->GetType(i), VTYPE_LIST);
+        CefRefPtr<CefListValue> list = arguments->GetList(i);
+        EXPECT_EQ(static_cast<long>(list->GetSize()), c.sizes[i]);
+      }
+    }
+  }
+  EXPECT_TRUE(Reports().empty());
+  ExpectStillWorking(host_, main_frame());
   QuitCleanly();
 }
 

@@ -4,6 +4,7 @@
 #define TESTS_SUPPORT_FAKE_V8_VALUE_H_
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ class FakeV8Value : public CefV8Value {
   CefString string_value;
   // Array elements; a null entry makes GetValue return nullptr.
   std::vector<CefRefPtr<CefV8Value>> elements;
+  // When set, GetArrayLength answers this (as CEF's int, negative from 2^31
+  // up) and the indexes past |elements| read as |hole|, as the holes of a
+  // sparse array read as undefined.
+  std::optional<int> array_length;
+  CefRefPtr<CefV8Value> hole;
 
   // How often each operation was called, by name.
   mutable std::map<std::string, int> calls;
@@ -82,6 +88,8 @@ class FakeV8Value : public CefV8Value {
     CefRefPtr<CefV8Value> element;
     if (index >= 0 && index < static_cast<int>(elements.size()))
       element = elements[index];
+    else if (index >= 0 && array_length && index < *array_length)
+      element = hole;
     return Count("GetValue", element);
   }
   bool SetValue(const CefString&,
@@ -96,7 +104,8 @@ class FakeV8Value : public CefV8Value {
     return Count("GetKeys", false);
   }
   int GetArrayLength() override {
-    return Count("GetArrayLength", static_cast<int>(elements.size()));
+    return Count("GetArrayLength",
+                 array_length.value_or(static_cast<int>(elements.size())));
   }
   CefString GetFunctionName() override {
     return Count("GetFunctionName", CefString());

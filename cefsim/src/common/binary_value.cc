@@ -7,53 +7,71 @@
 namespace cefsim {
 namespace internal {
 
-BinaryValueImpl::BinaryValueImpl(std::shared_ptr<BinaryData> data, bool owned)
-    : data_(std::move(data)), owned_(owned) {}
+BinaryValueImpl::BinaryValueImpl(DataHolder<BinaryData> holder)
+    : holder_(std::move(holder)) {}
 
 bool BinaryValueImpl::IsValid() {
-  return data_ != nullptr;
+  return Lock() != nullptr;
 }
 
 bool BinaryValueImpl::IsOwned() {
-  return data_ && owned_;
+  return holder_.is_reference();
 }
 
 bool BinaryValueImpl::IsSame(CefRefPtr<CefBinaryValue> that) {
+  if (that.get() == this)
+    return true;
   auto* other = dynamic_cast<BinaryValueImpl*>(that.get());
-  return other && data_ && data_ == other->data_;
+  std::shared_ptr<BinaryData> data = Lock();
+  return other && data && data == other->Lock();
 }
 
 bool BinaryValueImpl::IsEqual(CefRefPtr<CefBinaryValue> that) {
+  if (that.get() == this)
+    return true;
   auto* other = dynamic_cast<BinaryValueImpl*>(that.get());
-  return other && data_ && other->data_ && data_->bytes == other->data_->bytes;
+  if (!other)
+    return false;
+  std::shared_ptr<BinaryData> data = Lock();
+  std::shared_ptr<BinaryData> other_data = other->Lock();
+  return data && other_data && data->bytes == other_data->bytes;
 }
 
 CefRefPtr<CefBinaryValue> BinaryValueImpl::Copy() {
-  if (!data_)
+  std::shared_ptr<BinaryData> data = Lock();
+  if (!data)
     return nullptr;
-  return new BinaryValueImpl(std::make_shared<BinaryData>(*data_), false);
+  return new BinaryValueImpl(
+      DataHolder<BinaryData>::Owner(std::make_shared<BinaryData>(*data)));
 }
 
 size_t BinaryValueImpl::GetSize() {
-  return data_ ? data_->bytes.size() : 0;
+  std::shared_ptr<BinaryData> data = Lock();
+  return data ? data->bytes.size() : 0;
 }
 
 size_t BinaryValueImpl::GetData(void* buffer,
                                 size_t buffer_size,
                                 size_t data_offset) {
-  if (!data_ || !buffer || data_offset >= data_->bytes.size())
+  std::shared_ptr<BinaryData> data = Lock();
+  if (!data || !buffer || data_offset >= data->bytes.size())
     return 0;
-  size_t count = std::min(buffer_size, data_->bytes.size() - data_offset);
-  std::memcpy(buffer, data_->bytes.data() + data_offset, count);
+  size_t count = std::min(buffer_size, data->bytes.size() - data_offset);
+  std::memcpy(buffer, data->bytes.data() + data_offset, count);
   return count;
 }
 
-std::shared_ptr<BinaryData> BinaryValueImpl::TakeForContainer() {
-  if (!data_)
-    return nullptr;
-  if (owned_)
-    return std::make_shared<BinaryData>(*data_);
-  return std::move(data_);
+bool BinaryValueImpl::TakeForContainer(Node* node) {
+  std::shared_ptr<BinaryData> data = Lock();
+  if (!data)
+    return false;
+  if (holder_.is_reference()) {
+    *node = BinaryNode(std::make_shared<BinaryData>(*data));
+  } else {
+    *node = BinaryNode(std::move(data));
+    holder_.TakeOwned();
+  }
+  return true;
 }
 
 }  // namespace internal
@@ -66,5 +84,7 @@ CefRefPtr<CefBinaryValue> CefBinaryValue::Create(const void* data,
   auto bytes = std::make_shared<cefsim::internal::BinaryData>();
   const auto* first = static_cast<const unsigned char*>(data);
   bytes->bytes.assign(first, first + data_size);
-  return new cefsim::internal::BinaryValueImpl(std::move(bytes), false);
+  return new cefsim::internal::BinaryValueImpl(
+      cefsim::internal::DataHolder<cefsim::internal::BinaryData>::Owner(
+          std::move(bytes)));
 }

@@ -2,6 +2,9 @@
 // on Windows also "/name"), "--" ends switch parsing and stays in argv as an
 // argument. Appended switches go before the first argument; a switch appended
 // twice appears twice in argv and once, with the last value, in the map.
+// CEF lowercases switch names (ASCII) on every platform, when they are stored
+// and when they are asked for; values keep their case. As in CEF,
+// InitFromString works only on Windows and InitFromArgv only elsewhere.
 #include "cefsim/src/common/command_line_impl.h"
 
 #include "cefsim/src/common/utf.h"
@@ -55,17 +58,12 @@ String Trim(const String& text) {
 }
 
 String SwitchKey(const String& name) {
-#if defined(_WIN32)
-  // Windows switches are case-insensitive.
   String key = name;
   for (char16& c : key) {
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char16>(c - 'A' + 'a');
   }
   return key;
-#else
-  return name;
-#endif
 }
 
 #if defined(_WIN32)
@@ -180,6 +178,10 @@ CefRefPtr<CefCommandLine> CommandLineImpl::Copy() {
 }
 
 void CommandLineImpl::InitFromArgv(int argc, const char* const* argv) {
+#if defined(_WIN32)
+  (void)argc;
+  (void)argv;
+#else
   if (read_only_)
     return;
   std::vector<String> arguments;
@@ -190,12 +192,17 @@ void CommandLineImpl::InitFromArgv(int argc, const char* const* argv) {
     arguments.push_back(unit_string);
   }
   InitFromArguments(arguments);
+#endif
 }
 
 void CommandLineImpl::InitFromString(const CefString& command_line) {
+#if defined(_WIN32)
   if (read_only_)
     return;
   InitFromArguments(SplitWindowsCommandLine(Trim(command_line.c_str())));
+#else
+  (void)command_line;
+#endif
 }
 
 void CommandLineImpl::InitFromArguments(const std::vector<String>& arguments) {
@@ -208,10 +215,11 @@ void CommandLineImpl::InitFromArguments(const std::vector<String>& arguments) {
   AppendSwitchesAndArguments(arguments, 1);
 }
 
+// The program stays.
 void CommandLineImpl::Reset() {
   if (read_only_)
     return;
-  argv_.assign(1, String());
+  argv_.resize(1);
   begin_args_ = 1;
   switches_.clear();
 }

@@ -1,199 +1,232 @@
-// CefDictionaryValue: keys in sorted order.
+// CefDictionaryValue: keys are kept in UTF-8 and listed in byte order.
+#include "cefsim/src/common/utf.h"
 #include "cefsim/src/common/values_impl.h"
 
 namespace cefsim {
 namespace internal {
 
-DictionaryValueImpl::DictionaryValueImpl(std::shared_ptr<DictionaryData> data,
-                                         bool owned)
-    : data_(std::move(data)), owned_(owned) {}
+DictionaryValueImpl::DictionaryValueImpl(DataHolder<DictionaryData> holder,
+                                         bool read_only)
+    : holder_(std::move(holder)), read_only_(read_only) {}
 
 bool DictionaryValueImpl::IsValid() {
-  return data_ != nullptr;
+  return Lock() != nullptr;
 }
 
 bool DictionaryValueImpl::IsOwned() {
-  return data_ && owned_;
+  return holder_.is_reference();
 }
 
 bool DictionaryValueImpl::IsReadOnly() {
-  return false;
+  return read_only_;
 }
 
 bool DictionaryValueImpl::IsSame(CefRefPtr<CefDictionaryValue> that) {
+  if (that.get() == this)
+    return true;
   auto* other = dynamic_cast<DictionaryValueImpl*>(that.get());
-  return other && data_ && data_ == other->data_;
+  std::shared_ptr<DictionaryData> data = Lock();
+  return other && data && data == other->Lock();
 }
 
 bool DictionaryValueImpl::IsEqual(CefRefPtr<CefDictionaryValue> that) {
+  if (that.get() == this)
+    return true;
   auto* other = dynamic_cast<DictionaryValueImpl*>(that.get());
-  return other && data_ && other->data_ && DeepEqual(*data_, *other->data_);
+  if (!other)
+    return false;
+  std::shared_ptr<DictionaryData> data = Lock();
+  std::shared_ptr<DictionaryData> other_data = other->Lock();
+  return data && other_data && DeepEqual(*data, *other_data);
 }
 
 CefRefPtr<CefDictionaryValue> DictionaryValueImpl::Copy(
     bool exclude_empty_children) {
-  if (!data_)
+  std::shared_ptr<DictionaryData> data = Lock();
+  if (!data)
     return nullptr;
-  return new DictionaryValueImpl(DeepCopy(*data_, exclude_empty_children),
-                                 false);
+  return new DictionaryValueImpl(
+      DataHolder<DictionaryData>::Owner(
+          exclude_empty_children ? CopyWithoutEmptyDictionaries(*data)
+                                 : DeepCopy(*data)),
+      false);
 }
 
 size_t DictionaryValueImpl::GetSize() {
-  return data_ ? data_->items.size() : 0;
+  std::shared_ptr<DictionaryData> data = Lock();
+  return data ? data->items.size() : 0;
 }
 
 bool DictionaryValueImpl::Clear() {
-  if (!data_)
+  std::shared_ptr<DictionaryData> data = Writable();
+  if (!data)
     return false;
-  data_->items.clear();
+  data->items.clear();
   return true;
 }
 
 bool DictionaryValueImpl::HasKey(const CefString& key) {
-  return At(key) != nullptr;
+  std::shared_ptr<DictionaryData> data = Lock();
+  return At(data.get(), key) != nullptr;
 }
 
 bool DictionaryValueImpl::GetKeys(KeyList& keys) {
-  if (!data_)
+  std::shared_ptr<DictionaryData> data = Lock();
+  if (!data)
     return false;
-  for (const auto& entry : data_->items)
-    keys.push_back(entry.first);
+  for (const auto& entry : data->items)
+    keys.push_back(FromUtf8(entry.first));
   return true;
 }
 
 bool DictionaryValueImpl::Remove(const CefString& key) {
-  return data_ && data_->items.erase(key) > 0;
+  std::shared_ptr<DictionaryData> data = Writable();
+  return data && data->items.erase(ToUtf8(key)) > 0;
 }
 
 CefValueType DictionaryValueImpl::GetType(const CefString& key) {
-  const Node* node = At(key);
+  std::shared_ptr<DictionaryData> data = Lock();
+  const Node* node = At(data.get(), key);
   return node ? node->type : VTYPE_INVALID;
 }
 
 CefRefPtr<CefValue> DictionaryValueImpl::GetValue(const CefString& key) {
-  const Node* node = At(key);
-  if (!node)
-    return nullptr;
-  return new ValueImpl(*node);
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeValue(At(data.get(), key), read_only_);
 }
 
 bool DictionaryValueImpl::GetBool(const CefString& key) {
-  return NodeBool(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeBool(At(data.get(), key));
 }
 
 int DictionaryValueImpl::GetInt(const CefString& key) {
-  return NodeInt(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeInt(At(data.get(), key));
 }
 
 double DictionaryValueImpl::GetDouble(const CefString& key) {
-  return NodeDouble(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeDouble(At(data.get(), key));
 }
 
 CefString DictionaryValueImpl::GetString(const CefString& key) {
-  return NodeString(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeString(At(data.get(), key));
 }
 
 CefRefPtr<CefBinaryValue> DictionaryValueImpl::GetBinary(const CefString& key) {
-  return NodeBinary(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeBinary(At(data.get(), key));
 }
 
 CefRefPtr<CefDictionaryValue> DictionaryValueImpl::GetDictionary(
     const CefString& key) {
-  return NodeDictionary(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeDictionary(At(data.get(), key), read_only_);
 }
 
 CefRefPtr<CefListValue> DictionaryValueImpl::GetList(const CefString& key) {
-  return NodeList(At(key));
+  std::shared_ptr<DictionaryData> data = Lock();
+  return NodeList(At(data.get(), key), read_only_);
 }
 
 bool DictionaryValueImpl::SetValue(const CefString& key,
                                    CefRefPtr<CefValue> value) {
+  std::shared_ptr<DictionaryData> data = Writable();
   auto* source = dynamic_cast<ValueImpl*>(value.get());
-  if (!data_ || !source || Contains(source->node(), data_.get()))
+  Node node;
+  if (!data || !source || !source->TakeForContainer(data.get(), &node))
     return false;
-  return Set(key, source->node());
+  source->ReferTo(*Set(key, std::move(node)), false);
+  return true;
 }
 
 bool DictionaryValueImpl::SetNull(const CefString& key) {
-  return Set(key, NullNode());
+  return Set(key, NullNode()) != nullptr;
 }
 
 bool DictionaryValueImpl::SetBool(const CefString& key, bool value) {
-  return Set(key, BoolNode(value));
+  return Set(key, BoolNode(value)) != nullptr;
 }
 
 bool DictionaryValueImpl::SetInt(const CefString& key, int value) {
-  return Set(key, IntNode(value));
+  return Set(key, IntNode(value)) != nullptr;
 }
 
 bool DictionaryValueImpl::SetDouble(const CefString& key, double value) {
-  return Set(key, DoubleNode(value));
+  return Writable() && Set(key, DoubleNode(value));
 }
 
 bool DictionaryValueImpl::SetString(const CefString& key,
                                     const CefString& value) {
-  return Set(key, StringNode(value));
+  return Writable() && Set(key, StringNode(value));
 }
 
 bool DictionaryValueImpl::SetBinary(const CefString& key,
                                     CefRefPtr<CefBinaryValue> value) {
   auto* binary = dynamic_cast<BinaryValueImpl*>(value.get());
-  if (!data_ || !binary || !binary->data())
-    return false;
   Node node;
-  node.type = VTYPE_BINARY;
-  node.binary = binary->TakeForContainer();
-  return Set(key, std::move(node));
+  if (!Writable() || !binary || !binary->TakeForContainer(&node))
+    return false;
+  return Set(key, std::move(node)) != nullptr;
 }
 
 bool DictionaryValueImpl::SetDictionary(const CefString& key,
                                         CefRefPtr<CefDictionaryValue> value) {
+  std::shared_ptr<DictionaryData> data = Writable();
   auto* dictionary = dynamic_cast<DictionaryValueImpl*>(value.get());
-  if (!data_ || !dictionary || !dictionary->data())
-    return false;
   Node node;
-  node.type = VTYPE_DICTIONARY;
-  node.dictionary = dictionary->data();
-  if (!dictionary->IsOwned() && Contains(node, data_.get()))
+  if (!data || !dictionary || !dictionary->TakeForContainer(data.get(), &node))
     return false;
-  node.dictionary = dictionary->TakeForContainer();
-  return Set(key, std::move(node));
+  return Set(key, std::move(node)) != nullptr;
 }
 
 bool DictionaryValueImpl::SetList(const CefString& key,
                                   CefRefPtr<CefListValue> value) {
+  std::shared_ptr<DictionaryData> data = Writable();
   auto* list = dynamic_cast<ListValueImpl*>(value.get());
-  if (!data_ || !list || !list->data())
-    return false;
   Node node;
-  node.type = VTYPE_LIST;
-  node.list = list->data();
-  if (!list->IsOwned() && Contains(node, data_.get()))
+  if (!data || !list || !list->TakeForContainer(data.get(), &node))
     return false;
-  node.list = list->TakeForContainer();
-  return Set(key, std::move(node));
+  return Set(key, std::move(node)) != nullptr;
 }
 
-std::shared_ptr<DictionaryData> DictionaryValueImpl::TakeForContainer() {
-  if (!data_)
-    return nullptr;
-  if (owned_)
-    return DeepCopy(*data_, false);
-  return std::move(data_);
-}
-
-const Node* DictionaryValueImpl::At(const CefString& key) const {
-  if (!data_)
-    return nullptr;
-  auto it = data_->items.find(key);
-  return it == data_->items.end() ? nullptr : &it->second;
-}
-
-bool DictionaryValueImpl::Set(const CefString& key, Node node) {
-  if (!data_)
+bool DictionaryValueImpl::TakeForContainer(const void* parent, Node* node) {
+  std::shared_ptr<DictionaryData> data = Lock();
+  if (!data)
     return false;
-  data_->items[key] = std::move(node);
+  if (holder_.is_reference()) {
+    *node = DictionaryNode(DeepCopy(*data));
+    return true;
+  }
+  *node = DictionaryNode(data);
+  if (Contains(*node, parent))
+    return false;
+  holder_.TakeOwned();
   return true;
+}
+
+std::shared_ptr<DictionaryData> DictionaryValueImpl::Writable() const {
+  return read_only_ ? nullptr : Lock();
+}
+
+const Node* DictionaryValueImpl::At(const DictionaryData* data,
+                                    const CefString& key) const {
+  if (!data)
+    return nullptr;
+  auto it = data->items.find(ToUtf8(key));
+  return it == data->items.end() ? nullptr : &it->second;
+}
+
+Node* DictionaryValueImpl::Set(const CefString& key, Node node) {
+  std::shared_ptr<DictionaryData> data = Writable();
+  if (!data)
+    return nullptr;
+  // The replaced entry goes now, and with it every reference into it.
+  Node& slot = data->items[ToUtf8(key)];
+  slot = std::move(node);
+  return &slot;
 }
 
 }  // namespace internal
@@ -201,5 +234,7 @@ bool DictionaryValueImpl::Set(const CefString& key, Node node) {
 
 CefRefPtr<CefDictionaryValue> CefDictionaryValue::Create() {
   return new cefsim::internal::DictionaryValueImpl(
-      std::make_shared<cefsim::internal::DictionaryData>(), false);
+      cefsim::internal::DataHolder<cefsim::internal::DictionaryData>::Owner(
+          std::make_shared<cefsim::internal::DictionaryData>()),
+      false);
 }

@@ -1,4 +1,5 @@
-// CefValue: one node of a value tree.
+// CefValue: a simple value, or the handle of one container.
+#include "cefsim/src/common/utf.h"
 #include "cefsim/src/common/values_impl.h"
 
 namespace cefsim {
@@ -13,169 +14,273 @@ int NodeInt(const Node* node) {
 }
 
 double NodeDouble(const Node* node) {
-  if (!node)
-    return 0;
-  if (node->type == VTYPE_DOUBLE)
-    return node->double_value;
-  if (node->type == VTYPE_INT)
-    return node->int_value;
-  return 0;
+  return node && node->type == VTYPE_DOUBLE ? node->double_value : 0;
 }
 
 CefString NodeString(const Node* node) {
-  return node && node->type == VTYPE_STRING ? node->string_value : CefString();
+  if (!node || node->type != VTYPE_STRING)
+    return CefString();
+  return FromUtf8(node->string_value);
 }
 
 CefRefPtr<CefBinaryValue> NodeBinary(const Node* node) {
   if (!node || node->type != VTYPE_BINARY)
     return nullptr;
-  return new BinaryValueImpl(node->binary, true);
+  return new BinaryValueImpl(DataHolder<BinaryData>::Reference(node->binary));
 }
 
-CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node) {
+CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node, bool read_only) {
   if (!node || node->type != VTYPE_DICTIONARY)
     return nullptr;
-  return new DictionaryValueImpl(node->dictionary, true);
+  return new DictionaryValueImpl(
+      DataHolder<DictionaryData>::Reference(node->dictionary), read_only);
 }
 
-CefRefPtr<CefListValue> NodeList(const Node* node) {
+CefRefPtr<CefListValue> NodeList(const Node* node, bool read_only) {
   if (!node || node->type != VTYPE_LIST)
     return nullptr;
-  return new ListValueImpl(node->list, true);
+  return new ListValueImpl(DataHolder<ListData>::Reference(node->list),
+                           read_only);
 }
 
-ValueImpl::ValueImpl(Node node) : node_(std::move(node)) {}
-
-bool ValueImpl::IsValid() {
-  return true;
-}
-
-bool ValueImpl::IsOwned() {
-  return false;
-}
-
-bool ValueImpl::IsReadOnly() {
-  return false;
-}
-
-bool ValueImpl::IsSame(CefRefPtr<CefValue> that) {
-  auto* other = dynamic_cast<ValueImpl*>(that.get());
-  if (!other)
-    return false;
-  if (other == this)
-    return true;
-  if (node_.type != other->node_.type)
-    return false;
-  switch (node_.type) {
+CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only) {
+  if (!node)
+    return nullptr;
+  switch (node->type) {
     case VTYPE_BINARY:
-      return node_.binary == other->node_.binary;
+      return new ValueImpl(CefRefPtr<BinaryValueImpl>(new BinaryValueImpl(
+          DataHolder<BinaryData>::Reference(node->binary))));
     case VTYPE_LIST:
-      return node_.list == other->node_.list;
+      return new ValueImpl(CefRefPtr<ListValueImpl>(new ListValueImpl(
+          DataHolder<ListData>::Reference(node->list), read_only)));
     case VTYPE_DICTIONARY:
-      return node_.dictionary == other->node_.dictionary;
+      return new ValueImpl(
+          CefRefPtr<DictionaryValueImpl>(new DictionaryValueImpl(
+              DataHolder<DictionaryData>::Reference(node->dictionary),
+              read_only)));
     default:
-      return false;
+      return new ValueImpl(*node);
   }
 }
 
-bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) {
+ValueImpl::ValueImpl(Node simple) : simple_(std::move(simple)) {}
+
+ValueImpl::ValueImpl(CefRefPtr<BinaryValueImpl> binary) : binary_(binary) {}
+
+ValueImpl::ValueImpl(CefRefPtr<ListValueImpl> list) : list_(list) {}
+
+ValueImpl::ValueImpl(CefRefPtr<DictionaryValueImpl> dictionary)
+    : dictionary_(dictionary) {}
+
+bool ValueImpl::IsValid() {
+  if (binary_)
+    return binary_->IsValid();
+  if (list_)
+    return list_->IsValid();
+  if (dictionary_)
+    return dictionary_->IsValid();
+  return simple_.type != VTYPE_INVALID;
+}
+
+bool ValueImpl::IsOwned() {
+  if (binary_)
+    return binary_->IsOwned();
+  if (list_)
+    return list_->IsOwned();
+  if (dictionary_)
+    return dictionary_->IsOwned();
+  return false;
+}
+
+// A binary cannot be changed through a value.
+bool ValueImpl::IsReadOnly() {
+  if (binary_)
+    return true;
+  if (list_)
+    return list_->IsReadOnly();
+  if (dictionary_)
+    return dictionary_->IsReadOnly();
+  return false;
+}
+
+// Simple values are never the same, only equal.
+bool ValueImpl::IsSame(CefRefPtr<CefValue> that) {
+  if (that.get() == this)
+    return true;
   auto* other = dynamic_cast<ValueImpl*>(that.get());
-  return other && DeepEqual(node_, other->node_);
+  if (!other || other->GetType() != GetType())
+    return false;
+  if (binary_)
+    return binary_->IsSame(other->binary_.get());
+  if (list_)
+    return list_->IsSame(other->list_.get());
+  if (dictionary_)
+    return dictionary_->IsSame(other->dictionary_.get());
+  return false;
+}
+
+bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) {
+  if (that.get() == this)
+    return true;
+  auto* other = dynamic_cast<ValueImpl*>(that.get());
+  if (!other || other->GetType() != GetType())
+    return false;
+  if (binary_)
+    return binary_->IsEqual(other->binary_.get());
+  if (list_)
+    return list_->IsEqual(other->list_.get());
+  if (dictionary_)
+    return dictionary_->IsEqual(other->dictionary_.get());
+  return DeepEqual(simple_, other->simple_);
 }
 
 CefRefPtr<CefValue> ValueImpl::Copy() {
-  return new ValueImpl(DeepCopy(node_));
+  Node invalid;
+  invalid.type = VTYPE_INVALID;
+  if (binary_) {
+    CefRefPtr<CefBinaryValue> copy = binary_->Copy();
+    if (!copy)
+      return new ValueImpl(invalid);
+    return new ValueImpl(
+        CefRefPtr<BinaryValueImpl>(static_cast<BinaryValueImpl*>(copy.get())));
+  }
+  if (list_) {
+    CefRefPtr<CefListValue> copy = list_->Copy();
+    if (!copy)
+      return new ValueImpl(invalid);
+    return new ValueImpl(
+        CefRefPtr<ListValueImpl>(static_cast<ListValueImpl*>(copy.get())));
+  }
+  if (dictionary_) {
+    CefRefPtr<CefDictionaryValue> copy = dictionary_->Copy(false);
+    if (!copy)
+      return new ValueImpl(invalid);
+    return new ValueImpl(CefRefPtr<DictionaryValueImpl>(
+        static_cast<DictionaryValueImpl*>(copy.get())));
+  }
+  return new ValueImpl(simple_);
 }
 
 CefValueType ValueImpl::GetType() {
-  return node_.type;
+  if (binary_)
+    return VTYPE_BINARY;
+  if (list_)
+    return VTYPE_LIST;
+  if (dictionary_)
+    return VTYPE_DICTIONARY;
+  return simple_.type;
 }
 
 bool ValueImpl::GetBool() {
-  return NodeBool(&node_);
+  return NodeBool(&simple_);
 }
 
 int ValueImpl::GetInt() {
-  return NodeInt(&node_);
+  return NodeInt(&simple_);
 }
 
 double ValueImpl::GetDouble() {
-  return NodeDouble(&node_);
+  return NodeDouble(&simple_);
 }
 
 CefString ValueImpl::GetString() {
-  return NodeString(&node_);
+  return NodeString(&simple_);
 }
 
 CefRefPtr<CefBinaryValue> ValueImpl::GetBinary() {
-  return NodeBinary(&node_);
+  return binary_.get();
 }
 
 CefRefPtr<CefDictionaryValue> ValueImpl::GetDictionary() {
-  return NodeDictionary(&node_);
+  return dictionary_.get();
 }
 
 CefRefPtr<CefListValue> ValueImpl::GetList() {
-  return NodeList(&node_);
+  return list_.get();
 }
 
 bool ValueImpl::SetNull() {
-  node_ = NullNode();
+  SetSimple(NullNode());
   return true;
 }
 
 bool ValueImpl::SetBool(bool value) {
-  node_ = BoolNode(value);
+  SetSimple(BoolNode(value));
   return true;
 }
 
 bool ValueImpl::SetInt(int value) {
-  node_ = IntNode(value);
+  SetSimple(IntNode(value));
   return true;
 }
 
 bool ValueImpl::SetDouble(double value) {
-  node_ = DoubleNode(value);
+  SetSimple(DoubleNode(value));
   return true;
 }
 
 bool ValueImpl::SetString(const CefString& value) {
-  node_ = StringNode(value);
+  SetSimple(StringNode(value));
   return true;
 }
 
-// The value keeps a reference to the data; its ownership is unchanged.
+// The value holds the handle itself, whatever its state; a null handle
+// leaves a value of no type, as in CEF.
 bool ValueImpl::SetBinary(CefRefPtr<CefBinaryValue> value) {
-  auto* binary = dynamic_cast<BinaryValueImpl*>(value.get());
-  if (!binary || !binary->data())
-    return false;
-  Node node;
-  node.type = VTYPE_BINARY;
-  node.binary = binary->data();
-  node_ = std::move(node);
+  Node invalid;
+  invalid.type = VTYPE_INVALID;
+  SetSimple(invalid);
+  binary_ = dynamic_cast<BinaryValueImpl*>(value.get());
   return true;
 }
 
 bool ValueImpl::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
-  auto* dictionary = dynamic_cast<DictionaryValueImpl*>(value.get());
-  if (!dictionary || !dictionary->data())
-    return false;
-  Node node;
-  node.type = VTYPE_DICTIONARY;
-  node.dictionary = dictionary->data();
-  node_ = std::move(node);
+  Node invalid;
+  invalid.type = VTYPE_INVALID;
+  SetSimple(invalid);
+  dictionary_ = dynamic_cast<DictionaryValueImpl*>(value.get());
   return true;
 }
 
 bool ValueImpl::SetList(CefRefPtr<CefListValue> value) {
-  auto* list = dynamic_cast<ListValueImpl*>(value.get());
-  if (!list || !list->data())
-    return false;
-  Node node;
-  node.type = VTYPE_LIST;
-  node.list = list->data();
-  node_ = std::move(node);
+  Node invalid;
+  invalid.type = VTYPE_INVALID;
+  SetSimple(invalid);
+  list_ = dynamic_cast<ListValueImpl*>(value.get());
   return true;
+}
+
+bool ValueImpl::TakeForContainer(const void* parent, Node* node) {
+  if (binary_)
+    return binary_->TakeForContainer(node);
+  if (list_)
+    return list_->TakeForContainer(parent, node);
+  if (dictionary_)
+    return dictionary_->TakeForContainer(parent, node);
+  if (simple_.type == VTYPE_INVALID)
+    return false;
+  *node = simple_;
+  return true;
+}
+
+void ValueImpl::ReferTo(const Node& stored, bool read_only) {
+  if (binary_) {
+    binary_ =
+        new BinaryValueImpl(DataHolder<BinaryData>::Reference(stored.binary));
+  } else if (list_) {
+    list_ = new ListValueImpl(DataHolder<ListData>::Reference(stored.list),
+                              read_only);
+  } else if (dictionary_) {
+    dictionary_ = new DictionaryValueImpl(
+        DataHolder<DictionaryData>::Reference(stored.dictionary), read_only);
+  }
+}
+
+void ValueImpl::SetSimple(Node node) {
+  binary_ = nullptr;
+  list_ = nullptr;
+  dictionary_ = nullptr;
+  simple_ = std::move(node);
 }
 
 }  // namespace internal

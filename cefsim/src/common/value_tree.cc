@@ -1,5 +1,11 @@
 #include "cefsim/src/common/value_tree.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cefsim/src/common/utf.h"
+
 namespace cefsim {
 namespace internal {
 
@@ -10,7 +16,7 @@ Node DeepCopy(const Node& node) {
   if (node.list)
     copy.list = DeepCopy(*node.list);
   if (node.dictionary)
-    copy.dictionary = DeepCopy(*node.dictionary, false);
+    copy.dictionary = DeepCopy(*node.dictionary);
   return copy;
 }
 
@@ -22,27 +28,60 @@ std::shared_ptr<ListData> DeepCopy(const ListData& list) {
   return copy;
 }
 
-std::shared_ptr<DictionaryData> DeepCopy(const DictionaryData& dictionary,
-                                         bool exclude_empty_children) {
+std::shared_ptr<DictionaryData> DeepCopy(const DictionaryData& dictionary) {
+  auto copy = std::make_shared<DictionaryData>();
+  for (const auto& entry : dictionary.items)
+    copy->items.emplace(entry.first, DeepCopy(entry.second));
+  return copy;
+}
+
+std::shared_ptr<DictionaryData> CopyWithoutEmptyDictionaries(
+    const DictionaryData& dictionary) {
   auto copy = std::make_shared<DictionaryData>();
   for (const auto& entry : dictionary.items) {
     const Node& item = entry.second;
-    if (exclude_empty_children) {
-      if (item.type == VTYPE_LIST && item.list->items.empty())
-        continue;
-      if (item.type == VTYPE_DICTIONARY) {
-        auto child = DeepCopy(*item.dictionary, true);
-        if (child->items.empty())
-          continue;
-        Node node = item;
-        node.dictionary = child;
-        copy->items.emplace(entry.first, node);
-        continue;
-      }
+    if (item.type != VTYPE_DICTIONARY) {
+      copy->items.emplace(entry.first, DeepCopy(item));
+      continue;
     }
-    copy->items.emplace(entry.first, DeepCopy(item));
+    std::shared_ptr<DictionaryData> child =
+        CopyWithoutEmptyDictionaries(*item.dictionary);
+    if (!child->items.empty())
+      copy->items.emplace(entry.first, DictionaryNode(std::move(child)));
   }
   return copy;
+}
+
+namespace {
+
+std::shared_ptr<DictionaryData> MoveToNewContainers(DictionaryData& dictionary);
+
+void MoveChildrenToNewContainers(Node& node) {
+  if (node.binary)
+    node.binary = std::make_shared<BinaryData>(std::move(*node.binary));
+  if (node.list)
+    node.list = MoveToNewContainers(*node.list);
+  if (node.dictionary)
+    node.dictionary = MoveToNewContainers(*node.dictionary);
+}
+
+std::shared_ptr<DictionaryData> MoveToNewContainers(
+    DictionaryData& dictionary) {
+  auto moved = std::make_shared<DictionaryData>();
+  moved->items.swap(dictionary.items);
+  for (auto& entry : moved->items)
+    MoveChildrenToNewContainers(entry.second);
+  return moved;
+}
+
+}  // namespace
+
+std::shared_ptr<ListData> MoveToNewContainers(ListData& list) {
+  auto moved = std::make_shared<ListData>();
+  moved->items.swap(list.items);
+  for (Node& item : moved->items)
+    MoveChildrenToNewContainers(item);
+  return moved;
 }
 
 bool DeepEqual(const Node& a, const Node& b) {
@@ -131,6 +170,17 @@ Node IntNode(int value) {
 }
 
 Node DoubleNode(double value) {
+  // base::Value(double) stores 0.0 for NaN and the infinities behind a
+  // NOTREACHED(): a release build of CEF sends 0, a debug build stops. The
+  // stand-in only runs under tests, so it always stops, and says why; code
+  // that gets here would send a wrong number through real CEF.
+  if (!std::isfinite(value)) {
+    std::fprintf(stderr,
+                 "cefsim: SetDouble(%g): CEF 108 cannot store a non-finite "
+                 "number (base::Value stores 0.0 and fails a debug check)\n",
+                 value);
+    std::abort();
+  }
   Node node;
   node.type = VTYPE_DOUBLE;
   node.double_value = value;
@@ -140,7 +190,28 @@ Node DoubleNode(double value) {
 Node StringNode(const CefString& value) {
   Node node;
   node.type = VTYPE_STRING;
-  node.string_value = value;
+  node.string_value = ToUtf8(value);
+  return node;
+}
+
+Node BinaryNode(std::shared_ptr<BinaryData> data) {
+  Node node;
+  node.type = VTYPE_BINARY;
+  node.binary = std::move(data);
+  return node;
+}
+
+Node ListNode(std::shared_ptr<ListData> data) {
+  Node node;
+  node.type = VTYPE_LIST;
+  node.list = std::move(data);
+  return node;
+}
+
+Node DictionaryNode(std::shared_ptr<DictionaryData> data) {
+  Node node;
+  node.type = VTYPE_DICTIONARY;
+  node.dictionary = std::move(data);
   return node;
 }
 

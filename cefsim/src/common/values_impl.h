@@ -1,14 +1,18 @@
 // Implementations of the CEF value handles over value_tree.h.
 //
-// Ownership follows CEF: a container handed to a container setter
-// (SetList, SetDictionary, SetBinary) moves in and the handle becomes invalid,
-// unless the handle is already owned by another container, in which case the
-// data is copied. CefValue::SetX and the SetValue setters reference complex
-// data instead. Handles returned by container getters are owned.
+// Ownership follows CEF 108. A container made by Create or Copy is an owner;
+// storing it in another container (SetList, SetDictionary, SetBinary, or
+// SetValue of a CefValue holding it) moves its data in and the handle turns
+// invalid. A handle from a getter is a reference into its parent (IsOwned):
+// storing it elsewhere copies the data, and it turns invalid, with everything
+// under it, once the parent removes, clears, cuts off or overwrites the entry,
+// or the owner at the root is released. A CefValue holds the very handle it
+// was given; after a parent's SetValue it refers to the stored entry instead.
 #ifndef CEFSIM_SRC_COMMON_VALUES_IMPL_H_
 #define CEFSIM_SRC_COMMON_VALUES_IMPL_H_
 
 #include <memory>
+#include <string>
 
 #include "cefsim/src/common/ref_counted.h"
 #include "cefsim/src/common/value_tree.h"
@@ -19,7 +23,7 @@ namespace internal {
 
 class BinaryValueImpl : public CefBinaryValue, public LiveObject {
  public:
-  BinaryValueImpl(std::shared_ptr<BinaryData> data, bool owned);
+  explicit BinaryValueImpl(DataHolder<BinaryData> holder);
 
   bool IsValid() override;
   bool IsOwned() override;
@@ -29,23 +33,22 @@ class BinaryValueImpl : public CefBinaryValue, public LiveObject {
   size_t GetSize() override;
   size_t GetData(void* buffer, size_t buffer_size, size_t data_offset) override;
 
-  const std::shared_ptr<BinaryData>& data() const { return data_; }
-  // Hands the data to a container: copied when owned elsewhere, else moved
-  // out of this handle. Null when the handle is invalid.
-  std::shared_ptr<BinaryData> TakeForContainer();
+  std::shared_ptr<BinaryData> Lock() const { return holder_.Lock(); }
+  // The node that storing this binary in a container stores: the data itself
+  // from an owner, which is invalid after, or a copy. False when invalid.
+  bool TakeForContainer(Node* node);
 
  private:
   ~BinaryValueImpl() override = default;
 
-  std::shared_ptr<BinaryData> data_;
-  bool owned_;
+  DataHolder<BinaryData> holder_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(BinaryValueImpl);
 };
 
 class ListValueImpl : public CefListValue, public LiveObject {
  public:
-  ListValueImpl(std::shared_ptr<ListData> data, bool owned);
+  ListValueImpl(DataHolder<ListData> holder, bool read_only);
 
   bool IsValid() override;
   bool IsOwned() override;
@@ -79,24 +82,32 @@ class ListValueImpl : public CefListValue, public LiveObject {
                      CefRefPtr<CefDictionaryValue> value) override;
   bool SetList(size_t index, CefRefPtr<CefListValue> value) override;
 
-  const std::shared_ptr<ListData>& data() const { return data_; }
-  std::shared_ptr<ListData> TakeForContainer();
+  std::shared_ptr<ListData> Lock() const { return holder_.Lock(); }
+  // As BinaryValueImpl::TakeForContainer; a move that would put the list
+  // inside itself (|parent| is the receiving container's data) fails too.
+  bool TakeForContainer(const void* parent, Node* node);
+  // The data of an owner, taken out: the handle is invalid after.
+  std::shared_ptr<ListData> TakeData();
 
  private:
   ~ListValueImpl() override = default;
 
-  const Node* At(size_t index) const;
-  bool Set(size_t index, Node node);
+  // The data when it may be changed, else null.
+  std::shared_ptr<ListData> Writable() const;
+  const Node* At(const ListData* data, size_t index) const;
+  // Stores |node| at |index|, padding with nulls; what it replaces is
+  // released.
+  Node* Set(size_t index, Node node);
 
-  std::shared_ptr<ListData> data_;
-  bool owned_;
+  DataHolder<ListData> holder_;
+  const bool read_only_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(ListValueImpl);
 };
 
 class DictionaryValueImpl : public CefDictionaryValue, public LiveObject {
  public:
-  DictionaryValueImpl(std::shared_ptr<DictionaryData> data, bool owned);
+  DictionaryValueImpl(DataHolder<DictionaryData> holder, bool read_only);
 
   bool IsValid() override;
   bool IsOwned() override;
@@ -132,24 +143,31 @@ class DictionaryValueImpl : public CefDictionaryValue, public LiveObject {
                      CefRefPtr<CefDictionaryValue> value) override;
   bool SetList(const CefString& key, CefRefPtr<CefListValue> value) override;
 
-  const std::shared_ptr<DictionaryData>& data() const { return data_; }
-  std::shared_ptr<DictionaryData> TakeForContainer();
+  std::shared_ptr<DictionaryData> Lock() const { return holder_.Lock(); }
+  // As ListValueImpl::TakeForContainer.
+  bool TakeForContainer(const void* parent, Node* node);
 
  private:
   ~DictionaryValueImpl() override = default;
 
-  const Node* At(const CefString& key) const;
-  bool Set(const CefString& key, Node node);
+  std::shared_ptr<DictionaryData> Writable() const;
+  const Node* At(const DictionaryData* data, const CefString& key) const;
+  Node* Set(const CefString& key, Node node);
 
-  std::shared_ptr<DictionaryData> data_;
-  bool owned_;
+  DataHolder<DictionaryData> holder_;
+  const bool read_only_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(DictionaryValueImpl);
 };
 
+// A simple value of its own, or one container handle.
 class ValueImpl : public CefValue, public LiveObject {
  public:
-  explicit ValueImpl(Node node);
+  // |simple| holds no container.
+  explicit ValueImpl(Node simple);
+  explicit ValueImpl(CefRefPtr<BinaryValueImpl> binary);
+  explicit ValueImpl(CefRefPtr<ListValueImpl> list);
+  explicit ValueImpl(CefRefPtr<DictionaryValueImpl> dictionary);
 
   bool IsValid() override;
   bool IsOwned() override;
@@ -176,25 +194,42 @@ class ValueImpl : public CefValue, public LiveObject {
   bool SetDictionary(CefRefPtr<CefDictionaryValue> value) override;
   bool SetList(CefRefPtr<CefListValue> value) override;
 
-  const Node& node() const { return node_; }
+  // For a parent's SetValue: the node to store, a copy of a simple value or
+  // the container as its own setter would store it. False when invalid or
+  // when the move would make a cycle.
+  bool TakeForContainer(const void* parent, Node* node);
+  // Once the parent has stored that node: a container is then referred to
+  // where it is stored, as in CEF.
+  void ReferTo(const Node& stored, bool read_only);
 
  private:
   ~ValueImpl() override = default;
 
-  Node node_;
+  void SetSimple(Node node);
+
+  Node simple_;
+  CefRefPtr<BinaryValueImpl> binary_;
+  CefRefPtr<ListValueImpl> list_;
+  CefRefPtr<DictionaryValueImpl> dictionary_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(ValueImpl);
 };
 
-// Getters shared by lists, dictionaries and values. Doubles read ints too, as
-// Chromium's base::Value does.
+// Getters shared by lists, dictionaries and values; each type reads only
+// itself (GetDouble of an int is 0, as CEF's getters check the type first).
 bool NodeBool(const Node* node);
 int NodeInt(const Node* node);
 double NodeDouble(const Node* node);
 CefString NodeString(const Node* node);
+// References into the entry; read-only under a read-only parent.
 CefRefPtr<CefBinaryValue> NodeBinary(const Node* node);
-CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node);
-CefRefPtr<CefListValue> NodeList(const Node* node);
+CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node, bool read_only);
+CefRefPtr<CefListValue> NodeList(const Node* node, bool read_only);
+// A copy of a simple entry, or a value referring to a container entry.
+CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only);
+
+// An owner of a new, empty list.
+CefRefPtr<ListValueImpl> NewList();
 
 }  // namespace internal
 }  // namespace cefsim

@@ -150,9 +150,9 @@ void Engine::RegisterExtensions() {
     if (it != V8Extensions().end() && it->second == code)
       continue;
     V8Extensions()[name] = code;
-    v8::RegisterExtension(std::make_unique<ExtensionSource>(
-        std::make_unique<std::string>(name),
-        std::make_unique<std::string>(code)));
+    v8::RegisterExtension(
+        std::make_unique<ExtensionSource>(std::make_unique<std::string>(name),
+                                          std::make_unique<std::string>(code)));
   }
 }
 
@@ -173,8 +173,7 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
   auto record = std::make_unique<ContextRecord>();
   record->frame = frame;
   record->host = host;
-  v8::Local<v8::Context> context =
-      v8::Context::New(isolate_, &configuration);
+  v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
   if (context.IsEmpty())
     return v8::Local<v8::Context>();
   context->SetSecurityToken(security_token_.Get(isolate_));
@@ -203,9 +202,8 @@ void Engine::CollectGarbage() {
 }
 
 ContextRecord* Engine::RecordOf(v8::Local<v8::Context> context) {
-  if (context.IsEmpty() ||
-      context->GetNumberOfEmbedderDataFields() <=
-          static_cast<uint32_t>(kContextRecordSlot)) {
+  if (context.IsEmpty() || context->GetNumberOfEmbedderDataFields() <=
+                               static_cast<uint32_t>(kContextRecordSlot)) {
     return nullptr;
   }
   return static_cast<ContextRecord*>(

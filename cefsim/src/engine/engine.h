@@ -24,8 +24,8 @@ struct ContextState {
 
 // The stand-in's view of one v8::Context.
 struct ContextRecord {
-  Frame* frame = nullptr;       // Null once released.
-  ScriptHost* host = nullptr;   // Null once released.
+  Frame* frame = nullptr;      // Null once released.
+  ScriptHost* host = nullptr;  // Null once released.
   std::shared_ptr<ContextState> state = std::make_shared<ContextState>();
   v8::Global<v8::Context> context;  // Weak once released.
 };

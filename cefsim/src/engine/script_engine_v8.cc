@@ -78,22 +78,24 @@ void GetFrames(v8::Local<v8::Name>,
 void DefineWindowNames(v8::Local<v8::Context> context, ContextRecord* record) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Object> global = context->Global();
-  const auto kFixed = static_cast<v8::PropertyAttribute>(v8::ReadOnly |
-                                                         v8::DontDelete);
+  const auto kFixed =
+      static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontDelete);
   for (const char* name : {"window", "self"}) {
-    global->DefineOwnProperty(context, ToV8String(isolate, name), global,
-                              kFixed)
+    global
+        ->DefineOwnProperty(context, ToV8String(isolate, name), global, kFixed)
         .Check();
   }
   v8::Local<v8::External> data = v8::External::New(isolate, record);
-  global->SetAccessor(context, ToV8String(isolate, "parent"), GetParent,
-                      nullptr, data)
+  global
+      ->SetAccessor(context, ToV8String(isolate, "parent"), GetParent, nullptr,
+                    data)
       .Check();
-  global->SetAccessor(context, ToV8String(isolate, "top"), GetTop, nullptr,
-                      data)
+  global
+      ->SetAccessor(context, ToV8String(isolate, "top"), GetTop, nullptr, data)
       .Check();
-  global->SetAccessor(context, ToV8String(isolate, "frames"), GetFrames,
-                      nullptr, data)
+  global
+      ->SetAccessor(context, ToV8String(isolate, "frames"), GetFrames, nullptr,
+                    data)
       .Check();
 }
 
@@ -151,9 +153,9 @@ ScriptResult RunScript(CefRefPtr<CefV8Context> context,
       CompileAndRun(v8_context, code, script_url, start_line);
   if (try_catch.HasCaught()) {
     v8::Local<v8::Message> message = try_catch.Message();
-    result.exception =
-        message.IsEmpty() ? "Uncaught exception"
-                          : ToUtf8(FromV8String(isolate, message->Get()));
+    result.exception = message.IsEmpty()
+                           ? "Uncaught exception"
+                           : ToUtf8(FromV8String(isolate, message->Get()));
     return result;
   }
   result.ok = !value.IsEmpty();

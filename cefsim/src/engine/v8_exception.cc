@@ -118,7 +118,8 @@ CefRefPtr<CefV8StackTrace> MakeStackTrace(v8::Isolate* isolate,
   std::vector<CefRefPtr<CefV8StackFrame>> frames;
   if (!trace.IsEmpty()) {
     for (int i = 0; i < trace->GetFrameCount(); ++i)
-      frames.push_back(new V8StackFrameImpl(isolate, trace->GetFrame(isolate, i)));
+      frames.push_back(
+          new V8StackFrameImpl(isolate, trace->GetFrame(isolate, i)));
   }
   return new V8StackTraceImpl(std::move(frames));
 }

@@ -318,15 +318,15 @@ bool V8ValueImpl::SetRethrowExceptions(bool rethrow) {
 
 // The property operations below work in the current context, as CEF's do:
 // outside one they fail.
-#define CEFSIM_OBJECT_SCOPE(failure)                          \
-  v8::Isolate* isolate = Engine::GetIsolate();                \
-  if (!isolate || !isolate->InContext())                      \
-    return failure;                                           \
-  v8::HandleScope handle_scope(isolate);                      \
+#define CEFSIM_OBJECT_SCOPE(failure)                             \
+  v8::Isolate* isolate = Engine::GetIsolate();                   \
+  if (!isolate || !isolate->InContext())                         \
+    return failure;                                              \
+  v8::HandleScope handle_scope(isolate);                         \
   v8::Local<v8::Context> context = isolate->GetCurrentContext(); \
-  v8::Local<v8::Object> object = Object(isolate);             \
-  if (object.IsEmpty())                                       \
-    return failure
+  v8::Local<v8::Object> object = Object(isolate);                \
+  if (object.IsEmpty())                                          \
+  return failure
 
 bool V8ValueImpl::HasValue(const CefString& key) {
   CEFSIM_OBJECT_SCOPE(false);
@@ -506,9 +506,9 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(
       return nullptr;
     argv.push_back(v8_argument);
   }
-  v8::Local<v8::Value> recv =
-      receiver ? AsValueImpl(receiver)->ToV8(isolate)
-               : v8::Local<v8::Value>(v8_context->Global());
+  v8::Local<v8::Value> recv = receiver
+                                  ? AsValueImpl(receiver)->ToV8(isolate)
+                                  : v8::Local<v8::Value>(v8_context->Global());
 
   v8::TryCatch try_catch(isolate);
   try_catch.SetVerbose(true);

@@ -1,3 +1,4 @@
+#include "cefsim/src/common/process_message_impl.h"
 #include "cefsim/src/renderer/script_engine.h"
 #include "cefsim/test/browser.h"
 #include "cefsim/test/sent_messages.h"
@@ -87,13 +88,16 @@ CefRefPtr<CefV8Context> Frame::GetV8Context() {
   return context_;
 }
 
-// A frame that is gone sends nothing, as in CEF.
+// As in CEF, the message gives up its arguments whether or not they can go
+// anywhere (it is invalid after), and a frame that is gone sends nothing.
+// What is recorded and handed on is what the browser process gets.
 void Frame::SendProcessMessage(CefProcessId target_process,
                                CefRefPtr<CefProcessMessage> message) {
-  if (!message || !IsValid())
+  CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
+  if (!received || !IsValid())
     return;
   if (Sink())
-    Sink()(this, target_process, message);
+    Sink()(this, target_process, received);
 }
 
 }  // namespace cefsim
