@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/src/common/frame_tree_browser.h"
+#include "cefsim/src/common/frame_tree.h"
 
 namespace host {
 

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "cefsim/src/common/frame_tree_browser.h"
+#include "cefsim/src/common/frame_tree.h"
 #include "include/cef_process_message.h"
 
 namespace cefsim {
@@ -27,7 +27,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 2;
+constexpr uint32_t kProtocolVersion = 3;
 constexpr size_t kHeaderSize = 4;
 constexpr uint32_t kMaxPayloadSize = 16u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
@@ -114,11 +114,18 @@ struct Request {
 // The reply to LoadPage, CloseBrowser and Quit.
 struct Done {};
 
+// A frame as the renderer made it. The host names frames as the renderer
+// does by taking the name from here.
+struct CreatedFrame {
+  int64_t id = 0;
+  std::u16string name;
+};
+
 struct BrowserCreated {
   int32_t browser_id = 0;
   // The main frame first, also when it is remote: the browser process knows
-  // it by that id.
-  std::vector<int64_t> frame_ids;
+  // it by its id.
+  std::vector<CreatedFrame> frames;
 };
 
 // The reply to ExecuteJavaScript; texts in UTF-8, cut to kMaxReportUnits.

@@ -10,7 +10,8 @@
 //     kGetCommandLine, kQuit  nothing
 //   kReply               request id u32, reply kind u8, then
 //     kDone                nothing
-//     kBrowserCreated      browser id i32, frame count u32, frame ids i64
+//     kBrowserCreated      browser id i32, frame count u32, (id i64, name)
+//                          per frame
 //     kScriptOutcome       ok u8, exception (UTF-8), value (UTF-8)
 //     kCommandLine         argument count u32, arguments
 //   kProcessMessage      frame id i64, name, argument list
@@ -98,9 +99,11 @@ void WriteReply(WireWriter& writer, const Reply& reply) {
                  [&](const BrowserCreated& body) {
                    writer.U8(static_cast<uint8_t>(ReplyKind::kBrowserCreated));
                    writer.I32(body.browser_id);
-                   writer.U32(static_cast<uint32_t>(body.frame_ids.size()));
-                   for (int64_t id : body.frame_ids)
-                     writer.I64(id);
+                   writer.U32(static_cast<uint32_t>(body.frames.size()));
+                   for (const CreatedFrame& frame : body.frames) {
+                     writer.I64(frame.id);
+                     writer.String16(frame.name);
+                   }
                  },
                  [&](const ScriptOutcome& body) {
                    writer.U8(static_cast<uint8_t>(ReplyKind::kScriptOutcome));
@@ -244,13 +247,16 @@ DecodeStatus ReadReply(WireReader& reader, Reply* reply, std::string* error) {
     case ReplyKind::kBrowserCreated: {
       BrowserCreated body;
       uint32_t count = 0;
+      // Each frame takes at least its id and its name's unit count.
       if (!reader.I32(&body.browser_id) || !reader.U32(&count) || count == 0 ||
-          count > reader.remaining() / 8) {
+          count > reader.remaining() / 12) {
         return Malformed(error, "a browser reply without its frames");
       }
-      body.frame_ids.resize(count);
-      for (int64_t& id : body.frame_ids)
-        reader.I64(&id);
+      body.frames.resize(count);
+      for (CreatedFrame& frame : body.frames) {
+        if (!reader.I64(&frame.id) || !reader.String16(&frame.name))
+          return Malformed(error, "a frame that runs past the reply");
+      }
       reply->body = std::move(body);
       return DecodeStatus::kDecoded;
     }

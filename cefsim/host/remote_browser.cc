@@ -1,33 +1,30 @@
 #include "cefsim/host/remote_browser.h"
 
-#include <string>
-
-#include "cefsim/host/renderer_host.h"
+#include "cefsim/host/channel_session.h"
 
 namespace host {
 
-RemoteFrame::RemoteFrame(RendererHost* host,
+RemoteFrame::RemoteFrame(ChannelSession* session,
                          RemoteBrowser* browser,
-                         int64 identifier,
-                         const CefString& name,
+                         const cefsim::channel::CreatedFrame& frame,
                          RemoteFrame* parent,
                          bool in_renderer)
-    : host_(host),
-      browser_(browser),
-      identifier_(identifier),
-      name_(name),
-      parent_(parent),
+    : TreeFrame(browser, frame.id, CefString(frame.name), parent, true),
+      session_(session),
       in_renderer_(in_renderer) {}
 
-bool RemoteFrame::IsValid() {
-  return host_ && browser_ && browser_->IsValid();
+RemoteFrame::~RemoteFrame() = default;
+
+bool RemoteFrame::IsMain() {
+  return is_main_frame();
 }
 
 void RemoteFrame::LoadURL(const CefString& url) {
   if (!IsValid() || !in_renderer_)
     return;
-  url_ = url;
-  host_->Post(cefsim::channel::LoadPage{identifier_, url.ToString16(), {}});
+  set_url(url);
+  session_->Post(
+      cefsim::channel::LoadPage{GetIdentifier(), url.ToString16(), {}});
 }
 
 void RemoteFrame::ExecuteJavaScript(const CefString& code,
@@ -35,75 +32,29 @@ void RemoteFrame::ExecuteJavaScript(const CefString& code,
                                     int start_line) {
   if (!IsValid() || !in_renderer_)
     return;
-  host_->Post(cefsim::channel::ExecuteJavaScript{
-      identifier_, code.ToString16(), script_url.ToString16(), start_line});
+  session_->Post(cefsim::channel::ExecuteJavaScript{
+      GetIdentifier(), code.ToString16(), script_url.ToString16(), start_line});
 }
 
-bool RemoteFrame::IsMain() {
-  return parent_ == nullptr;
-}
-
-bool RemoteFrame::IsFocused() {
-  return IsMain();
-}
-
-CefString RemoteFrame::GetName() {
-  return name_;
-}
-
-int64 RemoteFrame::GetIdentifier() {
-  return identifier_;
-}
-
-CefRefPtr<CefFrame> RemoteFrame::GetParent() {
-  return browser_ ? parent_ : nullptr;
-}
-
-CefString RemoteFrame::GetURL() {
-  return url_;
-}
-
-CefRefPtr<CefBrowser> RemoteFrame::GetBrowser() {
-  return browser_;
-}
-
-CefRefPtr<CefV8Context> RemoteFrame::GetV8Context() {
-  return nullptr;
-}
-
-void RemoteFrame::SendProcessMessage(CefProcessId /*target_process*/,
-                                     CefRefPtr<CefProcessMessage> /*message*/) {
-}
-
-RemoteBrowser::RemoteBrowser(RendererHost* host,
-                             int identifier,
-                             const std::vector<int64>& frame_ids,
+RemoteBrowser::RemoteBrowser(ChannelSession* session,
+                             const cefsim::channel::BrowserCreated& created,
                              cefsim::MainFrame main_frame)
-    : FrameTreeBrowser(identifier) {
+    : FrameTreeBrowser(created.browser_id) {
   RemoteFrame* main = nullptr;
-  for (size_t i = 0; i < frame_ids.size(); ++i) {
-    // Named as the renderer names them: the main frame has no name.
-    std::u16string name;
-    if (i > 0) {
-      const std::string digits = std::to_string(i);
-      name = u"subframe" + std::u16string(digits.begin(), digits.end());
-    }
-    const bool in_renderer = i > 0 || main_frame == cefsim::MainFrame::kLocal;
-    CefRefPtr<RemoteFrame> frame = new RemoteFrame(
-        host, this, frame_ids[i], CefString(name), main, in_renderer);
-    if (i == 0)
-      main = frame.get();
-    frames_.push_back(frame);
+  for (const cefsim::channel::CreatedFrame& frame : created.frames) {
+    const bool in_renderer = main || main_frame == cefsim::MainFrame::kLocal;
+    CefRefPtr<RemoteFrame> made =
+        new RemoteFrame(session, this, frame, main, in_renderer);
+    AddFrame(made);
+    if (!main)
+      main = made.get();
   }
 }
 
-RemoteBrowser::~RemoteBrowser() {
-  for (const auto& frame : frames_)
-    frame->browser_ = nullptr;
-}
+RemoteBrowser::~RemoteBrowser() = default;
 
 CefRefPtr<RemoteFrame> RemoteBrowser::subframe(size_t index) const {
-  return index >= 1 && index < frames_.size() ? frames_[index] : nullptr;
+  return index >= 1 && index < frames().size() ? frames()[index] : nullptr;
 }
 
 }  // namespace host

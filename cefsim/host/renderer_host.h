@@ -1,40 +1,26 @@
-// The browser process's side of a stand-in render process: starts the
-// executable as a renderer with the channel, sends the host's requests,
-// collects the messages and reports that come back and waits for the exit.
-// Every wait is bounded by the timeout; a renderer that overruns it is
-// killed. Use it on one thread.
+// The browser process's side of a stand-in render process, as its users
+// see it: browsers and frames as CefBrowser and CefFrame, the requests of
+// the protocol, and the messages and reports that come back. The session
+// (channel_session.h) runs the process and the channel, the mirror
+// (frame_tree_mirror.h) keeps the frames. Use it on one thread.
 #ifndef CEFSIM_HOST_RENDERER_HOST_H_
 #define CEFSIM_HOST_RENDERER_HOST_H_
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cefsim/channel/channel.h"
-#include "cefsim/host/channel_connection.h"
+#include "cefsim/host/channel_session.h"
 #include "cefsim/host/child_process.h"
+#include "cefsim/host/frame_tree_mirror.h"
 #include "cefsim/host/remote_browser.h"
 #include "include/cef_process_message.h"
 
 namespace host {
-
-struct RendererOptions {
-  std::string executable;
-  std::string working_directory;  // Empty: the host's.
-  // After --type=renderer and the channel switch.
-  std::vector<std::string> extra_arguments;
-  // Bounds each wait: for the hello, a reply, pending requests, the exit.
-  std::chrono::milliseconds timeout{std::chrono::seconds(20)};
-  // Without it Start only launches the process; the test then speaks first.
-  bool handshake = true;
-};
 
 // A message that a frame sent to the browser process.
 struct ReceivedMessage {
@@ -54,16 +40,17 @@ struct RendererReport {
   int line = 0;
 };
 
-class RendererHost {
+class RendererHost : private ChannelSession::Listener {
  public:
   using MessageHandler = std::function<void(const ReceivedMessage& message)>;
   using ReportHandler = std::function<void(const RendererReport& report)>;
 
-  RendererHost() = default;
+  RendererHost();
   RendererHost(const RendererHost&) = delete;
   RendererHost& operator=(const RendererHost&) = delete;
-  // Kills a renderer that is still running.
-  ~RendererHost();
+  // Closes the browsers, then the channel; kills a renderer that is still
+  // running.
+  ~RendererHost() override;
 
   // Launches the renderer and, unless told otherwise, exchanges hellos.
   bool Start(const RendererOptions& options);
@@ -90,58 +77,44 @@ class RendererHost {
   bool Quit();
   ExitStatus WaitForExit();
 
-  // Sends a request without waiting; its id, or 0 once the session failed.
-  uint32_t Post(cefsim::channel::RequestBody body);
-  bool WaitForReply(uint32_t id, cefsim::channel::ReplyBody* reply);
-  // Waits until every posted request is answered, including those that
-  // handlers post meanwhile.
+  // Waits until every request sent so far is answered, including those
+  // that frames and handlers send meanwhile.
   bool WaitForPending();
 
   // Called for each message or report as it arrives, instead of keeping it
-  // for Take*. Handlers may post requests.
+  // for Take*. Handlers may run script in frames.
   void SetMessageHandler(MessageHandler handler);
   void SetReportHandler(ReportHandler handler);
   std::vector<ReceivedMessage> TakeMessages();
   std::vector<RendererReport> TakeReports();
 
-  // For tests of the renderer's defences: raw bytes, written at once.
-  bool SendBytes(const std::string& bytes);
-  // The host goes away as far as the renderer can tell.
-  void CloseChannel();
-
   // The host's frame with that id, while its browser is open.
   CefRefPtr<RemoteFrame> FindFrame(int64_t id) const;
 
-  bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
-  std::string StandardError() const { return child_.StandardError(); }
-  pid_t pid() const { return child_.pid(); }
+  bool failed() const { return session_.failed(); }
+  const std::string& error() const { return session_.error(); }
+  std::string StandardError() const { return session_.StandardError(); }
+  pid_t pid() const { return session_.pid(); }
+
+  // For tests of the renderer's defences, which send what this class never
+  // does (ChannelSession::SendRawBytes, CloseChannel).
+  ChannelSession& session_for_testing() { return session_; }
 
  private:
-  using Deadline = ChannelConnection::Deadline;
+  // ChannelSession::Listener:
+  void OnProcessMessage(cefsim::channel::ProcessMessage sent) override;
+  void OnUncaughtException(
+      const cefsim::channel::UncaughtException& report) override;
+  void OnMessageDropped(const cefsim::channel::MessageDropped& report) override;
 
-  Deadline NextDeadline() const;
-  bool Fail(const std::string& error);
-  // Reads and handles one frame from the renderer.
-  bool Pump(Deadline deadline);
-  void Handle(cefsim::channel::ProcessMessage sent);
-  void Handle(const cefsim::channel::UncaughtException& report);
-  void Handle(const cefsim::channel::MessageDropped& report);
   // To the report handler, or kept for TakeReports when there is none.
   void Deliver(RendererReport report);
-  bool Request(cefsim::channel::RequestBody body,
-               cefsim::channel::ReplyBody* reply);
-  void Forget(CefRefPtr<RemoteBrowser> browser);
+  // Fails the session for a frame whose page runs in another process.
+  CefRefPtr<RemoteFrame> FrameInRenderer(CefRefPtr<CefFrame> frame);
 
-  RendererOptions options_;
-  ChildProcess child_;
-  std::unique_ptr<ChannelConnection> connection_;
-  std::string error_;
-  uint32_t next_request_id_ = 1;
-  std::set<uint32_t> pending_;
-  std::map<uint32_t, cefsim::channel::ReplyBody> replies_;
-  std::map<int, CefRefPtr<RemoteBrowser>> browsers_;
-  std::map<int64_t, CefRefPtr<RemoteFrame>> frames_;
+  // Declared first: frames send through it, and it goes last.
+  ChannelSession session_;
+  FrameTreeMirror mirror_;
   MessageHandler message_handler_;
   ReportHandler report_handler_;
   std::vector<ReceivedMessage> messages_;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "cefsim/src/common/frame_tree_browser.h"
+#include "cefsim/src/common/frame_tree.h"
 #include "cefsim/src/common/ref_counted.h"
 #include "cefsim/test/script_result.h"
 #include "include/cef_browser.h"
@@ -23,10 +23,9 @@ class RenderProcess;
 // renderer has no CefFrame for it, so the browser never gives it out, it is
 // invalid, has no script context and sends nothing. It is kept for its
 // identifier, which the browser process knows it by.
-class Frame : public CefFrame, public LiveObject {
+class Frame : public TreeFrame, public LiveObject {
  public:
   // CefFrame:
-  bool IsValid() override;
   // Records the URL; navigation is driven by RenderProcess::LoadFrame.
   void LoadURL(const CefString& url) override;
   // Runs |code| in the frame's current context; an exception goes to the
@@ -35,18 +34,7 @@ class Frame : public CefFrame, public LiveObject {
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
-  // True for the main frame only, while attached; a sub-frame whose parent
-  // is remote is not main either.
-  bool IsMain() override;
-  bool IsFocused() override;
-  CefString GetName() override;
-  int64 GetIdentifier() override;
-  // Null for the main frame, when the parent is remote and once detached.
-  CefRefPtr<CefFrame> GetParent() override;
-  CefString GetURL() override;
-  // Null once the frame is detached (its browser closed), as in CEF.
-  CefRefPtr<CefBrowser> GetBrowser() override;
-  CefRefPtr<CefV8Context> GetV8Context() override;
+  // To the process's message sink; a frame that is not valid sends nothing.
   void SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
 
@@ -54,7 +42,7 @@ class Frame : public CefFrame, public LiveObject {
     return requested_urls_;
   }
   const ScriptResult& last_script_result() const { return last_script_result_; }
-  bool is_remote() const { return remote_; }
+  bool is_remote() const { return !is_local(); }
 
  private:
   friend class Browser;
@@ -67,13 +55,6 @@ class Frame : public CefFrame, public LiveObject {
         bool remote);
   ~Frame() override;
 
-  Browser* browser_;  // Not owned; cleared by ~Browser.
-  const int64 identifier_;
-  const CefString name_;
-  Frame* const parent_;  // The main frame, owned by the same browser.
-  const bool remote_;
-  CefString url_;
-  CefRefPtr<CefV8Context> context_;
   std::vector<CefString> requested_urls_;
   ScriptResult last_script_result_;
 
@@ -85,16 +66,13 @@ class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  public:
   // The stand-in's main frame, also when it is remote (GetMainFrame then
   // gives null).
-  CefRefPtr<Frame> main_frame() const { return frames_.front(); }
+  CefRefPtr<Frame> main_frame() const { return frames().front(); }
 
  private:
   friend class RenderProcess;
 
   Browser(int identifier, int subframe_count, MainFrame main_frame);
   ~Browser() override;
-
-  // FrameTreeBrowser:
-  bool IsLocal(const Frame& frame) const override { return !frame.remote_; }
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
 };

@@ -225,7 +225,11 @@ std::vector<channel::RendererFrame> EveryRendererFrame() {
   return {
       channel::Hello{7},
       channel::Reply{1, channel::Done()},
-      channel::Reply{2, channel::BrowserCreated{3, {10, -11, INT64_MAX}}},
+      channel::Reply{
+          2,
+          channel::BrowserCreated{
+              3,
+              {{10, u""}, {-11, u"subframe1"}, {INT64_MAX, u"\u00e9\xD800"}}}},
       channel::Reply{3, channel::ScriptOutcome{true, "", "\xc3\xa9t\xc3\xa9"}},
       channel::Reply{4, channel::ScriptOutcome{false, "Uncaught x", ""}},
       channel::Reply{5, channel::CommandLineArgv{{u"exe", u"--a=\u4e2d", u""}}},

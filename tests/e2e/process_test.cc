@@ -147,10 +147,10 @@ TEST_F(ProcessTest, LostHostEndsTheRendererWithAReason) {
                     browser->GetMainFrame()->GetIdentifier(), Utf16(c.script),
                     u"bulk.js", 1}},
             &bytes, &error));
-        ASSERT_TRUE(renderer.SendBytes(bytes));
+        ASSERT_TRUE(renderer.session_for_testing().SendRawBytes(bytes));
       }
     }
-    renderer.CloseChannel();
+    renderer.session_for_testing().CloseChannel();
     const host::ExitStatus status = renderer.WaitForExit();
     EXPECT_TRUE(status.exited) << "signal " << status.signal;
     EXPECT_EQ(status.code, cefsim::channel::kExitHostLost);

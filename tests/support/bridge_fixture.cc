@@ -37,10 +37,13 @@ CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
 
 CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
                                          int index) {
-  CefRefPtr<CefFrame> frame =
-      browser->GetFrame(CefString("subframe" + std::to_string(index + 1)));
-  EXPECT_TRUE(frame) << "no sub-frame " << index;
-  return frame;
+  auto* stand_in = dynamic_cast<cefsim::Browser*>(browser.get());
+  const size_t position = static_cast<size_t>(index) + 1;
+  if (!stand_in || position >= stand_in->frames().size()) {
+    ADD_FAILURE() << "no sub-frame " << index;
+    return nullptr;
+  }
+  return stand_in->frames()[position];
 }
 
 void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {

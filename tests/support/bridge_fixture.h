@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/src/common/frame_tree_browser.h"
+#include "cefsim/src/common/frame_tree.h"
 #include "cefsim/test/sent_messages.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"

@@ -17,18 +17,17 @@ Browser::Browser(int identifier, int subframe_count, MainFrame main_frame)
     : FrameTreeBrowser(identifier) {
   Frame* main = new Frame(this, NextFrameIdentifier(), CefString(), nullptr,
                           main_frame == MainFrame::kRemote);
-  frames_.push_back(main);
+  AddFrame(main);
+  // The one place that names sub-frames: the host learns the names from the
+  // channel.
   for (int i = 1; i <= subframe_count; ++i) {
     std::string name = "subframe" + std::to_string(i);
-    frames_.push_back(new Frame(
-        this, NextFrameIdentifier(),
-        CefString(std::u16string(name.begin(), name.end())), main, false));
+    AddFrame(new Frame(this, NextFrameIdentifier(),
+                       CefString(std::u16string(name.begin(), name.end())),
+                       main, false));
   }
 }
 
-Browser::~Browser() {
-  for (const auto& frame : frames_)
-    frame->browser_ = nullptr;
-}
+Browser::~Browser() = default;
 
 }  // namespace cefsim

@@ -216,7 +216,8 @@ class ChannelRenderer {
     browsers_[reply.browser_id] = browser;
     for (const CefRefPtr<Frame>& frame : browser->frames()) {
       frames_[frame->GetIdentifier()] = frame;
-      reply.frame_ids.push_back(frame->GetIdentifier());
+      reply.frames.push_back(
+          {frame->GetIdentifier(), frame->GetName().ToString16()});
     }
     Send(Reply{id, reply});
     return Next::kContinue;

@@ -26,17 +26,9 @@ Frame::Frame(Browser* browser,
              const CefString& name,
              Frame* parent,
              bool remote)
-    : browser_(browser),
-      identifier_(identifier),
-      name_(name),
-      parent_(parent),
-      remote_(remote) {}
+    : TreeFrame(browser, identifier, name, parent, !remote) {}
 
 Frame::~Frame() = default;
-
-bool Frame::IsValid() {
-  return !remote_ && browser_ && browser_->IsValid();
-}
 
 void Frame::LoadURL(const CefString& url) {
   requested_urls_.push_back(url);
@@ -45,47 +37,14 @@ void Frame::LoadURL(const CefString& url) {
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
                               int start_line) {
-  if (!IsValid() || !context_) {
+  CefRefPtr<CefV8Context> context = GetV8Context();
+  if (!IsValid() || !context) {
     last_script_result_ = ScriptResult();
     last_script_result_.exception = "no script context";
     return;
   }
   last_script_result_ =
-      internal::RunScript(context_, code, script_url, start_line);
-}
-
-// A detached frame is neither main nor focused, as in CEF.
-bool Frame::IsMain() {
-  return IsValid() && parent_ == nullptr;
-}
-
-bool Frame::IsFocused() {
-  return IsMain();
-}
-
-CefString Frame::GetName() {
-  return name_;
-}
-
-int64 Frame::GetIdentifier() {
-  return identifier_;
-}
-
-CefRefPtr<CefFrame> Frame::GetParent() {
-  // CEF gives a parent only when it is a local frame.
-  return IsValid() && parent_ && !parent_->remote_ ? parent_ : nullptr;
-}
-
-CefString Frame::GetURL() {
-  return url_;
-}
-
-CefRefPtr<CefBrowser> Frame::GetBrowser() {
-  return IsValid() ? browser_ : nullptr;
-}
-
-CefRefPtr<CefV8Context> Frame::GetV8Context() {
-  return context_;
+      internal::RunScript(context, code, script_url, start_line);
 }
 
 // As in CEF, the message gives up its arguments whether or not they can go

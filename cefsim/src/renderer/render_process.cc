@@ -96,15 +96,15 @@ void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
   if (!frame || !frame->IsValid())
     return;
   ReleaseContext(frame.get());
-  frame->url_ = url;
+  frame->set_url(url);
   CefRefPtr<CefV8Context> context =
       internal::CreateScriptContext(frame.get(), host_.get());
   if (!context)
     return;
-  frame->context_ = context;
+  frame->set_context(context);
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
     context->Enter();
-    handler->OnContextCreated(frame->browser_, frame, context);
+    handler->OnContextCreated(frame->GetBrowser(), frame, context);
     context->Exit();
   }
 }
@@ -122,26 +122,20 @@ void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
   CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
   if (!frame || frame->IsMain() || !frame->GetBrowser())
     return;
-  Browser* browser = frame->browser_;
+  // Every stand-in frame belongs to a stand-in browser.
+  CefRefPtr<CefBrowser> browser = frame->GetBrowser();
   ReleaseContext(frame.get());
-  auto& frames = browser->frames_;
-  frames.erase(std::remove_if(frames.begin(), frames.end(),
-                              [&](const CefRefPtr<Frame>& candidate) {
-                                return candidate.get() == frame.get();
-                              }),
-               frames.end());
-  frame->browser_ = nullptr;
+  static_cast<Browser*>(browser.get())->RemoveFrame(frame.get());
 }
 
 void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
-  if (!browser || !browser->valid_)
+  if (!browser || !browser->IsValid())
     return;
   // Sub-frames go first, the main frame last.
-  for (auto it = browser->frames_.rbegin(); it != browser->frames_.rend();
-       ++it) {
+  const std::vector<CefRefPtr<Frame>>& frames = browser->frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
     ReleaseContext(it->get());
-  }
-  browser->valid_ = false;
+  browser->Close();
   for (auto it = browsers_.begin(); it != browsers_.end(); ++it) {
     if (*it == browser) {
       browsers_.erase(it);
@@ -161,15 +155,15 @@ CefRefPtr<CefRenderProcessHandler> RenderProcess::Handler() {
 }
 
 void RenderProcess::ReleaseContext(Frame* frame) {
-  CefRefPtr<CefV8Context> context = frame->context_;
+  CefRefPtr<CefV8Context> context = frame->GetV8Context();
   if (!context)
     return;
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
     context->Enter();
-    handler->OnContextReleased(frame->browser_, frame, context);
+    handler->OnContextReleased(frame->GetBrowser(), frame, context);
     context->Exit();
   }
-  frame->context_ = nullptr;
+  frame->set_context(nullptr);
   internal::ReleaseScriptContext(context);
 }
 
