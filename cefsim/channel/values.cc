@@ -1,5 +1,6 @@
 #include "cefsim/channel/values.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -157,6 +158,10 @@ bool ReadEntry(WireReader& reader,
       double value = 0;
       if (!reader.F64(&value))
         return Fail(error, "a double runs past the frame");
+      // CEF's values hold none, and the stand-in's SetDouble stops on one:
+      // a peer that sends one is refused, not obeyed.
+      if (!std::isfinite(value))
+        return Fail(error, "a double that is not finite");
       container->SetDouble(key, value);
       return true;
     }

@@ -304,6 +304,11 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
   const Case cases[] = {
       {"a bool of 2", MessageWith(1, "\x02\x02"), "neither 0 nor 1"},
       {"an unknown value type", MessageWith(1, "\x09"), "unknown value type 9"},
+      {"a NaN", MessageWith(1, "\x04" + std::string("\0\0\0\0\0\0\xf8\x7f", 8)),
+       "not finite"},
+      {"an infinity",
+       MessageWith(1, "\x04" + std::string("\0\0\0\0\0\0\xf0\xff", 8)),
+       "not finite"},
       {"an invalid value", MessageWith(1, std::string("\0", 1)),
        "unknown value type 0"},
       {"an empty binary", MessageWith(1, "\x06" + U32(0)), "an empty binary"},
