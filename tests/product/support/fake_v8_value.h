@@ -1,7 +1,7 @@
 // A scripted CefV8Value: answers only what a test sets and counts what it is
 // asked, for conversion paths that real script values never take.
-#ifndef TESTS_SUPPORT_FAKE_V8_VALUE_H_
-#define TESTS_SUPPORT_FAKE_V8_VALUE_H_
+#ifndef TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_
+#define TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_
 
 #include <map>
 #include <optional>
@@ -136,4 +136,4 @@ class FakeV8Value : public CefV8Value {
 
 }  // namespace testing_support
 
-#endif  // TESTS_SUPPORT_FAKE_V8_VALUE_H_
+#endif  // TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_

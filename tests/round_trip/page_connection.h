@@ -1,10 +1,10 @@
 // A page in a render process, as the browser process sees it: page scripts
 // run in it, and the messages it sends come out of it. The round trip tests
 // run over every kind of connection: the render process in this process
-// (CreateInProcessPage, hostkit_tests) and the real executable started as
+// (CreateInProcessPage, round_trips) and the real executable started as
 // its own process (e2e::CreateExecutablePage, e2e_tests).
-#ifndef HOSTKIT_TESTS_PAGE_CONNECTION_H_
-#define HOSTKIT_TESTS_PAGE_CONNECTION_H_
+#ifndef TESTS_ROUND_TRIP_PAGE_CONNECTION_H_
+#define TESTS_ROUND_TRIP_PAGE_CONNECTION_H_
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 
-namespace hostkit_test {
+namespace round_trip {
 
 struct ReceivedMessage {
   // The frame the message came through; the host answers through it with
@@ -44,6 +44,6 @@ class PageConnection {
 // product's application object.
 std::unique_ptr<PageConnection> CreateInProcessPage();
 
-}  // namespace hostkit_test
+}  // namespace round_trip
 
-#endif  // HOSTKIT_TESTS_PAGE_CONNECTION_H_
+#endif  // TESTS_ROUND_TRIP_PAGE_CONNECTION_H_

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "include/cef_browser.h"
-#include "tests/support/bridge_fixture.h"
+#include "tests/product/support/bridge_fixture.h"
 
 namespace {
 

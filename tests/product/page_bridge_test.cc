@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "include/cef_browser.h"
-#include "tests/support/bridge_fixture.h"
+#include "tests/product/support/bridge_fixture.h"
 #include "v8helpers/context_setup.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "cefsim/test/counters.h"
-#include "tests/support/bridge_fixture.h"
-#include "tests/support/fake_v8_value.h"
-#include "tests/support/value_text.h"
+#include "tests/product/support/bridge_fixture.h"
+#include "tests/product/support/fake_v8_value.h"
+#include "tests/product/support/value_text.h"
 #include "v8helpers/process_message.h"
 
 namespace {

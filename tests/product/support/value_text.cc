@@ -1,4 +1,4 @@
-#include "tests/support/value_text.h"
+#include "tests/product/support/value_text.h"
 
 #include <cstdio>
 

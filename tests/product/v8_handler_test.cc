@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/bridge_fixture.h"
+#include "tests/product/support/bridge_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "cefsim/test/render_process.h"
 #include "include/cef_browser.h"
-#include "tests/support/bridge_fixture.h"
+#include "tests/product/support/bridge_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Compact, typed text form of CEF values, so tests compare whole trees at
 // once: null, bool:true, int:2, dbl:1.5, str:"hi", [a, b], {k: v}, bin(3).
-#ifndef TESTS_SUPPORT_VALUE_TEXT_H_
-#define TESTS_SUPPORT_VALUE_TEXT_H_
+#ifndef TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
+#define TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
 
 #include <string>
 
@@ -17,4 +17,4 @@ std::string MessageText(CefRefPtr<CefProcessMessage> message);
 
 }  // namespace testing_support
 
-#endif  // TESTS_SUPPORT_VALUE_TEXT_H_
+#endif  // TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_

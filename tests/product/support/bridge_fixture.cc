@@ -1,9 +1,9 @@
-#include "tests/support/bridge_fixture.h"
+#include "tests/product/support/bridge_fixture.h"
 
 #include "cefsim/test/browser.h"
 #include "cefsim/test/counters.h"
 #include "cefsim/test/render_process.h"
-#include "tests/support/value_text.h"
+#include "tests/product/support/value_text.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 // The round trip over the stand-in's render process in this process.
-#include "hostkit/tests/page_connection.h"
-#include "hostkit/tests/round_trip_test.h"
+#include "tests/round_trip/page_connection.h"
+#include "tests/round_trip/round_trip_test.h"
 
-namespace hostkit_test {
+namespace round_trip {
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Pages,
@@ -12,4 +12,4 @@ INSTANTIATE_TEST_SUITE_P(Pages,
                          PageKindName);
 
 }  // namespace
-}  // namespace hostkit_test
+}  // namespace round_trip

@@ -10,16 +10,16 @@
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 #include "hostkit/client_event_dispatcher.h"
-#include "hostkit/tests/page_connection.h"
-#include "hostkit/tests/round_trip_test.h"
+#include "tests/round_trip/page_connection.h"
+#include "tests/round_trip/round_trip_test.h"
 
 namespace hostkit {
 namespace {
 
-using hostkit_test::PageConnection;
-using hostkit_test::PageScriptResult;
-using hostkit_test::ReceivedMessage;
-using hostkit_test::RoundTripTest;
+using round_trip::PageConnection;
+using round_trip::PageScriptResult;
+using round_trip::ReceivedMessage;
+using round_trip::RoundTripTest;
 
 // Deep equality that tells -0 from 0, and a trap that hostile text would
 // spring if it ever ran as code.

@@ -1,8 +1,8 @@
 // The round trip tests (round_trip_test.cc) are written once over
 // PageConnection; each test binary instantiates them as Pages/RoundTripTest.*
 // with the connections it can make, named after the connection.
-#ifndef HOSTKIT_TESTS_ROUND_TRIP_TEST_H_
-#define HOSTKIT_TESTS_ROUND_TRIP_TEST_H_
+#ifndef TESTS_ROUND_TRIP_ROUND_TRIP_TEST_H_
+#define TESTS_ROUND_TRIP_ROUND_TRIP_TEST_H_
 
 #include <functional>
 #include <memory>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "hostkit/tests/page_connection.h"
+#include "tests/round_trip/page_connection.h"
 
-namespace hostkit_test {
+namespace round_trip {
 
 struct PageKind {
   const char* name;  // Ends the test's name: a letters-and-digits word.
@@ -29,6 +29,6 @@ inline std::string PageKindName(const testing::TestParamInfo<PageKind>& info) {
 
 class RoundTripTest : public testing::TestWithParam<PageKind> {};
 
-}  // namespace hostkit_test
+}  // namespace round_trip
 
-#endif  // HOSTKIT_TESTS_ROUND_TRIP_TEST_H_
+#endif  // TESTS_ROUND_TRIP_ROUND_TRIP_TEST_H_

@@ -5,9 +5,9 @@
 #include "app/bramble_app.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
-#include "hostkit/tests/page_connection.h"
+#include "tests/round_trip/page_connection.h"
 
-namespace hostkit_test {
+namespace round_trip {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::unique_ptr<PageConnection> CreateInProcessPage() {
   return std::make_unique<InProcessPage>();
 }
 
-}  // namespace hostkit_test
+}  // namespace round_trip

@@ -1,8 +1,8 @@
 // A render process of the CEF stand-in with the product's application object,
 // for tests that run real page scripts. Every test ends with no stand-in
 // object left alive: the product's reference counting is checked there.
-#ifndef TESTS_SUPPORT_BRIDGE_FIXTURE_H_
-#define TESTS_SUPPORT_BRIDGE_FIXTURE_H_
+#ifndef TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
+#define TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
 
 #include <memory>
 #include <string>
@@ -69,4 +69,4 @@ class BridgeTest : public ::testing::Test {
 
 }  // namespace testing_support
 
-#endif  // TESTS_SUPPORT_BRIDGE_FIXTURE_H_
+#endif  // TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
