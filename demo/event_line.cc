@@ -1,9 +1,12 @@
 #include "demo/event_line.h"
 
-#include "cefsim/host/value_text.h"
+#include "cefsim/test/value_text.h"
 #include "hostkit/client_event.h"
 
 namespace host {
+
+using cefsim::DescribeEntries;
+using cefsim::QuoteText;
 
 std::string DescribeFrame(int64_t frame_id, CefRefPtr<CefFrame> frame) {
   std::string name = "unknown";

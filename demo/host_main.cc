@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cefsim/host/renderer_host.h"
-#include "cefsim/host/value_text.h"
+#include "cefsim/test/value_text.h"
 #include "demo/event_line.h"
 #include "demo/host_options.h"
 #include "hostkit/call_function_script.h"
@@ -111,7 +111,7 @@ int Run(const HostOptions& options) {
     answers.SetHandler(rule.event, [method](CefRefPtr<CefFrame> frame,
                                             const hostkit::ClientEvent& event) {
       Print("-> " + host::DescribeFrame(frame->GetIdentifier(), frame) +
-            ": answering with " + host::QuoteText(method.ToString16()));
+            ": answering with " + cefsim::QuoteText(method.ToString16()));
       const std::string error =
           hostkit::DeliverEvent(frame, method, event.arguments);
       if (!error.empty())

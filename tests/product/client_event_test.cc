@@ -38,19 +38,20 @@ TEST_F(ClientEventTest, ScriptCallBecomesOneMessage) {
   };
   const Case cases[] = {
       {"client.TriggerEvent('ping')",
-       "TriggerClientEvent[str:\"ping\", int:0]"},
+       "TriggerClientEvent [string \"ping\", int 0]"},
       {"client.TriggerEvent('chat', 'hi', true)",
-       "TriggerClientEvent[str:\"chat\", int:2, str:\"hi\", bool:true]"},
+       "TriggerClientEvent [string \"chat\", int 2, string \"hi\", bool true]"},
       {"client.TriggerEvent('list', [1, [2]])",
-       "TriggerClientEvent[str:\"list\", int:1, [dbl:1, [dbl:2]]]"},
+       "TriggerClientEvent [string \"list\", int 1, list [double 1, list "
+       "[double 2]]]"},
       {"client.TriggerEvent('kinds', null, undefined, {}, () => 1, 1.5, '')",
-       "TriggerClientEvent[str:\"kinds\", int:6, null, null, null, null, "
-       "dbl:1.5, str:\"\"]"},
+       "TriggerClientEvent [string \"kinds\", int 6, null, null, null, null, "
+       "double 1.5, string \"\"]"},
       // A name that is not a string is its CEF string value: empty.
       {"client.TriggerEvent(5, 'x')",
-       "TriggerClientEvent[str:\"\", int:1, str:\"x\"]"},
+       "TriggerClientEvent [string \"\", int 1, string \"x\"]"},
       {"client.TriggerEvent('\\u00e9v\\u00e9nement')",
-       "TriggerClientEvent[str:\"\\u00e9v\\u00e9nement\", int:0]"},
+       "TriggerClientEvent [string \"\u00e9v\u00e9nement\", int 0]"},
       {"client.TriggerEvent()", ""},
   };
   for (const Case& c : cases) {
@@ -94,7 +95,8 @@ TEST_F(ClientEventTest, EventsGoThroughTheMainFrameOrElseTheCallingFrame) {
     for (size_t i = 0; i < frames.size(); ++i) {
       std::vector<std::string> expected;
       if (i == c.through)
-        expected.push_back("TriggerClientEvent[str:\"ev\", int:1, dbl:1]");
+        expected.push_back(
+            "TriggerClientEvent [string \"ev\", int 1, double 1]");
       EXPECT_EQ(TakeSent(frames[i]), expected) << "frame " << i;
     }
   }
@@ -108,7 +110,7 @@ TEST_F(ClientEventTest, EventsArriveOnePerCallInCallOrder) {
   const std::vector<std::string> sent = TakeSent(main_);
   ASSERT_EQ(sent.size(), 10u);
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(sent[i], "TriggerClientEvent[str:\"tick\", int:1, dbl:" +
+    EXPECT_EQ(sent[i], "TriggerClientEvent [string \"tick\", int 1, double " +
                            std::to_string(i) + "]");
   }
 }

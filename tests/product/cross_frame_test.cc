@@ -44,12 +44,13 @@ TEST_F(CrossFrameTest, SubFrameCallsItsParentsClientWithItsOwnArrays) {
                 "[], new Array(2));"
                 "parent.uCef.triggerEvent('viaScript', [[null]]);"),
             "");
-  EXPECT_EQ(TakeSent(main_),
-            (std::vector<std::string>{
-                "TriggerClientEvent[str:\"fromSub\", int:3, "
-                "[dbl:1, [bool:true, str:\"x\"]], [], "
-                "[null, null]]",
-                "TriggerClientEvent[str:\"viaScript\", int:1, [null]]"}));
+  EXPECT_EQ(
+      TakeSent(main_),
+      (std::vector<std::string>{
+          "TriggerClientEvent [string \"fromSub\", int 3, "
+          "list [double 1, list [bool true, string \"x\"]], list [], "
+          "list [null, null]]",
+          "TriggerClientEvent [string \"viaScript\", int 1, list [null]]"}));
 }
 
 TEST_F(CrossFrameTest, ParentCallsItsSubFramesClient) {
@@ -60,8 +61,8 @@ TEST_F(CrossFrameTest, ParentCallsItsSubFramesClient) {
   // The sub-frame's client sends through the main frame like any other.
   EXPECT_EQ(TakeSent(main_),
             (std::vector<std::string>{
-                "TriggerClientEvent[str:\"down\", int:1, dbl:1]",
-                "TriggerClientEvent[str:\"direct\", int:0]"}));
+                "TriggerClientEvent [string \"down\", int 1, double 1]",
+                "TriggerClientEvent [string \"direct\", int 0]"}));
 }
 
 // CEF calls the handler while the function object lives; the handler's frame
@@ -72,8 +73,8 @@ TEST_F(CrossFrameTest, FunctionKeptAcrossItsFramesNavigationStillSends) {
   EXPECT_EQ(Run(main_, "kept('afterNavigation', [2]);"), "");
   EXPECT_EQ(TakeSent(main_),
             (std::vector<std::string>{
-                "TriggerClientEvent[str:\"afterNavigation\", int:1, "
-                "[dbl:2]]"}));
+                "TriggerClientEvent [string \"afterNavigation\", int 1, "
+                "list [double 2]]"}));
 }
 
 // A removed frame has no browser: nothing is sent, and nothing fails.

@@ -68,9 +68,9 @@ TEST_F(PageBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
                 "if (globalThis.marker) throw Error('old context');"
                 "client.TriggerEvent('b');"),
             "");
-  EXPECT_EQ(TakeSent(main_),
-            (std::vector<std::string>{"TriggerClientEvent[str:\"a\", int:0]",
-                                      "TriggerClientEvent[str:\"b\", int:0]"}));
+  EXPECT_EQ(TakeSent(main_), (std::vector<std::string>{
+                                 "TriggerClientEvent [string \"a\", int 0]",
+                                 "TriggerClientEvent [string \"b\", int 0]"}));
 }
 
 TEST_F(PageBridgeTest, SetUpReplacesAnyClientAndKeepsOnlyTheFrame) {
@@ -94,22 +94,24 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
   };
   const Case cases[] = {
       {"uCef.triggerEvent('chat', ['hi', true])",
-       "TriggerClientEvent[str:\"chat\", int:2, str:\"hi\", bool:true]"},
+       "TriggerClientEvent [string \"chat\", int 2, string \"hi\", bool true]"},
       {"uCef.triggerEvent('ping', [])",
-       "TriggerClientEvent[str:\"ping\", int:0]"},
+       "TriggerClientEvent [string \"ping\", int 0]"},
       {"uCef.triggerEvent('chars', 'ab')",
-       "TriggerClientEvent[str:\"chars\", int:2, str:\"a\", str:\"b\"]"},
+       "TriggerClientEvent [string \"chars\", int 2, string \"a\", string "
+       "\"b\"]"},
       {"uCef.triggerEvent('set', new Set([[1], null]))",
-       "TriggerClientEvent[str:\"set\", int:2, [dbl:1], null]"},
+       "TriggerClientEvent [string \"set\", int 2, list [double 1], null]"},
       // What CEF's values cannot hold: non-finite numbers, lone surrogates
       // (the event name's too), lengths from 2^31 up.
       {"client.TriggerEvent('n', NaN, [Infinity, 1], -Infinity)",
-       "TriggerClientEvent[str:\"n\", int:3, null, [null, dbl:1], null]"},
+       "TriggerClientEvent [string \"n\", int 3, null, list [null, double 1], "
+       "null]"},
       {"uCef.triggerEvent('a\\ud800', ['\\udc00b'])",
-       "TriggerClientEvent[str:\"a\\ufffd\", int:1, str:\"\\ufffdb\"]"},
+       "TriggerClientEvent [string \"a\ufffd\", int 1, string \"\ufffdb\"]"},
       {"const a = []; a.length = 2 ** 32 - 1; a[5] = 'x';"
        "uCef.triggerEvent('sparse', [a, 'after'])",
-       "TriggerClientEvent[str:\"sparse\", int:2, null, str:\"after\"]"},
+       "TriggerClientEvent [string \"sparse\", int 2, null, string \"after\"]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -132,17 +134,18 @@ TEST_F(PageBridgeTest, CrossSiteSubFrameCarriesEventsBothWaysThroughItself) {
   EXPECT_EQ(Run(sub_, page), "");
   EXPECT_EQ(
       TakeSent(cross_sub),
-      std::vector<std::string>{"TriggerClientEvent[str:\"ready\", int:0]"});
-  EXPECT_EQ(TakeSent(main_), std::vector<std::string>{
-                                 "TriggerClientEvent[str:\"ready\", int:0]"});
+      std::vector<std::string>{"TriggerClientEvent [string \"ready\", int 0]"});
+  EXPECT_EQ(
+      TakeSent(main_),
+      std::vector<std::string>{"TriggerClientEvent [string \"ready\", int 0]"});
 
   // The host answers in the frame that the event came through.
   EXPECT_EQ(Run(cross_sub,
                 "uCef.callFunction('{\"method\":\"greet\",\"args\":[\"x\"]}')"),
             "");
   EXPECT_EQ(TakeSent(cross_sub),
-            std::vector<std::string>{
-                "TriggerClientEvent[str:\"greeted\", int:1, str:\"hello x\"]"});
+            std::vector<std::string>{"TriggerClientEvent [string \"greeted\", "
+                                     "int 1, string \"hello x\"]"});
   EXPECT_TRUE(TakeSent(main_).empty());
   EXPECT_TRUE(TakeSent(sub_).empty());
 }

@@ -48,33 +48,33 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
   };
   // CEF answers IsDouble for every number, so every number is a double.
   const Case cases[] = {
-      {"true", "bool:true"},
-      {"false", "bool:false"},
-      {"0", "dbl:0"},
-      {"-0", "dbl:-0"},
-      {"-1", "dbl:-1"},
-      {"1.5", "dbl:1.5"},
-      {"2147483647", "dbl:2147483647"},
-      {"2147483648", "dbl:2147483648"},
-      {"4294967295", "dbl:4294967295"},
-      {"-2147483649", "dbl:-2147483649"},
-      {"2 ** 53 + 2", "dbl:9007199254740994"},
-      {"0.1", "dbl:0.10000000000000001"},
+      {"true", "bool true"},
+      {"false", "bool false"},
+      {"0", "double 0"},
+      {"-0", "double -0"},
+      {"-1", "double -1"},
+      {"1.5", "double 1.5"},
+      {"2147483647", "double 2147483647"},
+      {"2147483648", "double 2147483648"},
+      {"4294967295", "double 4294967295"},
+      {"-2147483649", "double -2147483649"},
+      {"2 ** 53 + 2", "double 9007199254740994"},
+      {"0.1", "double 0.1"},
       // CEF values have no room for these (nor has JSON).
       {"Infinity", "null"},
       {"-Infinity", "null"},
       {"NaN", "null"},
       {"[1, NaN, Infinity, -Infinity, 0 / 0, 2]",
-       "[dbl:1, null, null, null, null, dbl:2]"},
+       "list [double 1, null, null, null, null, double 2]"},
       {"null", "null"},
-      {"''", "str:\"\""},
-      {"'hi'", "str:\"hi\""},
-      {"'\\u00e9\\u4e2d'", "str:\"\\u00e9\\u4e2d\""},
-      {"'\\ud83d\\ude00'", "str:\"\\ud83d\\ude00\""},
+      {"''", "string \"\""},
+      {"'hi'", "string \"hi\""},
+      {"'\\u00e9\\u4e2d'", "string \"\u00e9\u4e2d\""},
+      {"'\\ud83d\\ude00'", "string \"\U0001f600\""},
       // Through UTF-8 a lone surrogate can only become U+FFFD.
-      {"'a\\ud800b'", "str:\"a\\ufffdb\""},
-      {"'\\udc00'", "str:\"\\ufffd\""},
-      {"'a\\u0000b'", "str:\"a\\u0000b\""},
+      {"'a\\ud800b'", "string \"a\ufffdb\""},
+      {"'\\udc00'", "string \"\ufffd\""},
+      {"'a\\u0000b'", "string \"a\\u0000b\""},
       // Kinds that are not carried: a value with no setter applied.
       {"undefined", "null"},
       {"({a: 1})", "null"},
@@ -82,34 +82,35 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
       {"new Date(0)", "null"},
       {"new String('boxed')", "null"},
       {"new Uint8Array(2)", "null"},
-      {"[]", "[]"},
-      {"[1, [2, [3]]]", "[dbl:1, [dbl:2, [dbl:3]]]"},
-      {"[1, undefined, 3]", "[dbl:1, null, dbl:3]"},
-      {"[1, , 3]", "[dbl:1, null, dbl:3]"},
+      {"[]", "list []"},
+      {"[1, [2, [3]]]", "list [double 1, list [double 2, list [double 3]]]"},
+      {"[1, undefined, 3]", "list [double 1, null, double 3]"},
+      {"[1, , 3]", "list [double 1, null, double 3]"},
       {"['x', true, null, {}, [], 'y']",
-       "[str:\"x\", bool:true, null, null, [], str:\"y\"]"},
+       "list [string \"x\", bool true, null, null, list [], string \"y\"]"},
       // Sharing is not a cycle.
-      {"(() => { const s = [7]; return [s, [s]]; })()", "[[dbl:7], [[dbl:7]]]"},
+      {"(() => { const s = [7]; return [s, [s]]; })()",
+       "list [list [double 7], list [list [double 7]]]"},
       // A cycle stops where the array recurs; the rest is converted.
       {"(() => { const a = [1]; a.push(a, 2); return a; })()",
-       "[dbl:1, null, dbl:2]"},
+       "list [double 1, null, double 2]"},
       {"(() => { const a = [1], b = ['b', a]; a.push(b); return a; })()",
-       "[dbl:1, [str:\"b\", null]]"},
+       "list [double 1, list [string \"b\", null]]"},
       // The length is read before every element and followed as it changes.
       {"(() => { const a = [1, 2];"
        "  Object.defineProperty(a, 0, {get() { a.push(3); return 0; }});"
        "  return a; })()",
-       "[dbl:0, dbl:2, dbl:3]"},
+       "list [double 0, double 2, double 3]"},
       {"(() => { const a = [1, 2, 3];"
        "  Object.defineProperty(a, 0, {get() { a.length = 1; return 0; },"
        "                               configurable: true});"
        "  return a; })()",
-       "[dbl:0]"},
+       "list [double 0]"},
       {"(() => { const a = [1, 2, 3];"
        "  Object.defineProperty(a, 1, {get() { a.length = 0; return 2; },"
        "                               configurable: true});"
        "  return a; })()",
-       "[dbl:1, dbl:2]"},
+       "list [double 1, double 2]"},
       // CEF reads lengths from 2^31 up as negative ints; a length past the
       // message's element bound is not walked either.
       {"(() => { const a = []; a.length = 2 ** 32 - 1; a[5] = 'x';"
@@ -117,10 +118,10 @@ TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
        "null"},
       {"(() => { const a = []; a.length = 2 ** 31; a[5] = 'x';"
        "  return [a, 'after']; })()",
-       "[null, str:\"after\"]"},
+       "list [null, string \"after\"]"},
       {"(() => { const a = []; a.length = 2 ** 31 - 1; a[5] = 'x';"
        "  return [1, a]; })()",
-       "[dbl:1, null]"},
+       "list [double 1, null]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -133,31 +134,39 @@ TEST_F(ValueConversionTest, ElementWhoseReadThrowsBecomesNull) {
                     "  Object.defineProperty(a, 2, {get() {"
                     "    throw new Error('boom'); }});"
                     "  return a; })()"),
-            "[dbl:1, dbl:2, null]");
+            "list [double 1, double 2, null]");
 }
 
-std::string Nested(int depth, const std::string& innermost) {
+// |innermost| in |depth| arrays, as a script writes them (opening "[") or
+// as the notation writes lists (opening "list [").
+std::string Nested(int depth,
+                   const std::string& innermost,
+                   const std::string& opening = "[") {
   std::string text = innermost;
   for (int i = 0; i < depth; ++i)
-    text = "[" + text + "]";
+    text = opening + text + "]";
   return text;
+}
+
+std::string NestedLists(int depth, const std::string& innermost) {
+  return Nested(depth, innermost, "list [");
 }
 
 TEST_F(ValueConversionTest, NestingIsCutOffBelowTheDepthLimit) {
   const int limit = V8Helpers::kMaxArrayDepth;
   // Exactly at the limit everything arrives.
-  EXPECT_EQ(Convert(Nested(limit, "1")), Nested(limit, "dbl:1"));
+  EXPECT_EQ(Convert(Nested(limit, "1")), NestedLists(limit, "double 1"));
   // One level more: the innermost array is stored as null.
-  EXPECT_EQ(Convert(Nested(limit + 1, "1")), Nested(limit, "null"));
+  EXPECT_EQ(Convert(Nested(limit + 1, "1")), NestedLists(limit, "null"));
   // Far deeper than any stack would take unbounded.
   std::string cut_off = "null";
   for (int i = 0; i < limit; ++i)
-    cut_off = "[" + cut_off + ", dbl:2]";
+    cut_off = "list [" + cut_off + ", double 2]";
   EXPECT_EQ(Convert("(() => { let a = [1]; for (let i = 0; i < 100000; ++i)"
                     "  a = [a, 2]; return a; })()"),
             cut_off);
   EXPECT_EQ(Convert(Nested(limit + 1, "1") + ".concat(['tail'])"),
-            "[" + Nested(limit - 1, "null") + ", str:\"tail\"]");
+            "list [" + NestedLists(limit - 1, "null") + ", string \"tail\"]");
 }
 
 TEST_F(ValueConversionTest, EmptyStringNeedsNoConversionCall) {
@@ -168,7 +177,7 @@ TEST_F(ValueConversionTest, EmptyStringNeedsNoConversionCall) {
       cefsim::GetStringConversionCounts();
   EXPECT_EQ(counts.utf8_to_utf16, 0);
   EXPECT_EQ(counts.utf16_to_utf8, 0);
-  EXPECT_EQ(ValueText(value), "str:\"\"");
+  EXPECT_EQ(ValueText(value), "string \"\"");
 }
 
 // Real CEF never reaches the IsUInt row; a scripted value does.
@@ -178,11 +187,11 @@ TEST(ValueConversionFakeTest, UnsignedValuesKeepTheirNumber) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, "int:0"},
-      {5, "int:5"},
-      {2147483647u, "int:2147483647"},
-      {2147483648u, "dbl:2147483648"},
-      {4294967295u, "dbl:4294967295"},
+      {0, "int 0"},
+      {5, "int 5"},
+      {2147483647u, "int 2147483647"},
+      {2147483648u, "double 2147483648"},
+      {4294967295u, "double 4294967295"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -207,14 +216,14 @@ TEST(ValueConversionFakeTest, TestsAreAskedInOrderAtMostOnce) {
          v->is_int = v->is_uint = true;
          v->int_value = -3;
        },
-       "int:-3",
+       "int -3",
        {"IsBool", "IsDouble", "IsInt"}},
       {"IsDouble wins over IsInt",
        [](FakeV8Value* v) {
          v->is_double = v->is_int = true;
          v->double_value = 2;
        },
-       "dbl:2",
+       "double 2",
        {"IsBool", "IsDouble"}},
       {"nothing answers: no setter",
        [](FakeV8Value*) {},
@@ -245,13 +254,13 @@ TEST(ValueConversionFakeTest, ArrayLengthIsReadBeforeEveryElement) {
     SCOPED_TRACE(n);
     CefRefPtr<FakeV8Value> array(new FakeV8Value());
     array->is_array = true;
-    std::string expected = "[";
+    std::string expected = "list [";
     for (int i = 0; i < n; ++i) {
       CefRefPtr<FakeV8Value> element(new FakeV8Value());
       element->is_int = true;
       element->int_value = i * 10;
       array->elements.push_back(element);
-      expected += (i ? ", int:" : "int:") + std::to_string(i * 10);
+      expected += (i ? ", int " : "int ") + std::to_string(i * 10);
     }
     EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), expected + "]");
     EXPECT_EQ(array->Calls("GetArrayLength"), n + 1);
@@ -280,7 +289,7 @@ TEST(ValueConversionFakeTest, NonFiniteNumbersAreStoredAsNull) {
     CefRefPtr<FakeV8Value> array(new FakeV8Value());
     array->is_array = true;
     array->elements = {value, value};
-    EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "[null, null]");
+    EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "list [null, null]");
   }
 }
 
@@ -402,7 +411,7 @@ TEST(ValueConversionFakeTest, ElementReadAsNullIsStoredAsNull) {
   last->is_bool = last->bool_value = true;
   // Last, so that no later element's padding could stand in for it.
   array->elements = {last, nullptr};
-  EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "[bool:true, null]");
+  EXPECT_EQ(ValueText(V8Helpers::ToCefValue(array)), "list [bool true, null]");
 }
 
 }  // namespace

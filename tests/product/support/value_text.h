@@ -1,5 +1,6 @@
-// Compact, typed text form of CEF values, so tests compare whole trees at
-// once: null, bool:true, int:2, dbl:1.5, str:"hi", [a, b], {k: v}, bin(3).
+// CEF values as text, so tests compare whole trees at once, in the one
+// notation of cefsim/test/value_text.h: null, bool true, int 2, double 1.5,
+// string "hi", list [a, b], dictionary {"k": v}.
 #ifndef TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
 #define TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
 
@@ -11,8 +12,7 @@
 namespace testing_support {
 
 std::string ValueText(CefRefPtr<CefValue> value);
-std::string ListText(CefRefPtr<CefListValue> list);
-// The message's name, then its argument list: TriggerClientEvent[...].
+// The message's name, then its argument list: TriggerClientEvent [...].
 std::string MessageText(CefRefPtr<CefProcessMessage> message);
 
 }  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "cefsim/host/value_text.h"
+#include "cefsim/test/value_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-namespace host {
+namespace cefsim {
 namespace {
 
-// Deeper nesting is shown as "...": the text is for people.
+// The demo's lines show nesting deeper than this as "...": they are for
+// people. Tests compare whole trees.
 constexpr int kMaxShownDepth = 16;
+constexpr int kWholeTree = 1 << 20;
 constexpr size_t kMaxShownBytes = 16;
 
 void AppendUtf8(uint32_t code_point, std::string* out) {
@@ -64,12 +66,13 @@ std::string Binary(CefRefPtr<CefBinaryValue> binary) {
   return text;
 }
 
-std::string DescribeList(CefRefPtr<CefListValue> list, int depth);
-std::string DescribeDictionary(CefRefPtr<CefDictionaryValue> dictionary,
-                               int depth);
+// |levels| more levels of nesting are shown in full.
+std::string DescribeListAt(CefRefPtr<CefListValue> list, int levels);
+std::string DescribeDictionaryAt(CefRefPtr<CefDictionaryValue> dictionary,
+                                 int levels);
 
 template <typename Container, typename Key>
-std::string Describe(Container& container, const Key& key, int depth) {
+std::string Describe(Container& container, const Key& key, int levels) {
   switch (container->GetType(key)) {
     case VTYPE_NULL:
       return "null";
@@ -84,31 +87,31 @@ std::string Describe(Container& container, const Key& key, int depth) {
     case VTYPE_BINARY:
       return Binary(container->GetBinary(key));
     case VTYPE_DICTIONARY:
-      return DescribeDictionary(container->GetDictionary(key), depth + 1);
+      return DescribeDictionaryAt(container->GetDictionary(key), levels - 1);
     case VTYPE_LIST:
-      return DescribeList(container->GetList(key), depth + 1);
+      return DescribeListAt(container->GetList(key), levels - 1);
     case VTYPE_INVALID:
       break;
   }
   return "invalid";
 }
 
-std::string DescribeList(CefRefPtr<CefListValue> list, int depth) {
-  if (depth > kMaxShownDepth)
+std::string DescribeListAt(CefRefPtr<CefListValue> list, int levels) {
+  if (levels < 0)
     return "list [...]";
   std::string text = "list [";
   const size_t size = list ? list->GetSize() : 0;
   for (size_t i = 0; i < size; ++i) {
     if (i > 0)
       text += ", ";
-    text += Describe(list, i, depth);
+    text += Describe(list, i, levels);
   }
   return text + "]";
 }
 
-std::string DescribeDictionary(CefRefPtr<CefDictionaryValue> dictionary,
-                               int depth) {
-  if (depth > kMaxShownDepth)
+std::string DescribeDictionaryAt(CefRefPtr<CefDictionaryValue> dictionary,
+                                 int levels) {
+  if (levels < 0)
     return "dictionary {...}";
   CefDictionaryValue::KeyList keys;
   if (dictionary)
@@ -118,10 +121,32 @@ std::string DescribeDictionary(CefRefPtr<CefDictionaryValue> dictionary,
     if (i > 0)
       text += ", ";
     text += QuoteText(keys[i].ToString16()) + ": " +
-            Describe(dictionary, keys[i], depth);
+            Describe(dictionary, keys[i], levels);
   }
   return text + "}";
 }
+
+// One CefValue read through the getters that lists and dictionaries have,
+// so that Describe serves it too.
+class SingleValue {
+ public:
+  explicit SingleValue(CefRefPtr<CefValue> value) : value_(value) {}
+  SingleValue* operator->() { return this; }
+
+  CefValueType GetType(int) { return value_->GetType(); }
+  bool GetBool(int) { return value_->GetBool(); }
+  int GetInt(int) { return value_->GetInt(); }
+  double GetDouble(int) { return value_->GetDouble(); }
+  CefString GetString(int) { return value_->GetString(); }
+  CefRefPtr<CefBinaryValue> GetBinary(int) { return value_->GetBinary(); }
+  CefRefPtr<CefDictionaryValue> GetDictionary(int) {
+    return value_->GetDictionary();
+  }
+  CefRefPtr<CefListValue> GetList(int) { return value_->GetList(); }
+
+ private:
+  CefRefPtr<CefValue> value_;
+};
 
 }  // namespace
 
@@ -149,8 +174,15 @@ std::string QuoteText(const std::u16string& text) {
   return out + "\"";
 }
 
-std::string DescribeEntry(CefRefPtr<CefListValue> list, size_t index) {
-  return Describe(list, index, 0);
+std::string DescribeValue(CefRefPtr<CefValue> value) {
+  if (!value)
+    return "null";
+  SingleValue single(value);
+  return Describe(single, 0, kWholeTree);
+}
+
+std::string DescribeList(CefRefPtr<CefListValue> list) {
+  return DescribeListAt(list, kWholeTree);
 }
 
 std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first) {
@@ -159,9 +191,9 @@ std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first) {
   for (size_t i = first; i < size; ++i) {
     if (i > first)
       text += ", ";
-    text += DescribeEntry(list, i);
+    text += Describe(list, i, kMaxShownDepth);
   }
   return text;
 }
 
-}  // namespace host
+}  // namespace cefsim
