@@ -1,7 +1,8 @@
 // An in-process render process: drives the application's render-process
-// handler the way CEF's renderer does, so that tests (and the host) can create
-// browsers, load frames and run scripts. Everything runs on the calling
-// thread, which plays the renderer thread. One at a time per process.
+// handler the way CEF's renderer does, so that tests, and the renderer that a
+// host drives over the channel, can create browsers, load frames and run
+// scripts. Everything runs on the calling thread, which plays the renderer
+// thread. One at a time per process.
 #ifndef CEFSIM_TEST_RENDER_PROCESS_H_
 #define CEFSIM_TEST_RENDER_PROCESS_H_
 
