@@ -10,7 +10,7 @@ Inputs (files in the run directory given as the first argument):
 The section bench/product-changes.md is copied in as it is.
 
 With --update-fuzz only the fuzzing section of bench/results.md is
-rewritten, from bench/fuzz-run.json (tools/fuzz.sh does this).
+rewritten, from fuzz/fuzz-run.json (tools/fuzz.sh does this).
 """
 
 import json
@@ -18,6 +18,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+FUZZ_DIR = os.path.join(os.path.dirname(HERE), "fuzz")
 
 # Pairs whose cost per element must grow no faster than the element count.
 # (title, small, large, whether the growth target applies)
@@ -333,7 +334,7 @@ def update_fuzz_section():
     text = open(target).read() if os.path.exists(target) else \
         "# Benchmark results\n\n"
     head = text.split(FUZZ_HEADING, 1)[0].rstrip() + "\n\n"
-    section = "\n".join(fuzz_section(load(HERE, "fuzz-run.json")))
+    section = "\n".join(fuzz_section(load(FUZZ_DIR, "fuzz-run.json")))
     with open(target, "w") as f:
         f.write(head + section)
     print(section)
@@ -350,7 +351,7 @@ def main():
     native = load(run_dir, "native.json")
     page = load(run_dir, "page.json")
     memory = load(run_dir, "memory.json")
-    fuzz = load(HERE, "fuzz-run.json")
+    fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
     out = ["# Benchmark results\n",
            "Written by `tools/bench.sh`; "

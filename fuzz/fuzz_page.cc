@@ -27,13 +27,13 @@ cefsim::ScriptResult FuzzPage::Run(const std::string& code) {
 }
 
 std::vector<CefRefPtr<CefProcessMessage>> FuzzPage::TakeSent() {
-  CefRefPtr<cefsim::Frame> frame = browser_->main_frame();
   std::vector<CefRefPtr<CefProcessMessage>> messages;
-  for (const cefsim::SentMessage& sent : frame->sent_messages()) {
+  for (const cefsim::SentMessage& sent : sent_.Take()) {
     Check(sent.target == PID_BROWSER, "a message not to the browser", "");
+    Check(sent.frame == browser_->GetMainFrame(),
+          "a message not through the main frame", "");
     messages.push_back(sent.message);
   }
-  frame->ClearSentMessages();
   return messages;
 }
 

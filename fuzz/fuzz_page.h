@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/script_result.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/script_result.h"
+#include "cefsim/test/sent_messages.h"
 
 namespace fuzz {
 
@@ -22,8 +23,7 @@ class FuzzPage {
   // Every so many runs the page is loaded again first: the old context's
   // world and its garbage go, which bounds the memory of a long run.
   cefsim::ScriptResult Run(const std::string& code);
-  // The messages sent through the main frame since the last call; the frame
-  // keeps none afterwards.
+  // The messages sent since the last call; none is kept afterwards.
   std::vector<CefRefPtr<CefProcessMessage>> TakeSent();
   // A fresh script context, so that no input sees what an earlier one left.
   void Reload();
@@ -31,6 +31,7 @@ class FuzzPage {
  private:
   FuzzPage();
 
+  cefsim::SentMessageRecorder sent_;
   CefRefPtr<bramble_app> app_;
   std::unique_ptr<cefsim::RenderProcess> process_;
   CefRefPtr<cefsim::Browser> browser_;

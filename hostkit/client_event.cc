@@ -4,9 +4,11 @@
 
 namespace hostkit {
 
-const char kClientEventMessageName[] = "TriggerClientEvent";
-
 namespace {
+
+using trigger_client_event::kArgumentCountIndex;
+using trigger_client_event::kEventNameIndex;
+using trigger_client_event::kFirstArgumentIndex;
 
 const char* TypeName(CefValueType type) {
   switch (type) {
@@ -49,33 +51,42 @@ DecodeResult DecodeClientEvent(CefRefPtr<CefProcessMessage> message) {
   if (!list)
     return Malformed("no argument list");
   const size_t size = list->GetSize();
-  if (size < 2) {
+  if (size < kFirstArgumentIndex) {
     return Malformed(std::to_string(size) +
                      " entries; needs at least the event name and the count");
   }
-  if (list->GetType(0) != VTYPE_STRING) {
-    return Malformed(std::string("entry 0 (event name) is ") +
-                     TypeName(list->GetType(0)) + ", not string");
+  const CefValueType name_type = list->GetType(kEventNameIndex);
+  if (name_type != VTYPE_STRING) {
+    return Malformed("entry " + std::to_string(kEventNameIndex) +
+                     " (event name) is " + TypeName(name_type) +
+                     ", not string");
   }
-  if (list->GetType(1) != VTYPE_INT) {
-    return Malformed(std::string("entry 1 (argument count) is ") +
-                     TypeName(list->GetType(1)) + ", not int");
+  const CefValueType count_type = list->GetType(kArgumentCountIndex);
+  if (count_type != VTYPE_INT) {
+    return Malformed("entry " + std::to_string(kArgumentCountIndex) +
+                     " (argument count) is " + TypeName(count_type) +
+                     ", not int");
   }
-  const int count = list->GetInt(1);
-  if (count < 0 || static_cast<size_t>(count) != size - 2) {
+  const int count = list->GetInt(kArgumentCountIndex);
+  const size_t arguments_size = size - kFirstArgumentIndex;
+  if (count < 0 || static_cast<size_t>(count) != arguments_size) {
     return Malformed("argument count " + std::to_string(count) + " but " +
-                     std::to_string(size - 2) + " arguments");
+                     std::to_string(arguments_size) + " arguments");
   }
 
   // A copy of its own: the host may keep or change it, and a received
   // message's list is read-only.
   CefRefPtr<CefListValue> arguments = list->Copy();
-  if (!arguments || !arguments->Remove(0) || !arguments->Remove(0))
+  if (!arguments)
     return Malformed("the arguments cannot be copied");
+  for (size_t i = 0; i < kFirstArgumentIndex; ++i) {
+    if (!arguments->Remove(0))
+      return Malformed("the arguments cannot be copied");
+  }
 
   DecodeResult result;
   result.status = DecodeStatus::kDecoded;
-  result.event.name = list->GetString(0);
+  result.event.name = list->GetString(kEventNameIndex);
   result.event.arguments = arguments;
   return result;
 }

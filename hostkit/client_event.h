@@ -7,12 +7,13 @@
 
 #include "include/cef_process_message.h"
 #include "include/cef_values.h"
+#include "message/trigger_client_event.h"
 
 namespace hostkit {
 
-// The message name. Its argument list holds the event name (string), the
-// number of event arguments (int), then the arguments.
-extern const char kClientEventMessageName[];
+// The message name; message/trigger_client_event.h has its layout.
+inline constexpr const auto& kClientEventMessageName =
+    trigger_client_event::kMessageName;
 
 struct ClientEvent {
   CefString name;

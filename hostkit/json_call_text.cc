@@ -88,6 +88,12 @@ void AppendDouble(double number, std::u16string& out) {
   AppendAscii(buffer, out);
 }
 
+// Written here rather than with CefWriteJSON: that takes the event as one
+// CefValue, copied together first, and answers a value with no JSON form (a
+// binary, too deep a nesting) with an empty string, where this writer names
+// the argument and the reason ("args[1][\"key\"]: binary value has no JSON
+// form"). The stand-in has no CefWriteJSON either (cef_parser.h), so the kit
+// is tested here as it ships.
 class JsonWriter {
  public:
   explicit JsonWriter(std::string root_path) : path_(std::move(root_path)) {}

@@ -10,19 +10,21 @@
 #   tools/demo.sh --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BRAMBLE_DEMO_BUILD:-build/demo}
+# A build tree of CMakePresets.json; the test suite passes its own.
+preset=${BRAMBLE_DEMO_PRESET:-demo}
+build=build/$preset
 
 bash tools/install-deps.sh
 mkdir -p "$build"
 # The build log is shown only when the build fails.
-if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+if ! { cmake --preset "$preset" &&
        cmake --build "$build" --target bramble_host bramble_subprocess; } \
        >"$build/demo-build.log" 2>&1; then
   cat "$build/demo-build.log"
   exit 1
 fi
 
-host=("$build/host/bramble_host" "--exe=$build/bramble_subprocess")
+host=("$build/demo/bramble_host" "--exe=$build/bramble_subprocess")
 if [ $# -gt 0 ]; then
   exec "${host[@]}" "$@"
 fi

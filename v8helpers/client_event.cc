@@ -7,13 +7,13 @@
 
 namespace V8Helpers {
 
-const char kTriggerClientEventMessage[] = "TriggerClientEvent";
-
 void TriggerEventCallback(CefRefPtr<CefFrame> frame,
                           const CefV8ValueList& arguments) {
   if (arguments.empty())
     return;
-  // Built in full before the frame is asked for anything.
+  // Built in full before the frame is asked for anything: converting the
+  // arguments runs page script (array getters), which may remove this frame
+  // or close its browser, and the route must be the one that holds after it.
   CefRefPtr<CefProcessMessage> message =
       CreateProcessMessage(kTriggerClientEventMessage, arguments);
   CefRefPtr<CefBrowser> browser = frame->GetBrowser();

@@ -4,11 +4,13 @@
 
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
+#include "message/trigger_client_event.h"
 
 namespace V8Helpers {
 
 // Name of the one process message this executable sends.
-extern const char kTriggerClientEventMessage[];
+inline constexpr const auto& kTriggerClientEventMessage =
+    trigger_client_event::kMessageName;
 
 // Sends "TriggerClientEvent" built from |arguments| to the browser process
 // through the main frame of |frame|'s browser, also when |frame| is a

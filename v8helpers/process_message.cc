@@ -1,5 +1,6 @@
 #include "v8helpers/process_message.h"
 
+#include "message/trigger_client_event.h"
 #include "v8helpers/value_conversion.h"
 
 namespace V8Helpers {
@@ -11,13 +12,16 @@ CefRefPtr<CefProcessMessage> CreateProcessMessage(
       CefProcessMessage::Create(CefString(name));
   CefRefPtr<CefListValue> list = message->GetArgumentList();
 
+  using trigger_client_event::kArgumentCountIndex;
+  using trigger_client_event::kEventNameIndex;
+  using trigger_client_event::kFirstArgumentIndex;
   // Whatever the first argument is, its string value names the event.
-  list->SetString(0, arguments[0]->GetStringValue());
+  list->SetString(kEventNameIndex, arguments[0]->GetStringValue());
   const int count = static_cast<int>(arguments.size());
-  list->SetInt(1, count - 1);
+  list->SetInt(kArgumentCountIndex, count - 1);
   ElementBudget budget;
   for (int i = 1; i < count; ++i)
-    StoreAsCefValue(arguments[i], list, i + 1, budget);
+    StoreAsCefValue(arguments[i], list, kFirstArgumentIndex + i - 1, budget);
   return message;
 }
 

@@ -9,13 +9,13 @@
 
 namespace V8Helpers {
 
-// A new message |name| whose argument list holds, for n script arguments:
-//   0      the string value of arguments[0] (the event name),
-//   1      n - 1, the number of event arguments, as an int,
-//   i + 1  what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1,
-//          except that all arguments share one ElementBudget: once their
-//          arrays' elements would pass kMaxMessageElements, the array being
-//          converted is stored as null and the other arguments as usual.
+// A new message |name| whose argument list is laid out as
+// message/trigger_client_event.h says, for n script arguments: the string
+// value of arguments[0] (the event name), n - 1 (the number of event
+// arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1,
+// except that all arguments share one ElementBudget: once their arrays'
+// elements would pass kMaxMessageElements, the array being converted is
+// stored as null and the other arguments as usual.
 // |name| is UTF-8 and not empty; |arguments| is not empty.
 CefRefPtr<CefProcessMessage> CreateProcessMessage(
     const std::string& name,

@@ -4,7 +4,7 @@
 
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "host/renderer_host.h"
+#include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
 

@@ -3,9 +3,10 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 
@@ -14,6 +15,7 @@ namespace bench {
 InProcessRunFigures RunInProcess(const EventRunPlan& plan) {
   InProcessRunFigures figures;
   {
+    cefsim::SentMessageRecorder recorder;
     CefRefPtr<bramble_app> app(new bramble_app());
     cefsim::RenderProcess process(app);
     process.Start();
@@ -26,8 +28,7 @@ InProcessRunFigures RunInProcess(const EventRunPlan& plan) {
     // the native call that sends the message.
     auto raise = [&](int first, int count) {
       process.ExecuteJavaScript(frame, RaiseEventsScript(first, count));
-      std::vector<cefsim::SentMessage> sent = frame->sent_messages();
-      frame->ClearSentMessages();
+      std::vector<cefsim::SentMessage> sent = recorder.Take();
       for (const cefsim::SentMessage& message : sent) {
         hostkit::DecodeResult decoded =
             hostkit::DecodeClientEvent(message.message);

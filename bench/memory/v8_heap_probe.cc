@@ -16,9 +16,10 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/process_memory.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  cefsim::SentMessageRecorder recorder;
   CefRefPtr<bramble_app> app(new bramble_app());
   cefsim::RenderProcess process(app);
   process.Start();
@@ -85,8 +87,7 @@ int main(int argc, char** argv) {
       return;
     }
     process.ExecuteJavaScript(frame, bench::RaiseEventsScript(first, kBatch));
-    std::vector<cefsim::SentMessage> sent = frame->sent_messages();
-    frame->ClearSentMessages();
+    std::vector<cefsim::SentMessage> sent = recorder.Take();
     if (mode == "page-to-host")
       return;
     for (const cefsim::SentMessage& message : sent) {

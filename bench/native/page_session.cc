@@ -64,14 +64,11 @@ CefRefPtr<CefFrame> PageSession::main_frame() const {
 }
 
 size_t PageSession::TakeSentMessages() {
-  CefRefPtr<cefsim::Frame> frame = browser_->main_frame();
-  const size_t count = frame->sent_messages().size();
-  frame->ClearSentMessages();
-  return count;
+  return sent_.Take().size();
 }
 
 CefRefPtr<CefProcessMessage> PageSession::LastSentMessage() const {
-  const auto& sent = browser_->main_frame()->sent_messages();
+  const auto& sent = sent_.messages();
   return sent.empty() ? nullptr : sent.back().message;
 }
 

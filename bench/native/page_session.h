@@ -9,8 +9,9 @@
 
 #include "app/bramble_app.h"
 #include "bench/native/payload.h"
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
 
@@ -42,6 +43,7 @@ class PageSession {
   CefRefPtr<CefProcessMessage> LastSentMessage() const;
 
  private:
+  cefsim::SentMessageRecorder sent_;
   CefRefPtr<bramble_app> app_;
   std::unique_ptr<cefsim::RenderProcess> process_;
   CefRefPtr<cefsim::Browser> browser_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/extensions.h"
+#include "cefsim/test/extensions.h"
 #include "include/cef_app.h"
 #include "test_app.h"
 

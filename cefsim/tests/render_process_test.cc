@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/render_process.h"
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "include/cef_process_message.h"
 #include "test_app.h"
 
@@ -66,7 +67,6 @@ class RenderProcessTest : public CefsimTest {
     process_.reset();
     EXPECT_TRUE(app_->HasOneRef());
     app_ = nullptr;
-    cefsim::SetProcessMessageSink(nullptr);
     CefsimTest::TearDown();
   }
 
@@ -277,11 +277,7 @@ TEST_F(RenderProcessTest, BrowsersGiveOutOnlyTheirLocalFrames) {
 }
 
 TEST_F(RenderProcessTest, RemoteMainFrameHasNoContextAndSendsNothing) {
-  std::vector<int64> senders;
-  cefsim::SetProcessMessageSink([&](CefRefPtr<CefFrame> frame, CefProcessId,
-                                    CefRefPtr<CefProcessMessage>) {
-    senders.push_back(frame->GetIdentifier());
-  });
+  cefsim::SentMessageRecorder recorder;
   process_->Start();
   CefRefPtr<cefsim::Browser> browser =
       process_->CreateBrowser(1, cefsim::MainFrame::kRemote);
@@ -298,7 +294,9 @@ TEST_F(RenderProcessTest, RemoteMainFrameHasNoContextAndSendsNothing) {
 
   main->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("lost"));
   sub->SendProcessMessage(PID_BROWSER, CefProcessMessage::Create("sent"));
-  EXPECT_EQ(std::vector<int64>{sub->GetIdentifier()}, senders);
+  const std::vector<cefsim::SentMessage> sent = recorder.Take();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(sub.get(), sent[0].frame.get());
 
   process_->CloseBrowser(browser);
   EXPECT_EQ(1, app_->CallCount("OnContextReleased"));
@@ -358,15 +356,8 @@ TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
   EXPECT_EQ("2", ok.value);
 }
 
-TEST_F(RenderProcessTest, MessagesAreRecordedAndPassedToTheSink) {
-  std::vector<std::string> sunk;
-  cefsim::SetProcessMessageSink([&](CefRefPtr<CefFrame> frame,
-                                    CefProcessId target,
-                                    CefRefPtr<CefProcessMessage> message) {
-    sunk.push_back(message->GetName().ToString() + "@" +
-                   std::to_string(frame->GetIdentifier()) +
-                   (target == PID_BROWSER ? ">browser" : ">renderer"));
-  });
+TEST_F(RenderProcessTest, SentMessagesReachTheSinkWithTheFrameTheyWentThrough) {
+  cefsim::SentMessageRecorder recorder;
   int live_handlers = 0;
   app_->on_context_created = [&](CefRefPtr<CefFrame> frame,
                                  CefRefPtr<CefV8Context> context) {
@@ -386,17 +377,16 @@ TEST_F(RenderProcessTest, MessagesAreRecordedAndPassedToTheSink) {
   process_->ExecuteJavaScript(main, "send('from main')");
 
   // Everything goes out through the main frame.
-  EXPECT_TRUE(sub->sent_messages().empty());
-  ASSERT_EQ(2u, main->sent_messages().size());
-  EXPECT_EQ(PID_BROWSER, main->sent_messages()[0].target);
-  EXPECT_EQ("from sub", main->sent_messages()[0]
-                            .message->GetArgumentList()
-                            ->GetString(0)
-                            .ToString());
-  const std::string main_id = std::to_string(main->GetIdentifier());
-  EXPECT_EQ((std::vector<std::string>{"Send@" + main_id + ">browser",
-                                      "Send@" + main_id + ">browser"}),
-            sunk);
+  std::vector<cefsim::SentMessage> sent = recorder.Take();
+  ASSERT_EQ(2u, sent.size());
+  for (const cefsim::SentMessage& message : sent) {
+    EXPECT_EQ(main, message.frame.get());
+    EXPECT_EQ(PID_BROWSER, message.target);
+    EXPECT_EQ("Send", message.message->GetName().ToString());
+  }
+  EXPECT_EQ("from sub",
+            sent[0].message->GetArgumentList()->GetString(0).ToString());
+  sent.clear();
 
   // Handlers hold their frames and a script value; closing the browser
   // finalizes them, and then nothing of the stand-in is left but what this
@@ -406,6 +396,21 @@ TEST_F(RenderProcessTest, MessagesAreRecordedAndPassedToTheSink) {
   EXPECT_EQ(0, live_handlers);
   browser = nullptr;
   EXPECT_EQ(0, cefsim::LiveObjectCount());
+}
+
+// A frame hands what it sends to the sink and keeps nothing of it: without
+// a sink the message is gone once the sender drops it.
+TEST_F(RenderProcessTest, FramesKeepNothingTheySend) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  const int before = cefsim::LiveObjectCount();
+  for (int i = 0; i < 3; ++i) {
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("kept?");
+    message->GetArgumentList()->SetString(0, "x");
+    browser->GetMainFrame()->SendProcessMessage(PID_BROWSER, message);
+  }
+  EXPECT_EQ(before, cefsim::LiveObjectCount());
+  process_->CloseBrowser(browser);
 }
 
 // The host must ask for them, as CEF's settings do; the page's own console

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cefsim/render_process.h"
+#include "cefsim/test/render_process.h"
 #include "include/cef_v8.h"
 #include "test_app.h"
 

@@ -1,7 +1,7 @@
 #include <ostream>
 #include <string>
 
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
 #include "gtest/gtest.h"
 #include "include/internal/cef_string.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/testing.h"
+#include "cefsim/test/counters.h"
 #include "gtest/gtest.h"
 #include "include/cef_app.h"
 

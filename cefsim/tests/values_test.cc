@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/browser.h"
-#include "cefsim/render_process.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
+#include "cefsim/test/sent_messages.h"
 #include "include/cef_process_message.h"
 #include "include/cef_values.h"
 #include "test_app.h"
@@ -701,8 +702,8 @@ TEST_F(ProcessMessageTest, NewMessageHasAnUnownedListAndCopiesAreOthers) {
 }
 
 // A frame takes the arguments out of the message it sends: the message and
-// every handle into its arguments are invalid after. The frame records, and
-// passes on, what the browser process gets: the same arguments, read-only.
+// every handle into its arguments are invalid after. The frame passes on
+// what the browser process gets: the same arguments, read-only.
 TEST_F(ProcessMessageTest, SendingTakesTheArgumentsAway) {
   struct Case {
     const char* name;
@@ -717,11 +718,8 @@ TEST_F(ProcessMessageTest, SendingTakesTheArgumentsAway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<CefRefPtr<CefProcessMessage>> passed_on;
-    cefsim::SetProcessMessageSink([&](CefRefPtr<CefFrame>, CefProcessId,
-                                      CefRefPtr<CefProcessMessage> message) {
-      passed_on.push_back(message);
-    });
+    cefsim::SentMessageRecorder recorder;
+    const std::vector<cefsim::SentMessage>& passed_on = recorder.messages();
     CefRefPtr<cefsim_test::TestApp> app(new cefsim_test::TestApp());
     {
       cefsim::RenderProcess process(app);
@@ -742,13 +740,11 @@ TEST_F(ProcessMessageTest, SendingTakesTheArgumentsAway) {
       EXPECT_FALSE(arguments->IsValid());
       EXPECT_FALSE(inner->IsValid());
       EXPECT_EQ(nullptr, message->Copy());
-      ASSERT_EQ(c.arrives ? 1u : 0u, frame->sent_messages().size());
       ASSERT_EQ(c.arrives ? 1u : 0u, passed_on.size());
       if (c.arrives) {
-        CefRefPtr<CefProcessMessage> received =
-            frame->sent_messages()[0].message;
-        EXPECT_EQ(received.get(), passed_on[0].get());
-        EXPECT_EQ(PID_BROWSER, frame->sent_messages()[0].target);
+        CefRefPtr<CefProcessMessage> received = passed_on[0].message;
+        EXPECT_EQ(frame.get(), passed_on[0].frame.get());
+        EXPECT_EQ(PID_BROWSER, passed_on[0].target);
         EXPECT_EQ("ev", received->GetName().ToString());
         EXPECT_TRUE(received->IsValid());
         EXPECT_TRUE(received->IsReadOnly());
@@ -768,11 +764,9 @@ TEST_F(ProcessMessageTest, SendingTakesTheArgumentsAway) {
       // Sending it again sends nothing.
       frame->SendProcessMessage(PID_BROWSER, message);
       EXPECT_EQ(c.arrives ? 1u : 0u, passed_on.size());
-      frame->ClearSentMessages();
-      passed_on.clear();
+      recorder.Take();
       process.CloseBrowser(browser);
     }
-    cefsim::SetProcessMessageSink(nullptr);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cefsim/v8_platform.h"
+#include "cefsim/test/v8_platform.h"
 
 namespace hostkit_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/child_process.h"
+#include "cefsim/host/child_process.h"
 #include "tests/e2e/renderer_fixture.h"
 
 namespace e2e {
@@ -44,9 +44,10 @@ struct BadInput {
 };
 
 void ExpectRejected(host::RendererHost& renderer, const BadInput& input) {
-  ASSERT_TRUE(renderer.SendBytes(input.bytes)) << renderer.error();
+  ASSERT_TRUE(renderer.session_for_testing().SendRawBytes(input.bytes))
+      << renderer.error();
   if (input.close_after)
-    renderer.CloseChannel();
+    renderer.session_for_testing().CloseChannel();
   const host::ExitStatus status = renderer.WaitForExit();
   EXPECT_TRUE(status.exited) << "signal " << status.signal;
   EXPECT_FALSE(status.timed_out);
@@ -178,7 +179,7 @@ TEST_F(BadInputTest, HandshakeMustBeAHelloOfThisVersion) {
     options.handshake = false;
     ASSERT_TRUE(renderer.Start(options)) << renderer.error();
     if (input.bytes.empty()) {
-      renderer.CloseChannel();
+      renderer.session_for_testing().CloseChannel();
       EXPECT_EQ(renderer.WaitForExit().code, channel::kExitHostLost);
       EXPECT_NE(renderer.StandardError().find(input.reason), std::string::npos)
           << renderer.StandardError();

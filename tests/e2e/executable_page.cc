@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/host/renderer_host.h"
 #include "gtest/gtest.h"
-#include "host/renderer_host.h"
 #include "tests/e2e/renderer_fixture.h"
 
 namespace e2e {
 namespace {
 
-class ExecutablePage : public hostkit_test::PageConnection {
+class ExecutablePage : public round_trip::PageConnection {
  public:
   ExecutablePage() {
     char name[] = "/tmp/bramble-e2e-page-XXXXXX";
@@ -37,7 +37,7 @@ class ExecutablePage : public hostkit_test::PageConnection {
     std::filesystem::remove_all(directory_, ignored);
   }
 
-  hostkit_test::PageScriptResult RunPageScript(
+  round_trip::PageScriptResult RunPageScript(
       const std::string& code) override {
     // Scripts the host handed to the frame meanwhile run first, as in CEF.
     EXPECT_TRUE(host_.WaitForPending()) << host_.error();
@@ -48,9 +48,9 @@ class ExecutablePage : public hostkit_test::PageConnection {
     return {outcome.ok, outcome.value, outcome.exception};
   }
 
-  std::vector<hostkit_test::ReceivedMessage> TakeMessages() override {
+  std::vector<round_trip::ReceivedMessage> TakeMessages() override {
     EXPECT_TRUE(host_.WaitForPending()) << host_.error();
-    std::vector<hostkit_test::ReceivedMessage> received;
+    std::vector<round_trip::ReceivedMessage> received;
     for (const host::ReceivedMessage& message : host_.TakeMessages())
       received.push_back({message.frame.get(), message.message});
     return received;
@@ -64,7 +64,7 @@ class ExecutablePage : public hostkit_test::PageConnection {
 
 }  // namespace
 
-std::unique_ptr<hostkit_test::PageConnection> CreateExecutablePage() {
+std::unique_ptr<round_trip::PageConnection> CreateExecutablePage() {
   return std::make_unique<ExecutablePage>();
 }
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "hostkit/tests/page_connection.h"
+#include "tests/round_trip/page_connection.h"
 
 namespace e2e {
 
 // A loaded main frame in a new renderer; test failures on the way are
 // reported through GoogleTest.
-std::unique_ptr<hostkit_test::PageConnection> CreateExecutablePage();
+std::unique_ptr<round_trip::PageConnection> CreateExecutablePage();
 
 }  // namespace e2e
 

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "host/child_process.h"
+#include "cefsim/host/child_process.h"
 #include "tests/e2e/renderer_fixture.h"
 
 namespace e2e {
@@ -74,8 +75,9 @@ TEST_F(ProcessTest, FinalCommandLineHasTheFileAccessSwitch) {
   }
 }
 
-// Started the way CEF starts its other subprocesses: no channel.
-TEST_F(ProcessTest, ExitCodesOfProcessesWithoutAHost) {
+// Started the way CEF starts its other subprocesses: no channel. Each one
+// creates cef.log, or empties it when it holds text, and leaves it empty.
+TEST_F(ProcessTest, ProcessesWithoutAHostEndWithTheirCodeAndAnEmptyLog) {
   struct Case {
     std::vector<std::string> arguments;
     int exit_code;
@@ -89,6 +91,46 @@ TEST_F(ProcessTest, ExitCodesOfProcessesWithoutAHost) {
       // A renderer without the channel switch initializes and ends.
       {{"--type=renderer"}, 0},
   };
+  const std::string log = directory_ + "/cef.log";
+  for (const Case& c : cases) {
+    for (const bool held_text : {false, true}) {
+      SCOPED_TRACE((c.arguments.empty() ? "no type" : c.arguments[0]) +
+                   (held_text ? ", cef.log held text" : ", no cef.log"));
+      if (held_text)
+        std::ofstream(log) << "text from an earlier run\n";
+      else
+        std::remove(log.c_str());
+      host::ChildProcess child;
+      std::string error;
+      ASSERT_TRUE(child.Start({BRAMBLE_SUBPROCESS, c.arguments, directory_, -1},
+                              &error))
+          << error;
+      const host::ExitStatus status =
+          child.WaitForExit(std::chrono::seconds(30));
+      EXPECT_TRUE(status.exited) << "signal " << status.signal;
+      EXPECT_EQ(status.code, c.exit_code);
+      EXPECT_EQ(child.StandardError(), "");
+      EXPECT_EQ(FileSize(log), 0);
+    }
+  }
+}
+
+// A directory of that name makes the open fail, even for root: the process
+// runs as it would with the file.
+TEST_F(ProcessTest, RunsOnWhenTheLogFileCannotBeOpened) {
+  const std::string log = directory_ + "/cef.log";
+  ASSERT_EQ(mkdir(log.c_str(), 0755), 0);
+  const std::string out = directory_ + "/command-line.txt";
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"--type=gpu-process", "--cefsim-exit-code=42",
+        "--cefsim-command-line-out=" + out},
+       42},
+      {{}, 255},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "no type" : c.arguments[0]);
     host::ChildProcess child;
@@ -99,8 +141,12 @@ TEST_F(ProcessTest, ExitCodesOfProcessesWithoutAHost) {
     const host::ExitStatus status = child.WaitForExit(std::chrono::seconds(30));
     EXPECT_TRUE(status.exited) << "signal " << status.signal;
     EXPECT_EQ(status.code, c.exit_code);
-    EXPECT_EQ(child.StandardError(), "");
   }
+  std::ifstream written(out);
+  const std::string argv((std::istreambuf_iterator<char>(written)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(argv.find(kFileAccessSwitch), std::string::npos)
+      << "the application object still ran: " << argv;
 }
 
 TEST_F(ProcessTest, CleanQuitEndsWithZero) {
@@ -147,10 +193,10 @@ TEST_F(ProcessTest, LostHostEndsTheRendererWithAReason) {
                     browser->GetMainFrame()->GetIdentifier(), Utf16(c.script),
                     u"bulk.js", 1}},
             &bytes, &error));
-        ASSERT_TRUE(renderer.SendBytes(bytes));
+        ASSERT_TRUE(renderer.session_for_testing().SendRawBytes(bytes));
       }
     }
-    renderer.CloseChannel();
+    renderer.session_for_testing().CloseChannel();
     const host::ExitStatus status = renderer.WaitForExit();
     EXPECT_TRUE(status.exited) << "signal " << status.signal;
     EXPECT_EQ(status.code, cefsim::channel::kExitHostLost);

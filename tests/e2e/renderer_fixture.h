@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/host/renderer_host.h"
 #include "gtest/gtest.h"
-#include "host/renderer_host.h"
 
 namespace e2e {
 

@@ -1,14 +1,14 @@
 // The host kit's round trip through the real executable: the page runs in a
 // render process of its own, and the kit's answers go back over the channel.
-#include "hostkit/tests/round_trip_test.h"
 #include "tests/e2e/executable_page.h"
+#include "tests/round_trip/round_trip_test.h"
 
 namespace e2e {
 namespace {
 
-using hostkit_test::PageKind;
-using hostkit_test::PageKindName;
-using hostkit_test::RoundTripTest;
+using round_trip::PageKind;
+using round_trip::PageKindName;
+using round_trip::RoundTripTest;
 
 INSTANTIATE_TEST_SUITE_P(Pages,
                          RoundTripTest,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Native build and the GoogleTest suites over the CEF stand-in.
+# Native build, and the GoogleTest suites that start no process: the
+# stand-in's, the host kit's, the product's over the stand-in in this
+# process, and the demo program's options.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release
-ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release
+ctest --preset release -L unit -j "$(nproc)"

@@ -5,11 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/win32
 
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBRAMBLE_TESTS=OFF >/dev/null
+cmake --preset win32 >/dev/null
 # The build log is shown only when the build fails.
-if ! cmake --build "$build" >"$build/build.log" 2>&1; then
+if ! cmake --build --preset win32 >"$build/build.log" 2>&1; then
   cat "$build/build.log"
   exit 1
 fi

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # The reference counts of bramble_app and V8Helpers::CV8Handler, taken and
-# dropped from many threads at once, under ThreadSanitizer (clang).
+# dropped from many threads at once, under ThreadSanitizer (clang). A project
+# of its own, with its own presets (tests/tsan/CMakePresets.json).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=build/tsan
-CC=clang CXX=clang++ cmake -S tests/tsan -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$build" --target ref_count_race_test
+cd "$(dirname "$0")/../../tests/tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  "$build/ref_count_race_test"
+  ../../build/tsan/ref_count_race_test

@@ -1,4 +1,4 @@
-#include "engine/engine.h"
+#include "cefsim/src/engine/engine.h"
 
 #include <libplatform/libplatform.h>
 
@@ -7,12 +7,12 @@
 #include <map>
 #include <string>
 
-#include "cefsim/extensions.h"
-#include "cefsim/v8_platform.h"
-#include "engine/v8_context_impl.h"
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_strings.h"
-#include "utf.h"
+#include "cefsim/src/common/utf.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/test/extensions.h"
+#include "cefsim/test/v8_platform.h"
 
 namespace cefsim {
 namespace internal {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "cefsim/browser.h"
-#include "script_engine.h"
+#include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/test/browser.h"
 
 namespace cefsim {
 namespace internal {

@@ -1,12 +1,12 @@
 // The render process's script contexts on V8: one per frame and document,
 // each with the frame's window names (window, self, parent, top, frames)
 // pointing at the globals of the frames around it.
-#include "cefsim/browser.h"
-#include "engine/engine.h"
-#include "engine/v8_context_impl.h"
-#include "engine/v8_strings.h"
-#include "script_engine.h"
-#include "utf.h"
+#include "cefsim/src/common/utf.h"
+#include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/test/browser.h"
 
 namespace cefsim {
 namespace internal {
@@ -25,30 +25,29 @@ ContextRecord* RecordOfHolder(const v8::PropertyCallbackInfo<v8::Value>& info) {
   return static_cast<ContextRecord*>(info.Data().As<v8::External>()->Value());
 }
 
-void GetParent(v8::Local<v8::Name>,
-               const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ContextRecord* record = RecordOfHolder(info);
-  v8::Isolate* isolate = info.GetIsolate();
-  if (!record->frame) {
-    info.GetReturnValue().SetNull();
-    return;
-  }
-  CefRefPtr<CefFrame> parent = record->frame->GetParent();
-  info.GetReturnValue().Set(GlobalOf(isolate, parent ? parent : record->frame));
+// What `parent` and `top` name: the frame itself where it has none.
+CefRefPtr<CefFrame> ParentOf(CefRefPtr<CefFrame> frame) {
+  CefRefPtr<CefFrame> parent = frame->GetParent();
+  return parent ? parent : frame;
 }
 
-void GetTop(v8::Local<v8::Name>,
-            const v8::PropertyCallbackInfo<v8::Value>& info) {
+CefRefPtr<CefFrame> TopOf(CefRefPtr<CefFrame> frame) {
+  while (CefRefPtr<CefFrame> parent = frame->GetParent())
+    frame = parent;
+  return frame;
+}
+
+// A detached frame's window names no other.
+template <CefRefPtr<CefFrame> (*Relative)(CefRefPtr<CefFrame>)>
+void GetRelative(v8::Local<v8::Name>,
+                 const v8::PropertyCallbackInfo<v8::Value>& info) {
   ContextRecord* record = RecordOfHolder(info);
-  v8::Isolate* isolate = info.GetIsolate();
   if (!record->frame) {
     info.GetReturnValue().SetNull();
     return;
   }
-  CefRefPtr<CefFrame> top = record->frame;
-  while (CefRefPtr<CefFrame> parent = top->GetParent())
-    top = parent;
-  info.GetReturnValue().Set(GlobalOf(isolate, top));
+  info.GetReturnValue().Set(
+      GlobalOf(info.GetIsolate(), Relative(record->frame)));
 }
 
 // The globals of the frame's children, in document order.
@@ -87,11 +86,12 @@ void DefineWindowNames(v8::Local<v8::Context> context, ContextRecord* record) {
   }
   v8::Local<v8::External> data = v8::External::New(isolate, record);
   global
-      ->SetAccessor(context, ToV8String(isolate, "parent"), GetParent, nullptr,
-                    data)
+      ->SetAccessor(context, ToV8String(isolate, "parent"),
+                    GetRelative<ParentOf>, nullptr, data)
       .Check();
   global
-      ->SetAccessor(context, ToV8String(isolate, "top"), GetTop, nullptr, data)
+      ->SetAccessor(context, ToV8String(isolate, "top"), GetRelative<TopOf>,
+                    nullptr, data)
       .Check();
   global
       ->SetAccessor(context, ToV8String(isolate, "frames"), GetFrames, nullptr,

@@ -1,8 +1,8 @@
-#include "engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_context_impl.h"
 
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_strings.h"
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 
 namespace cefsim {
 namespace internal {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "cefsim/ref_counted.h"
-#include "engine/engine.h"
+#include "cefsim/src/common/ref_counted.h"
+#include "cefsim/src/engine/engine.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "cefsim/ref_counted.h"
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_strings.h"
+#include "cefsim/src/common/ref_counted.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_strings.h"
 
 namespace cefsim {
 namespace internal {

@@ -1,11 +1,11 @@
 // The CEF objects behind a function or an intercepted object live in a
 // record that V8 hands back to every callback. The record goes when V8
 // collects the object, or when the engine stops.
-#include "engine/v8_function.h"
+#include "cefsim/src/engine/v8_function.h"
 
-#include "engine/engine.h"
-#include "engine/v8_strings.h"
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 
 namespace cefsim {
 namespace internal {
@@ -69,6 +69,26 @@ T* Unwrap(v8::Local<v8::Value> data) {
   return static_cast<T*>(data.As<v8::External>()->Value());
 }
 
+// What a handler or an interceptor answered: its exception text thrown as an
+// Error, else its value returned, else nothing set.
+template <typename Info>
+void Answer(const Info& info,
+            const CefString& exception,
+            const CefRefPtr<CefV8Value>& retval) {
+  v8::Isolate* isolate = info.GetIsolate();
+  if (!exception.empty()) {
+    isolate->ThrowException(
+        v8::Exception::Error(ToV8String(isolate, exception)));
+    return;
+  }
+  V8ValueImpl* result = AsValueImpl(retval);
+  v8::Local<v8::Value> value;
+  if (result && result->IsValid())
+    value = result->ToV8(isolate);
+  if (!value.IsEmpty())
+    info.GetReturnValue().Set(value);
+}
+
 // New values for the receiver and every argument, then Execute with the
 // function's name; an exception text throws an Error.
 void CallHandler(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -86,19 +106,8 @@ void CallHandler(const v8::FunctionCallbackInfo<v8::Value>& info) {
   CefRefPtr<CefV8Value> retval;
   CefString exception;
   CefRefPtr<CefV8Handler> handler = data->handler;
-  if (!handler->Execute(data->name, receiver, arguments, retval, exception))
-    return;
-  if (!exception.empty()) {
-    isolate->ThrowException(
-        v8::Exception::Error(ToV8String(isolate, exception)));
-    return;
-  }
-  V8ValueImpl* result = AsValueImpl(retval);
-  if (result && result->IsValid()) {
-    v8::Local<v8::Value> value = result->ToV8(isolate);
-    if (!value.IsEmpty())
-      info.GetReturnValue().Set(value);
-  }
+  if (handler->Execute(data->name, receiver, arguments, retval, exception))
+    Answer(info, exception, retval);
 }
 
 CefString KeyOf(v8::Isolate* isolate, v8::Local<v8::Name> property) {
@@ -127,17 +136,7 @@ void InterceptGet(Key property,
   CefString exception;
   CefRefPtr<CefV8Interceptor> interceptor = data->interceptor;
   interceptor->Get(KeyOf(isolate, property), object, retval, exception);
-  if (!exception.empty()) {
-    isolate->ThrowException(
-        v8::Exception::Error(ToV8String(isolate, exception)));
-    return;
-  }
-  V8ValueImpl* result = AsValueImpl(retval);
-  if (result && result->IsValid()) {
-    v8::Local<v8::Value> value = result->ToV8(isolate);
-    if (!value.IsEmpty())
-      info.GetReturnValue().Set(value);
-  }
+  Answer(info, exception, retval);
 }
 
 template <typename Key>

@@ -1,10 +1,10 @@
 // The static entry points of cef_v8.h. As in CEF, values need the render
 // process's isolate, and objects, arrays and functions an entered context.
-#include "engine/engine.h"
-#include "engine/v8_context_impl.h"
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_function.h"
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_function.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 #include "include/cef_v8.h"
 
 using cefsim::internal::Engine;

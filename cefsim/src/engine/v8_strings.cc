@@ -1,4 +1,4 @@
-#include "engine/v8_strings.h"
+#include "cefsim/src/engine/v8_strings.h"
 
 namespace cefsim {
 namespace internal {

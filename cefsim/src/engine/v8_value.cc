@@ -1,11 +1,11 @@
-#include "engine/v8_value_impl.h"
+#include "cefsim/src/engine/v8_value_impl.h"
 
 #include <vector>
 
-#include "engine/v8_context_impl.h"
-#include "engine/v8_exception_impl.h"
-#include "engine/v8_function.h"
-#include "engine/v8_strings.h"
+#include "cefsim/src/engine/v8_context_impl.h"
+#include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_function.h"
+#include "cefsim/src/engine/v8_strings.h"
 
 namespace cefsim {
 namespace internal {
@@ -207,40 +207,29 @@ bool V8ValueImpl::IsObject() {
   return kind_ == Kind::kObject;
 }
 
-bool V8ValueImpl::IsArray() {
+bool V8ValueImpl::ObjectIs(bool (v8::Value::*test)() const) {
   v8::Isolate* isolate = Engine::GetIsolate();
   if (!isolate)
     return false;
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Object> object = Object(isolate);
-  return !object.IsEmpty() && object->IsArray();
+  return !object.IsEmpty() && ((**object).*test)();
+}
+
+bool V8ValueImpl::IsArray() {
+  return ObjectIs(&v8::Value::IsArray);
 }
 
 bool V8ValueImpl::IsArrayBuffer() {
-  v8::Isolate* isolate = Engine::GetIsolate();
-  if (!isolate)
-    return false;
-  v8::HandleScope handle_scope(isolate);
-  v8::Local<v8::Object> object = Object(isolate);
-  return !object.IsEmpty() && object->IsArrayBuffer();
+  return ObjectIs(&v8::Value::IsArrayBuffer);
 }
 
 bool V8ValueImpl::IsFunction() {
-  v8::Isolate* isolate = Engine::GetIsolate();
-  if (!isolate)
-    return false;
-  v8::HandleScope handle_scope(isolate);
-  v8::Local<v8::Object> object = Object(isolate);
-  return !object.IsEmpty() && object->IsFunction();
+  return ObjectIs(&v8::Value::IsFunction);
 }
 
 bool V8ValueImpl::IsPromise() {
-  v8::Isolate* isolate = Engine::GetIsolate();
-  if (!isolate)
-    return false;
-  v8::HandleScope handle_scope(isolate);
-  v8::Local<v8::Object> object = Object(isolate);
-  return !object.IsEmpty() && object->IsPromise();
+  return ObjectIs(&v8::Value::IsPromise);
 }
 
 bool V8ValueImpl::IsSame(CefRefPtr<CefV8Value> that) {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "cefsim/ref_counted.h"
-#include "engine/engine.h"
+#include "cefsim/src/common/ref_counted.h"
+#include "cefsim/src/engine/engine.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {
@@ -110,6 +110,8 @@ class V8ValueImpl : public CefV8Value, public LiveObject, public EngineHandle {
 
   // The object of a valid kObject value; empty otherwise.
   v8::Local<v8::Object> Object(v8::Isolate* isolate);
+  // |test| of V8's answered for a valid object; false for anything else.
+  bool ObjectIs(bool (v8::Value::*test)() const);
   // Keeps what a verbose TryCatch caught on this value, as CEF does; true
   // when something was caught.
   bool HasCaught(v8::Local<v8::Context> context, v8::TryCatch& try_catch);

@@ -1,0 +1,189 @@
+#include "cefsim/host/channel_session.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "cefsim/src/common/overloaded.h"
+
+namespace host {
+
+namespace channel = cefsim::channel;
+using cefsim::Overloaded;
+
+ChannelSession::ChannelSession(Listener* listener) : listener_(listener) {}
+
+ChannelSession::~ChannelSession() {
+  // Closed before the child is killed, so a renderer still running sees the
+  // host go.
+  connection_.reset();
+}
+
+ChannelSession::Deadline ChannelSession::NextDeadline() const {
+  return std::chrono::steady_clock::now() + options_.timeout;
+}
+
+bool ChannelSession::Fail(const std::string& error) {
+  if (error_.empty())
+    error_ = error;
+  return false;
+}
+
+bool ChannelSession::Start(const RendererOptions& options) {
+  options_ = options;
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+    return Fail(std::string("socketpair: ") + std::strerror(errno));
+  ChildOptions child;
+  child.executable = options.executable;
+  child.working_directory = options.working_directory;
+  child.arguments = {"--type=renderer",
+                     "--" + std::string(channel::kChannelFdSwitch) + "=" +
+                         std::to_string(fds[1])};
+  child.arguments.insert(child.arguments.end(), options.extra_arguments.begin(),
+                         options.extra_arguments.end());
+  child.inherited_fd = fds[1];
+  std::string error;
+  const bool started = child_.Start(child, &error);
+  close(fds[1]);
+  connection_ = std::make_unique<ChannelConnection>(fds[0]);
+  if (!started)
+    return Fail("starting " + options.executable + ": " + error);
+  if (!options.handshake)
+    return true;
+
+  std::string bytes;
+  channel::EncodeHostFrame(channel::Hello(), &bytes, &error);
+  connection_->Queue(bytes);
+  std::vector<uint8_t> payload;
+  if (connection_->Next(&payload, NextDeadline(), &error) !=
+      ChannelConnection::ReadStatus::kFrame) {
+    return Fail("no hello from the renderer: " + error);
+  }
+  channel::RendererFrame frame;
+  if (channel::DecodeRendererFrame(payload.data(), payload.size(), &frame,
+                                   &error) != channel::DecodeStatus::kDecoded) {
+    return Fail("the renderer's hello: " + error);
+  }
+  const channel::Hello* hello = std::get_if<channel::Hello>(&frame);
+  if (!hello)
+    return Fail("the renderer's first frame is not a hello");
+  if (hello->version != channel::kProtocolVersion) {
+    return Fail("the renderer speaks protocol version " +
+                std::to_string(hello->version));
+  }
+  return true;
+}
+
+uint32_t ChannelSession::Post(channel::RequestBody body) {
+  if (failed() || !connection_)
+    return 0;
+  const uint32_t id = next_request_id_++;
+  std::string bytes;
+  std::string error;
+  if (!channel::EncodeHostFrame(channel::Request{id, std::move(body)}, &bytes,
+                                &error)) {
+    Fail("request " + std::to_string(id) + ": " + error);
+    return 0;
+  }
+  connection_->Queue(bytes);
+  pending_.insert(id);
+  return id;
+}
+
+bool ChannelSession::Pump(Deadline deadline) {
+  std::vector<uint8_t> payload;
+  std::string error;
+  if (connection_->Next(&payload, deadline, &error) !=
+      ChannelConnection::ReadStatus::kFrame) {
+    return Fail(error);
+  }
+  channel::RendererFrame frame;
+  if (channel::DecodeRendererFrame(payload.data(), payload.size(), &frame,
+                                   &error) != channel::DecodeStatus::kDecoded) {
+    return Fail("from the renderer: " + error);
+  }
+  // One handler per kind of frame: a kind without one does not compile.
+  return std::visit(Overloaded{
+                        [&](channel::Hello&) {
+                          return Fail("a second hello from the renderer");
+                        },
+                        [&](channel::Reply& reply) {
+                          if (pending_.erase(reply.request_id) == 0) {
+                            return Fail("a reply to request " +
+                                        std::to_string(reply.request_id) +
+                                        ", which is not pending");
+                          }
+                          replies_[reply.request_id] = std::move(reply.body);
+                          return true;
+                        },
+                        [&](channel::ProcessMessage& sent) {
+                          listener_->OnProcessMessage(std::move(sent));
+                          return true;
+                        },
+                        [&](channel::UncaughtException& report) {
+                          listener_->OnUncaughtException(report);
+                          return true;
+                        },
+                        [&](channel::MessageDropped& report) {
+                          listener_->OnMessageDropped(report);
+                          return true;
+                        },
+                    },
+                    frame);
+}
+
+bool ChannelSession::WaitForReply(uint32_t id, channel::ReplyBody* reply) {
+  if (id == 0)
+    return false;
+  const Deadline deadline = NextDeadline();
+  for (;;) {
+    auto it = replies_.find(id);
+    if (it != replies_.end()) {
+      *reply = std::move(it->second);
+      replies_.erase(it);
+      return true;
+    }
+    if (failed() || !Pump(deadline))
+      return false;
+  }
+}
+
+bool ChannelSession::Request(channel::RequestBody body,
+                             channel::ReplyBody* reply) {
+  return WaitForReply(Post(std::move(body)), reply);
+}
+
+bool ChannelSession::WaitForPending() {
+  const Deadline deadline = NextDeadline();
+  while (!pending_.empty()) {
+    if (failed() || !Pump(deadline))
+      return false;
+  }
+  // Replies nobody waits for.
+  replies_.clear();
+  return !failed();
+}
+
+ExitStatus ChannelSession::WaitForExit() {
+  return child_.WaitForExit(options_.timeout);
+}
+
+bool ChannelSession::SendRawBytes(const std::string& bytes) {
+  if (!connection_)
+    return false;
+  connection_->Queue(bytes);
+  std::string error;
+  return connection_->Flush(NextDeadline(), &error) ==
+         ChannelConnection::FlushStatus::kFlushed;
+}
+
+void ChannelSession::CloseChannel() {
+  if (connection_)
+    connection_->Close();
+}
+
+}  // namespace host

@@ -1,0 +1,104 @@
+// One renderer and the channel to it: the executable started as a render
+// process with the channel, the hellos, and every request matched with its
+// reply. What the renderer sends between replies goes to a listener. Every
+// wait is bounded by the timeout; a renderer that overruns it is killed.
+// Use it on one thread.
+#ifndef CEFSIM_HOST_CHANNEL_SESSION_H_
+#define CEFSIM_HOST_CHANNEL_SESSION_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cefsim/channel/channel.h"
+#include "cefsim/host/channel_connection.h"
+#include "cefsim/host/child_process.h"
+
+namespace host {
+
+struct RendererOptions {
+  std::string executable;
+  std::string working_directory;  // Empty: the host's.
+  // After --type=renderer and the channel switch.
+  std::vector<std::string> extra_arguments;
+  // Bounds each wait: for the hello, a reply, pending requests, the exit.
+  std::chrono::milliseconds timeout{std::chrono::seconds(20)};
+  // Without it Start only launches the process; the test then speaks first.
+  bool handshake = true;
+};
+
+class ChannelSession {
+ public:
+  // What the renderer sends besides replies, as it arrives. Listeners may
+  // post requests.
+  class Listener {
+   public:
+    virtual void OnProcessMessage(cefsim::channel::ProcessMessage sent) = 0;
+    virtual void OnUncaughtException(
+        const cefsim::channel::UncaughtException& report) = 0;
+    virtual void OnMessageDropped(
+        const cefsim::channel::MessageDropped& report) = 0;
+
+   protected:
+    virtual ~Listener() = default;
+  };
+
+  explicit ChannelSession(Listener* listener);
+  ChannelSession(const ChannelSession&) = delete;
+  ChannelSession& operator=(const ChannelSession&) = delete;
+  // Closes the channel, then kills a renderer that is still running.
+  ~ChannelSession();
+
+  // Launches the renderer and, unless told otherwise, exchanges hellos.
+  bool Start(const RendererOptions& options);
+
+  // Sends a request without waiting; its id, or 0 once the session failed.
+  uint32_t Post(cefsim::channel::RequestBody body);
+  bool WaitForReply(uint32_t id, cefsim::channel::ReplyBody* reply);
+  // Post, then WaitForReply.
+  bool Request(cefsim::channel::RequestBody body,
+               cefsim::channel::ReplyBody* reply);
+  // Waits until every posted request is answered, including those that
+  // listeners post meanwhile.
+  bool WaitForPending();
+
+  ExitStatus WaitForExit();
+
+  // Ends the session with |error| (the first one stays); always false.
+  bool Fail(const std::string& error);
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  std::string StandardError() const { return child_.StandardError(); }
+  pid_t pid() const { return child_.pid(); }
+
+  // For tests of the renderer's defences: bytes written at once, whatever
+  // they hold, and the host going away as far as the renderer can tell.
+  bool SendRawBytes(const std::string& bytes);
+  void CloseChannel();
+
+ private:
+  using Deadline = ChannelConnection::Deadline;
+
+  Deadline NextDeadline() const;
+  // Reads and handles one frame from the renderer.
+  bool Pump(Deadline deadline);
+
+  Listener* const listener_;
+  RendererOptions options_;
+  ChildProcess child_;
+  std::unique_ptr<ChannelConnection> connection_;
+  std::string error_;
+  uint32_t next_request_id_ = 1;
+  std::set<uint32_t> pending_;
+  std::map<uint32_t, cefsim::channel::ReplyBody> replies_;
+};
+
+}  // namespace host
+
+#endif  // CEFSIM_HOST_CHANNEL_SESSION_H_

@@ -1,0 +1,62 @@
+#include "cefsim/src/common/process_message_impl.h"
+#include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/test/browser.h"
+#include "cefsim/test/sent_messages.h"
+
+namespace cefsim {
+namespace {
+
+ProcessMessageSink& Sink() {
+  static ProcessMessageSink* sink = new ProcessMessageSink();
+  return *sink;
+}
+
+}  // namespace
+
+void SetProcessMessageSink(ProcessMessageSink sink) {
+  Sink() = std::move(sink);
+}
+
+Frame* AsStandInFrame(CefRefPtr<CefFrame> frame) {
+  return dynamic_cast<Frame*>(frame.get());
+}
+
+Frame::Frame(Browser* browser,
+             int64 identifier,
+             const CefString& name,
+             Frame* parent,
+             bool remote)
+    : TreeFrame(browser, identifier, name, parent, !remote) {}
+
+Frame::~Frame() = default;
+
+void Frame::LoadURL(const CefString& url) {
+  requested_urls_.push_back(url);
+}
+
+void Frame::ExecuteJavaScript(const CefString& code,
+                              const CefString& script_url,
+                              int start_line) {
+  CefRefPtr<CefV8Context> context = GetV8Context();
+  if (!IsValid() || !context) {
+    last_script_result_ = ScriptResult();
+    last_script_result_.exception = "no script context";
+    return;
+  }
+  last_script_result_ =
+      internal::RunScript(context, code, script_url, start_line);
+}
+
+// As in CEF, the message gives up its arguments whether or not they can go
+// anywhere (it is invalid after), and a frame that is gone sends nothing.
+// What is recorded and handed on is what the browser process gets.
+void Frame::SendProcessMessage(CefProcessId target_process,
+                               CefRefPtr<CefProcessMessage> message) {
+  CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
+  if (!received || !IsValid())
+    return;
+  if (Sink())
+    Sink()(this, target_process, received);
+}
+
+}  // namespace cefsim

@@ -1,0 +1,85 @@
+// Stand-in browsers and frames of the render process. A browser has a main
+// frame and sub-frames; the main frame may be remote (in another render
+// process), as it is for a cross-site sub-frame's renderer. What frames send
+// goes to the process's message sink (sent_messages.h).
+#ifndef CEFSIM_TEST_BROWSER_H_
+#define CEFSIM_TEST_BROWSER_H_
+
+#include <vector>
+
+#include "cefsim/src/common/frame_tree.h"
+#include "cefsim/src/common/ref_counted.h"
+#include "cefsim/test/script_result.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_v8.h"
+
+namespace cefsim {
+
+class Browser;
+class RenderProcess;
+
+// A remote frame stands for one that runs in another render process: CEF's
+// renderer has no CefFrame for it, so the browser never gives it out, it is
+// invalid, has no script context and sends nothing. It is kept for its
+// identifier, which the browser process knows it by.
+class Frame : public TreeFrame, public LiveObject {
+ public:
+  // CefFrame:
+  // Records the URL; navigation is driven by RenderProcess::LoadFrame.
+  void LoadURL(const CefString& url) override;
+  // Runs |code| in the frame's current context; an exception goes to the
+  // render-process handler's OnUncaughtException. The outcome is kept in
+  // last_script_result().
+  void ExecuteJavaScript(const CefString& code,
+                         const CefString& script_url,
+                         int start_line) override;
+  // To the process's message sink; a frame that is not valid sends nothing.
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
+
+  const std::vector<CefString>& requested_urls() const {
+    return requested_urls_;
+  }
+  const ScriptResult& last_script_result() const { return last_script_result_; }
+  bool is_remote() const { return !is_local(); }
+
+ private:
+  friend class Browser;
+  friend class RenderProcess;
+
+  Frame(Browser* browser,
+        int64 identifier,
+        const CefString& name,
+        Frame* parent,
+        bool remote);
+  ~Frame() override;
+
+  std::vector<CefString> requested_urls_;
+  ScriptResult last_script_result_;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
+};
+
+// Its sub-frames are named "subframe1", ... and are always local.
+class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
+ public:
+  // The stand-in's main frame, also when it is remote (GetMainFrame then
+  // gives null).
+  CefRefPtr<Frame> main_frame() const { return frames().front(); }
+
+ private:
+  friend class RenderProcess;
+
+  Browser(int identifier, int subframe_count, MainFrame main_frame);
+  ~Browser() override;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
+};
+
+// The stand-in frame behind |frame|, or null when it is not one.
+Frame* AsStandInFrame(CefRefPtr<CefFrame> frame);
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_TEST_BROWSER_H_

@@ -1,0 +1,91 @@
+// An in-process render process: drives the application's render-process
+// handler the way CEF's renderer does, so that tests, and the renderer that a
+// host drives over the channel, can create browsers, load frames and run
+// scripts. Everything runs on the calling thread, which plays the renderer
+// thread. One at a time per process.
+#ifndef CEFSIM_TEST_RENDER_PROCESS_H_
+#define CEFSIM_TEST_RENDER_PROCESS_H_
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cefsim/test/browser.h"
+#include "cefsim/test/extensions.h"
+#include "cefsim/test/script_result.h"
+#include "include/cef_app.h"
+
+namespace cefsim {
+
+class RenderProcess {
+ public:
+  explicit RenderProcess(CefRefPtr<CefApp> app);
+  RenderProcess(const RenderProcess&) = delete;
+  RenderProcess& operator=(const RenderProcess&) = delete;
+  // Closes every browser and forgets the extensions and the application.
+  ~RenderProcess();
+
+  // GetRenderProcessHandler, then OnWebKitInitialized. The process's command
+  // line, when there is one, may carry --uncaught-exception-stack-size.
+  void Start();
+
+  // OnUncaughtException is called only when the host asked for stack traces
+  // of uncaught exceptions (CefSettings.uncaught_exception_stack_size > 0,
+  // which CEF passes as --uncaught-exception-stack-size=N), as in CEF.
+  void set_uncaught_exception_stack_size(int frames);
+  int uncaught_exception_stack_size() const { return stack_size_; }
+
+  // A browser with a main frame and |subframe_count| sub-frames;
+  // OnBrowserCreated(browser, nullptr). With MainFrame::kRemote this is a
+  // cross-site sub-frame's renderer: the main frame runs elsewhere and only
+  // the sub-frames, at least one, are here.
+  CefRefPtr<Browser> CreateBrowser(int subframe_count,
+                                   MainFrame main_frame = MainFrame::kLocal);
+
+  // Navigates |frame| to |url|: the old context, if any, is released
+  // (OnContextReleased with it entered), a new one is made, the registered
+  // extensions run in it in order, then OnContextCreated with it entered.
+  void LoadFrame(CefRefPtr<CefFrame> frame, const CefString& url);
+
+  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does.
+  ScriptResult ExecuteJavaScript(CefRefPtr<CefFrame> frame,
+                                 const CefString& code);
+
+  // Releases the browser's contexts, then OnBrowserDestroyed.
+  void CloseBrowser(CefRefPtr<Browser> browser);
+
+  // Removes a sub-frame from its document, as a page removing its iframe:
+  // its context is released and the frame detached (no browser, no parent).
+  void RemoveFrame(CefRefPtr<CefFrame> frame);
+
+  // Told about every exception that no script caught, before the handler's
+  // OnUncaughtException, as CEF's renderer reports each one to the browser
+  // process as a console message. An empty function removes it.
+  using UncaughtExceptionObserver =
+      std::function<void(CefRefPtr<CefFrame> frame,
+                         CefRefPtr<CefV8Exception> exception)>;
+  void set_uncaught_exception_observer(UncaughtExceptionObserver observer) {
+    uncaught_exception_observer_ = std::move(observer);
+  }
+
+  const std::vector<Extension>& extensions() const;
+  const std::vector<CefRefPtr<Browser>>& browsers() const { return browsers_; }
+
+ private:
+  class Host;
+
+  // Asked again before every callback, as CEF does; may be null.
+  CefRefPtr<CefRenderProcessHandler> Handler();
+  void ReleaseContext(Frame* frame);
+
+  CefRefPtr<CefApp> app_;
+  std::unique_ptr<Host> host_;
+  UncaughtExceptionObserver uncaught_exception_observer_;
+  int stack_size_ = 0;
+  std::vector<CefRefPtr<Browser>> browsers_;
+  int next_browser_id_ = 1;
+};
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_TEST_RENDER_PROCESS_H_

@@ -1,0 +1,30 @@
+// CEF values as readable, typed text, the one notation of the demo's output
+// and of the tests' expectations:
+//   null, bool true, int -3, double 0.1, double -0, string "h\u00e9",
+//   binary 3 bytes 01 02 ff, list [double 1, list []],
+//   dictionary {"key": string "value"}.
+// Strings show as UTF-8; quotes, backslashes, control characters, lone
+// surrogates and U+2028/U+2029 are escaped, so one value stays on one line.
+#ifndef CEFSIM_TEST_VALUE_TEXT_H_
+#define CEFSIM_TEST_VALUE_TEXT_H_
+
+#include <cstddef>
+#include <string>
+
+#include "include/cef_values.h"
+
+namespace cefsim {
+
+std::string QuoteText(const std::u16string& text);
+
+// The whole tree; "null" for no value at all.
+std::string DescribeValue(CefRefPtr<CefValue> value);
+std::string DescribeList(CefRefPtr<CefListValue> list);
+
+// Entries from |first| on, separated by ", ", as the demo prints them:
+// lists and dictionaries deeper than 16 levels show as "list [...]".
+std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first);
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_TEST_VALUE_TEXT_H_

@@ -1,0 +1,100 @@
+// Frames of one render process share one script engine: a page reaches its
+// parent's and its sub-frames' globals, and a function taken from one frame
+// goes on working after that frame navigated or was removed. The bridge must
+// then send what CEF would: through the main frame of the frame whose client
+// was called, or nothing when that frame is gone.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cefsim/test/render_process.h"
+#include "include/cef_browser.h"
+#include "tests/product/support/bridge_fixture.h"
+
+namespace {
+
+using testing_support::BridgeTest;
+
+class CrossFrameTest : public BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    browser_ = OpenBrowser(1);
+    main_ = browser_->GetMainFrame();
+    sub_ = SubFrame(browser_, 0);
+  }
+  void TearDown() override {
+    sub_ = nullptr;
+    main_ = nullptr;
+    browser_ = nullptr;
+    BridgeTest::TearDown();
+  }
+
+  CefRefPtr<CefBrowser> browser_;
+  CefRefPtr<CefFrame> main_;
+  CefRefPtr<CefFrame> sub_;
+};
+
+// The sub-frame's own arrays, made in its context, converted by its
+// parent's client.
+TEST_F(CrossFrameTest, SubFrameCallsItsParentsClientWithItsOwnArrays) {
+  EXPECT_EQ(Run(sub_,
+                "parent.client.TriggerEvent('fromSub', [1, [true, 'x']], "
+                "[], new Array(2));"
+                "parent.uCef.triggerEvent('viaScript', [[null]]);"),
+            "");
+  EXPECT_EQ(
+      TakeSent(main_),
+      (std::vector<std::string>{
+          "TriggerClientEvent [string \"fromSub\", int 3, "
+          "list [double 1, list [bool true, string \"x\"]], list [], "
+          "list [null, null]]",
+          "TriggerClientEvent [string \"viaScript\", int 1, list [null]]"}));
+}
+
+TEST_F(CrossFrameTest, ParentCallsItsSubFramesClient) {
+  EXPECT_EQ(Run(main_,
+                "frames[0].uCef.triggerEvent('down', [frames.length]);"
+                "frames[0].client.TriggerEvent('direct');"),
+            "");
+  // The sub-frame's client sends through the main frame like any other.
+  EXPECT_EQ(TakeSent(main_),
+            (std::vector<std::string>{
+                "TriggerClientEvent [string \"down\", int 1, double 1]",
+                "TriggerClientEvent [string \"direct\", int 0]"}));
+}
+
+// CEF calls the handler while the function object lives; the handler's frame
+// has navigated, so it still has its browser and sends as before.
+TEST_F(CrossFrameTest, FunctionKeptAcrossItsFramesNavigationStillSends) {
+  EXPECT_EQ(Run(main_, "globalThis.kept = frames[0].client.TriggerEvent;"), "");
+  Reload(sub_);
+  EXPECT_EQ(Run(main_, "kept('afterNavigation', [2]);"), "");
+  EXPECT_EQ(TakeSent(main_),
+            (std::vector<std::string>{
+                "TriggerClientEvent [string \"afterNavigation\", int 1, "
+                "list [double 2]]"}));
+}
+
+// A removed frame has no browser: nothing is sent, and nothing fails.
+TEST_F(CrossFrameTest, FunctionKeptAfterItsFrameWasRemovedSendsNothing) {
+  EXPECT_EQ(Run(main_, "globalThis.kept = frames[0].client.TriggerEvent;"), "");
+  process_->RemoveFrame(sub_);
+  EXPECT_EQ(nullptr, sub_->GetBrowser());
+  EXPECT_EQ(Run(main_, "kept('afterRemoval', [3]); frames.length"), "");
+  EXPECT_EQ(TakeSent(main_), std::vector<std::string>{});
+  EXPECT_EQ(TakeSent(sub_), std::vector<std::string>{});
+}
+
+TEST_F(CrossFrameTest, EveryFrameNamesItsWindowThreeWays) {
+  for (CefRefPtr<CefFrame> frame : {main_, sub_}) {
+    EXPECT_EQ(Run(frame,
+                  "if (!(window === globalThis && self === globalThis &&"
+                  "      window.uCef === uCef && top === parent.top))"
+                  "  throw Error('window names');"),
+              "");
+  }
+}
+
+}  // namespace

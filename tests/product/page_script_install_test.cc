@@ -1,0 +1,84 @@
+// The page script is installed by the engine while it makes each context,
+// as Chromium installs extensions: a copy that throws or does not parse
+// leaves every frame without a context, so no page gets the bridge. What
+// the product ships must therefore install cleanly.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/bramble_app.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
+#include "include/cef_v8.h"
+#include "script/extension_code.h"
+
+namespace {
+
+// The product's handler, with another copy of the page script.
+class AppWithScript : public CefApp, public CefRenderProcessHandler {
+ public:
+  explicit AppWithScript(std::u16string script) : script_(std::move(script)) {}
+
+  CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override {
+    return this;
+  }
+  void OnWebKitInitialized() override {
+    CefRegisterExtension("cefExtension", CefString(script_), nullptr);
+  }
+  void OnContextCreated(CefRefPtr<CefBrowser> browser,
+                        CefRefPtr<CefFrame> frame,
+                        CefRefPtr<CefV8Context> context) override {
+    product_->OnContextCreated(browser, frame, context);
+  }
+
+ private:
+  const std::u16string script_;
+  CefRefPtr<bramble_app> product_ = new bramble_app();
+
+  IMPLEMENT_REFCOUNTING(AppWithScript);
+};
+
+struct ScriptCase {
+  const char* name;
+  std::u16string script;
+  bool installs;
+};
+
+class PageScriptInstallTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(PageScriptInstallTest, FramesGetTheBridgeOnlyFromAWorkingScript) {
+  const ScriptCase& c = GetParam();
+  {
+    cefsim::RenderProcess process(new AppWithScript(c.script));
+    process.Start();
+    CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(1);
+    for (const auto& frame : browser->frames())
+      process.LoadFrame(frame, "file:///page.html");
+    for (const auto& frame : browser->frames()) {
+      cefsim::ScriptResult result = process.ExecuteJavaScript(
+          frame, "typeof uCef.triggerEvent + typeof client.TriggerEvent");
+      EXPECT_EQ(c.installs, result.ok) << result.exception;
+      EXPECT_EQ(c.installs ? "functionfunction" : "", result.value);
+      EXPECT_EQ(c.installs, frame->GetV8Context() != nullptr);
+    }
+  }
+  EXPECT_EQ(0, cefsim::LiveObjectCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies,
+    PageScriptInstallTest,
+    testing::Values(ScriptCase{"shipped", kExtensionCode, true},
+                    ScriptCase{"throws",
+                               std::u16string(kExtensionCode) +
+                                   u"\nthrow new Error('broken copy');\n",
+                               false},
+                    ScriptCase{
+                        "does_not_parse",
+                        std::u16string(kExtensionCode) + u"\nvar uCef = {;\n",
+                        false}),
+    [](const testing::TestParamInfo<ScriptCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "tests/product/support/bridge_fixture.h"
+
+#include "cefsim/test/browser.h"
+#include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
+#include "tests/product/support/value_text.h"
+
+namespace testing_support {
+
+BridgeTest::BridgeTest() = default;
+BridgeTest::~BridgeTest() = default;
+
+void BridgeTest::SetUp() {
+  ASSERT_EQ(cefsim::LiveObjectCount(), 0) << "an earlier test leaked";
+  app_ = new bramble_app();
+  process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  process_->Start();
+}
+
+void BridgeTest::TearDown() {
+  Leave();
+  process_.reset();
+  app_ = nullptr;
+  EXPECT_EQ(cefsim::LiveObjectCount(), 0)
+      << "stand-in objects still referenced after the test";
+}
+
+CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
+                                              cefsim::MainFrame main_frame) {
+  CefRefPtr<cefsim::Browser> browser =
+      process_->CreateBrowser(subframes, main_frame);
+  // A remote main frame gets no context.
+  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames())
+    process_->LoadFrame(frame, "file:///page.html");
+  return browser;
+}
+
+CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
+                                         int index) {
+  auto* stand_in = dynamic_cast<cefsim::Browser*>(browser.get());
+  const size_t position = static_cast<size_t>(index) + 1;
+  if (!stand_in || position >= stand_in->frames().size()) {
+    ADD_FAILURE() << "no sub-frame " << index;
+    return nullptr;
+  }
+  return stand_in->frames()[position];
+}
+
+void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
+  process_->LoadFrame(frame, frame->GetURL());
+}
+
+std::string BridgeTest::Run(CefRefPtr<CefFrame> frame,
+                            const std::string& code) {
+  const cefsim::ScriptResult result = process_->ExecuteJavaScript(frame, code);
+  if (result.ok)
+    return "";
+  return result.exception.empty() ? "(failed without a message)"
+                                  : result.exception;
+}
+
+CefRefPtr<CefV8Value> BridgeTest::Eval(CefRefPtr<CefFrame> frame,
+                                       const std::string& code) {
+  CefRefPtr<CefV8Context> context = frame->GetV8Context();
+  if (!context) {
+    ADD_FAILURE() << "the frame has no script context";
+    return nullptr;
+  }
+  context->Enter();
+  entered_.push_back(context);
+  CefRefPtr<CefV8Value> value;
+  CefRefPtr<CefV8Exception> exception;
+  if (!context->Eval(code, CefString(), 1, value, exception)) {
+    ADD_FAILURE() << code << " threw: "
+                  << (exception ? exception->GetMessage().ToString() : "?");
+  }
+  return value;
+}
+
+void BridgeTest::Leave() {
+  while (!entered_.empty()) {
+    entered_.back()->Exit();
+    entered_.pop_back();
+  }
+}
+
+std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
+  std::vector<std::string> texts;
+  for (const cefsim::SentMessage& sent : sent_.TakeSentThrough(frame)) {
+    EXPECT_EQ(sent.target, PID_BROWSER);
+    texts.push_back(MessageText(sent.message));
+  }
+  return texts;
+}
+
+int BridgeTest::RefCount(CefFrame* frame) {
+  cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame);
+  return stand_in ? stand_in->ref_count() : -1;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,22 @@
+#include "tests/product/support/value_text.h"
+
+#include "cefsim/test/value_text.h"
+
+namespace testing_support {
+
+std::string ValueText(CefRefPtr<CefValue> value) {
+  return cefsim::DescribeValue(value);
+}
+
+std::string MessageText(CefRefPtr<CefProcessMessage> message) {
+  if (!message)
+    return "no message";
+  CefRefPtr<CefListValue> arguments = message->GetArgumentList();
+  std::string text = message->GetName().ToString() + " [";
+  for (size_t i = 0; i < arguments->GetSize(); ++i) {
+    text += (i ? ", " : "") + cefsim::DescribeValue(arguments->GetValue(i));
+  }
+  return text + "]";
+}
+
+}  // namespace testing_support

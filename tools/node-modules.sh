@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The npm packages of the script suites (tools/test.d/30 and 40), from the
+# lock file: npm ci when node_modules is missing or was installed from
+# another lock, nothing otherwise. No browser is ever downloaded.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' ||
+  { echo "node 20 or later is needed, found $(node --version)"; exit 1; }
+
+lock_hash=$(sha256sum package-lock.json | cut -d' ' -f1)
+stamp=node_modules/.installed-lock-sha256
+if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
+  echo "$lock_hash" > "$stamp"
+fi
