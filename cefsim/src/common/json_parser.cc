@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "include/cef_parser.h"
 #include "cefsim/src/common/utf.h"
+#include "include/cef_parser.h"
 
 namespace {
 
