@@ -96,6 +96,8 @@ def fmt(value, digits=2):
 
 
 NATIVE_TARGET = 1.25
+# Within run-to-run drift of the least one-pass conversion.
+LEAST_MARGIN = 1.1
 
 
 def native_section(native):
@@ -300,6 +302,94 @@ def memory_section(memory):
     return out
 
 
+def mb(value):
+    """+1.25 MB -> 1.25"""
+    try:
+        return float(value.split()[0])
+    except (ValueError, IndexError, AttributeError):
+        return None
+
+
+def targets_section(native, page, memory):
+    """Each target once: met, or missed with the figure that says why."""
+    out = ["## Targets\n", "| target | verdict |", "|---|---|"]
+    if native:
+        figures = native_figures(native)
+        misses, met = [], 0
+        for case in cases_in_order(native):
+            f = {p: figures.get((p, case), {}) for p in
+                 ("product", "engine", "floor", "identity", "least")}
+            if any("error" in v or not v for v in f.values()):
+                misses.append(f"{case}: not measured")
+                continue
+            ratio = (f["product"]["us"] - f["identity"]["us"]) / (
+                f["engine"]["us"] + f["floor"]["us"])
+            if ratio <= NATIVE_TARGET:
+                met += 1
+                continue
+            to_least = f["product"]["us"] / f["least"]["us"]
+            misses.append(
+                f"{case} at {ratio:.2f}, product / least {to_least:.2f}" +
+                ("" if to_least <= LEAST_MARGIN else " **above least**"))
+        verdict = f"met for {met} of {met + len(misses)} payloads"
+        if misses:
+            verdict += ("; missed for " + "; ".join(misses) +
+                        f". Where product / least is at most {LEAST_MARGIN}, "
+                        "the product costs what the simplest one-pass "
+                        "conversion costs: the remainder is reading and "
+                        "building in one pass (*Costs removed from the "
+                        "product*)")
+        out.append(f"| native path: product − cycle check ≤ {NATIVE_TARGET} "
+                   f"× (engine + floor) | {verdict} |")
+        growth = []
+        for title, small, large, targeted in GROWTH:
+            a = figures.get(("product", small), {})
+            b = figures.get(("product", large), {})
+            if not targeted or not a.get("ns_elem") or not b.get("ns_elem"):
+                continue
+            ratio = b["ns_elem"] / a["ns_elem"]
+            growth.append(f"{title} {ratio:.2f} "
+                          f"{'met' if ratio <= GROWTH_TARGET else '**missed**'}")
+        out.append(f"| growth per element, 100,000 against 1,000: ≤ "
+                   f"{GROWTH_TARGET} | {'; '.join(growth)} |")
+        peer = sum(1 for c in cases_in_order(native)
+                   if figures.get(("peer_parse", c), {}).get("us"))
+        out.append(f"| peer line (JSON.stringify, one string, CefParseJSON) "
+                   f"| {peer} payloads, in the peer table |")
+    if page:
+        rows = [f"{r['callbacks']} callback(s) at {r['size']} {r['ratio']:.3f}"
+                f" {'met' if r['ratio'] <= PAGE_TARGET else '**missed**'}"
+                for r in page["results"] if r["size"] != "1 KB"]
+        out.append(f"| page side: uCef.callFunction ≤ {PAGE_TARGET} × "
+                   f"JSON.parse at 64 KB and 1 MB | {'; '.join(rows)} |")
+    if memory:
+        values = {row["figure"]: row["value"] for row in memory["rows"]}
+        for title in ("page to host", "round trip"):
+            grown = mb(values.get(f"{title}: peak resident size, end − start"))
+            later = [v for k, v in values.items()
+                     if k.startswith(f"{title}: peak resident size, over")]
+            if grown is None:
+                out.append(f"| memory, {title}: ≤ +2 MB | not measured |")
+                continue
+            verdict = f"{grown:+.2f} MB"
+            if grown <= 2:
+                verdict += " met"
+            else:
+                verdict += (" **missed**; over the further 100,000 events "
+                            f"{later[0] if later else '-'}; *Where the "
+                            "renderer's memory goes* gives what was measured "
+                            "to find where")
+            out.append(f"| memory through the executable, {title}: ≤ +2 MB "
+                       f"over 100,000 events after a warm-up of 100,000 "
+                       f"| {verdict} |")
+        live = values.get(
+            "in process: live stand-in objects after the browser closed")
+        out.append(f"| zero live stand-in objects after the browser closes "
+                   f"| {live} {'met' if live == '0' else '**missed**'} |")
+    out.append("")
+    return out
+
+
 def fuzz_section(fuzz):
     out = [FUZZ_HEADING + ": last long run (tools/fuzz.sh)\n"]
     if fuzz is None:
@@ -359,6 +449,7 @@ def main():
            "the figures. Figures are from one machine and one run: compare "
            "ratios, not absolute times, across machines.\n"]
     out += machine_section(machine)
+    out += targets_section(native, page, memory)
     if native:
         out += native_section(native)
     if page:
