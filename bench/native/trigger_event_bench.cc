@@ -1,8 +1,9 @@
 // The native path of a page event, from the script call of
 // client.TriggerEvent to the message handed to SendProcessMessage, beside
 // what any implementation over CEF's API pays for it: the floor (the same
-// message built from C++ data), the engine (the same script call and every
-// read the conversion makes) and the cycle check's IsSame comparisons. The
+// message built from C++ data and sent), the engine (the same script call
+// and every read the conversion makes), the cycle check's IsSame
+// comparisons, and the least one-pass conversion that does all of it. The
 // peer is the same payload sent as one JSON text and parsed in the browser
 // process. Every figure is per event; "per_element" divides by the case's
 // element count.
