@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
          << plan.batch
          << "; in the round trip the host kit answers each with "
             "uCef.callFunction. Resident sizes are the render process's (the "
-            "real executable under the host library); the live-object count "
+            "real executable under the stand-in's host side); the live-object "
+            "count "
             "is read where the stand-in runs in-process.\",\n  \"rows\": "
             "[\n";
     for (size_t i = 0; i < rows.size(); ++i) {
