@@ -14,27 +14,7 @@
 
 namespace {
 
-using testing_support::BridgeTest;
-
-class CrossFrameTest : public BridgeTest {
- protected:
-  void SetUp() override {
-    BridgeTest::SetUp();
-    browser_ = OpenBrowser(1);
-    main_ = browser_->GetMainFrame();
-    sub_ = SubFrame(browser_, 0);
-  }
-  void TearDown() override {
-    sub_ = nullptr;
-    main_ = nullptr;
-    browser_ = nullptr;
-    BridgeTest::TearDown();
-  }
-
-  CefRefPtr<CefBrowser> browser_;
-  CefRefPtr<CefFrame> main_;
-  CefRefPtr<CefFrame> sub_;
-};
+using CrossFrameTest = testing_support::SubFrameBridgeTest;
 
 // The sub-frame's own arrays, made in its context, converted by its
 // parent's client.

@@ -11,23 +11,8 @@
 
 namespace {
 
-using testing_support::BridgeTest;
-
-class PageBridgeTest : public BridgeTest {
+class PageBridgeTest : public testing_support::SubFrameBridgeTest {
  protected:
-  void SetUp() override {
-    BridgeTest::SetUp();
-    browser_ = OpenBrowser(1);
-    main_ = browser_->GetMainFrame();
-    sub_ = SubFrame(browser_, 0);
-  }
-  void TearDown() override {
-    sub_ = nullptr;
-    main_ = nullptr;
-    browser_ = nullptr;
-    BridgeTest::TearDown();
-  }
-
   // Runs |code| and returns the page variable `log`, as JSON.
   std::string RunAndLog(CefRefPtr<CefFrame> frame, const std::string& code) {
     const std::string error = Run(frame, code);
@@ -37,10 +22,6 @@ class PageBridgeTest : public BridgeTest {
         ->GetStringValue()
         .ToString();
   }
-
-  CefRefPtr<CefBrowser> browser_;
-  CefRefPtr<CefFrame> main_;
-  CefRefPtr<CefFrame> sub_;
 };
 
 TEST_F(PageBridgeTest, EveryContextHasItsOwnClient) {

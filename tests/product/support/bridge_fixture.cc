@@ -98,4 +98,18 @@ int BridgeTest::RefCount(CefFrame* frame) {
   return stand_in ? stand_in->ref_count() : -1;
 }
 
+void SubFrameBridgeTest::SetUp() {
+  BridgeTest::SetUp();
+  browser_ = OpenBrowser(1);
+  main_ = browser_->GetMainFrame();
+  sub_ = SubFrame(browser_, 0);
+}
+
+void SubFrameBridgeTest::TearDown() {
+  sub_ = nullptr;
+  main_ = nullptr;
+  browser_ = nullptr;
+  BridgeTest::TearDown();
+}
+
 }  // namespace testing_support

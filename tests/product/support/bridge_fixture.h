@@ -67,6 +67,17 @@ class BridgeTest : public ::testing::Test {
   cefsim::SentMessageRecorder sent_;
 };
 
+// A page with one sub-frame, both loaded with the bridge.
+class SubFrameBridgeTest : public BridgeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  CefRefPtr<CefBrowser> browser_;
+  CefRefPtr<CefFrame> main_;
+  CefRefPtr<CefFrame> sub_;
+};
+
 }  // namespace testing_support
 
 #endif  // TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
