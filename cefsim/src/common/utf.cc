@@ -18,6 +18,8 @@ void AppendUtf16(char32_t code_point, String16* output) {
   }
 }
 
+}  // namespace
+
 void AppendUtf8(char32_t code_point, std::string* output) {
   if (code_point < 0x80) {
     output->push_back(static_cast<char>(code_point));
@@ -35,8 +37,6 @@ void AppendUtf8(char32_t code_point, std::string* output) {
     output->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
   }
 }
-
-}  // namespace
 
 bool Utf8ToUtf16(const char* src, size_t length, String16* output) {
   output->clear();

@@ -19,6 +19,8 @@ bool Utf8ToUtf16(const char* src, size_t length, String16* output);
 bool Utf16ToUtf8(const char16* src, size_t length, std::string* output);
 
 std::string ToUtf8(const CefString& text);
+// Appends |code_point| (a scalar value) as UTF-8.
+void AppendUtf8(char32_t code_point, std::string* output);
 CefString FromUtf8(const std::string& text);
 
 }  // namespace internal

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "cefsim/src/common/utf.h"
+
 namespace cefsim {
 namespace {
 
@@ -14,24 +16,6 @@ namespace {
 constexpr int kMaxShownDepth = 16;
 constexpr int kWholeTree = 1 << 20;
 constexpr size_t kMaxShownBytes = 16;
-
-void AppendUtf8(uint32_t code_point, std::string* out) {
-  if (code_point < 0x80) {
-    out->push_back(static_cast<char>(code_point));
-  } else if (code_point < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
-}
 
 void AppendEscape(uint32_t unit, std::string* out) {
   char escape[8];
@@ -162,13 +146,13 @@ std::string QuoteText(const std::u16string& text) {
       AppendEscape(unit, &out);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00),
-                 &out);
+      internal::AppendUtf8(
+          0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00), &out);
       ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendEscape(unit, &out);  // A lone surrogate.
     } else {
-      AppendUtf8(unit, &out);
+      internal::AppendUtf8(unit, &out);
     }
   }
   return out + "\"";
