@@ -135,8 +135,7 @@ bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) {
 }
 
 CefRefPtr<CefValue> ValueImpl::Copy() {
-  Node invalid;
-  invalid.type = VTYPE_INVALID;
+  const Node invalid = InvalidNode();
   if (binary_) {
     CefRefPtr<CefBinaryValue> copy = binary_->Copy();
     if (!copy)
@@ -227,25 +226,19 @@ bool ValueImpl::SetString(const CefString& value) {
 // The value holds the handle itself, whatever its state; a null handle
 // leaves a value of no type, as in CEF.
 bool ValueImpl::SetBinary(CefRefPtr<CefBinaryValue> value) {
-  Node invalid;
-  invalid.type = VTYPE_INVALID;
-  SetSimple(invalid);
+  SetSimple(InvalidNode());
   binary_ = dynamic_cast<BinaryValueImpl*>(value.get());
   return true;
 }
 
 bool ValueImpl::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
-  Node invalid;
-  invalid.type = VTYPE_INVALID;
-  SetSimple(invalid);
+  SetSimple(InvalidNode());
   dictionary_ = dynamic_cast<DictionaryValueImpl*>(value.get());
   return true;
 }
 
 bool ValueImpl::SetList(CefRefPtr<CefListValue> value) {
-  Node invalid;
-  invalid.type = VTYPE_INVALID;
-  SetSimple(invalid);
+  SetSimple(InvalidNode());
   list_ = dynamic_cast<ListValueImpl*>(value.get());
   return true;
 }

@@ -151,6 +151,12 @@ bool Contains(const Node& node, const void* container) {
   return false;
 }
 
+Node InvalidNode() {
+  Node node;
+  node.type = VTYPE_INVALID;
+  return node;
+}
+
 Node NullNode() {
   return Node();
 }

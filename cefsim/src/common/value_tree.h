@@ -99,6 +99,8 @@ bool DeepEqual(const DictionaryData& a, const DictionaryData& b);
 // into |container| would make a cycle.
 bool Contains(const Node& node, const void* container);
 
+// Node of no type: what a CefValue holding a container keeps beside it.
+Node InvalidNode();
 // Node of a simple type.
 Node NullNode();
 Node BoolNode(bool value);
