@@ -26,9 +26,7 @@ CefRefPtr<CefValue> ParseJsonMessage(CefRefPtr<CefProcessMessage> message) {
                       JSON_PARSER_RFC);
 }
 
-namespace {
-
-bool Matches(CefRefPtr<CefValue> value, const Datum& datum) {
+bool MatchesDatum(CefRefPtr<CefValue> value, const Datum& datum) {
   if (!value)
     return false;
   switch (datum.kind) {
@@ -51,7 +49,7 @@ bool Matches(CefRefPtr<CefValue> value, const Datum& datum) {
       if (list->GetSize() != datum.items.size())
         return false;
       for (size_t i = 0; i < datum.items.size(); ++i) {
-        if (!Matches(list->GetValue(i), datum.items[i]))
+        if (!MatchesDatum(list->GetValue(i), datum.items[i]))
           return false;
       }
       return true;
@@ -60,14 +58,12 @@ bool Matches(CefRefPtr<CefValue> value, const Datum& datum) {
   return false;
 }
 
-}  // namespace
-
 bool MatchesEvent(CefRefPtr<CefValue> parsed,
                   const std::string& event,
                   const std::vector<Datum>& arguments) {
   std::vector<Datum> items = {Datum::String(event)};
   items.insert(items.end(), arguments.begin(), arguments.end());
-  return Matches(parsed, Datum::List(std::move(items)));
+  return MatchesDatum(parsed, Datum::List(std::move(items)));
 }
 
 }  // namespace bench

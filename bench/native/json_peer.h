@@ -41,6 +41,10 @@ class JsonSendHandler : public CefV8Handler {
 // The browser process's side: the message's text parsed.
 CefRefPtr<CefValue> ParseJsonMessage(CefRefPtr<CefProcessMessage> message);
 
+// Whether |value| holds |datum|. JSON has one kind of number, so numbers
+// match by value whether they are ints or doubles.
+bool MatchesDatum(CefRefPtr<CefValue> value, const Datum& datum);
+
 // Whether |parsed| is [event, arguments...]. JSON has one kind of number, so
 // numbers match by value whether they parsed as ints or doubles.
 bool MatchesEvent(CefRefPtr<CefValue> parsed,
