@@ -6,6 +6,7 @@ Inputs (files in the run directory given as the first argument):
   native.json   Google Benchmark's JSON output of bramble_native_bench
   page.json     the node page-side benchmark's output
   memory.json   the memory run's output (optional: absent when not run)
+  whole_path.json  both ways through the real executable (optional)
   fuzz.json     the last long fuzz run (optional, from tools/fuzz.sh)
 The section bench/product-changes.md is copied in as it is.
 
@@ -266,6 +267,35 @@ def native_section(native):
     return out
 
 
+def whole_path_section(whole):
+    out = ["## Whole path: page call to the host's handler, both ways\n"]
+    out.append(
+        "Per event, wall time, median of "
+        f"{whole['rounds']} interleaved round(s), through the real executable "
+        "under the stand-in's host side. *values*: "
+        "`uCef.triggerEvent('e', args)`, the host kit's dispatcher, the "
+        "handler given the arguments. *JSON text*: "
+        "`uCef.triggerEvent('e', [JSON.stringify(args)])`, the same "
+        "dispatcher, the handler decoding the text with "
+        "`hostkit::DecodeJsonArgument` (`CefParseJSON`). Before timing, each "
+        "way's handler is checked to hold the payload.\n")
+    out.append("| case | elements | values µs | JSON text µs "
+               "| JSON text / values | JSON text |")
+    out.append("|---|---|---|---|---|---|")
+    for c in whole["cases"]:
+        if c.get("error"):
+            out.append(f"| {c['case']} | not measured: {c['error']} |||||")
+            continue
+        out.append(f"| {c['case']} | {c['elements']:,} {c['unit']} "
+                   f"| {fmt(c['values_us'])} | {fmt(c['json_us'])} "
+                   f"| {c['json_us'] / c['values_us']:.2f} "
+                   f"| {c['json_text_bytes']:,} bytes |")
+    if whole.get("error"):
+        out.append(f"\nThe run stopped early: {whole['error']}")
+    out.append("")
+    return out
+
+
 def page_section(page):
     out = ["## Page side: uCef.callFunction against JSON.parse alone\n"]
     out.append(
@@ -446,6 +476,7 @@ def main():
     native = load(run_dir, "native.json")
     page = load(run_dir, "page.json")
     memory = load(run_dir, "memory.json")
+    whole = load(run_dir, "whole_path.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
     out = ["# Benchmark results\n",
@@ -457,6 +488,8 @@ def main():
     out += targets_section(native, page, memory)
     if native:
         out += native_section(native)
+    if whole:
+        out += whole_path_section(whole)
     if page:
         out += page_section(page)
     out += memory_section(memory)

@@ -15,7 +15,7 @@ bash tools/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
-  bramble_subprocess
+  bramble_whole_path_bench bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$run"
@@ -75,6 +75,13 @@ echo "=== native path (Google Benchmark)"
 "$build/bench/bramble_native_bench" "${native_args[@]}" \
   --benchmark_out="$run/native.json" --benchmark_out_format=json
 
+echo "=== whole path, both ways (real executable)"
+whole_args=()
+[ $quick -eq 1 ] && whole_args=(--quick)
+"$build/bench/bramble_whole_path_bench" "$build/bramble_subprocess" \
+  "${whole_args[@]}" --json="$run/whole_path.json" ||
+  echo "the whole-path run stopped early; its figures show where"
+
 echo "=== page side (node)"
 node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
   --json="$run/page.json"
@@ -92,3 +99,6 @@ results=bench/results.md
 [ $quick -eq 1 ] && results="$build/results-quick.md"
 echo "=== results: $results"
 python3 bench/make_results.py "$run" "$results"
+# The advice in the page authors' guide and the README, from the full run's
+# figures only.
+[ $quick -eq 1 ] || python3 bench/make_advice.py "$results"
