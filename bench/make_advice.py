@@ -172,8 +172,8 @@ def advice_table(found):
                 "values* is the JSON text's time over the values' time "
                 "(below 1: JSON text is faster). *Main thread* is the same "
                 "ratio for the page's share alone, `JSON.stringify` and the "
-                "call against the values' conversion, which both run inside "
-                "`uCef.triggerEvent`."),
+                "call against the values' conversion, which both run on the "
+                "page's main thread."),
            "",
            "| payload | faster | by how much | from what size on "
            "| JSON text / values, by size | main thread, JSON text / values |",
