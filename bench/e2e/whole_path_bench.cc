@@ -78,11 +78,9 @@ class WholePath {
     dispatcher_.SetHandler(
         "e", [this](CefRefPtr<CefFrame>, const hostkit::ClientEvent& event) {
           ++received_;
-          if (!json_) {
-            held_values_ = event.arguments;
+          held_values_ = event.arguments;
+          if (!json_)
             return;
-          }
-          text_bytes_ = event.arguments->GetString(0).ToString().size();
           hostkit::JsonArgument argument =
               hostkit::DecodeJsonArgument(event.arguments, 0);
           if (!argument.ok() && error_.empty())
@@ -154,7 +152,10 @@ class WholePath {
     host_.WaitForExit();
   }
 
-  size_t text_bytes() const { return text_bytes_; }
+  // The UTF-8 size of the last JSON text, outside the timed path.
+  size_t text_bytes() const {
+    return held_values_ ? held_values_->GetString(0).ToString().size() : 0;
+  }
   bool failed() const { return host_.failed(); }
   void clear_error() { error_.clear(); }
   const std::string& error() const { return error_; }
@@ -180,7 +181,6 @@ class WholePath {
   hostkit::ClientEventDispatcher dispatcher_;
   bool json_ = false;
   int received_ = 0;
-  size_t text_bytes_ = 0;
   CefRefPtr<CefListValue> held_values_;
   CefRefPtr<CefValue> held_json_;
   std::string error_;

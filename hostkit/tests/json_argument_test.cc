@@ -44,7 +44,8 @@ TEST(JsonArgumentTest, ReadsWhatThePageWrote) {
       {"'\\u00e9 \\ud83d\\ude00 \"q\" \\\\'",
        "string \"\xC3\xA9 \xF0\x9F\x98\x80 \\\"q\\\" \\\\\""},
       // JSON.stringify escapes a lone surrogate, which CefParseJSON
-      // refuses (Chromium's JSON reader without its replacing option).
+      // refuses: CEF's libcef/common/json_impl.cc reads with
+      // base::JSON_PARSE_RFC, without JSON_REPLACE_INVALID_CHARACTERS.
       {"['ok', '\\ud800']", nullptr},
       {"null", "null"},
       {"[[[[]]]]", "list [list [list [list []]]]"},
