@@ -22,7 +22,7 @@ bash tools/install-deps.sh
 mkdir -p "$build"
 if [ ! -x "$build/demo/bramble_host" ]; then
   echo "building bramble_subprocess and bramble_host in build/$preset" \
-       "(about a minute the first time on two cores, seconds after)"
+       "(about 35 s on two cores the first time)"
 fi
 # On a terminal the build shows its progress; elsewhere its log is shown
 # only when it fails.
