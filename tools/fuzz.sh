@@ -20,7 +20,7 @@ for arg in "${@:2}"; do
 done
 
 bash tools/install-deps.sh
-echo "building the fuzz targets in build/fuzz (about two minutes the first time)"
+echo "building the fuzz targets in build/fuzz (about a minute on two cores the first time)"
 bash fuzz/build.sh >/dev/null
 run=build/fuzz/run-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$run"

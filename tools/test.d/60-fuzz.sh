@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${BRAMBLE_FUZZ_SECONDS:-30}
 echo "building the fuzz targets in build/fuzz (clang, ASan, UBSan;" \
-     "about two minutes the first time)"
+     "about a minute on two cores the first time)"
 bash fuzz/build.sh >/dev/null
 work=$(mktemp -d /tmp/bramble-fuzz-XXXXXX)
 status=0
