@@ -39,11 +39,13 @@ bool IsCallText(const std::string& text) {
 bool LoadHostInputs(const HostOptions& options,
                     std::vector<PageFile>* pages,
                     std::string* error) {
-  if (access(options.executable.c_str(), X_OK) != 0) {
+  struct stat info;
+  // A directory passes access(X_OK) too.
+  if (stat(options.executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      access(options.executable.c_str(), X_OK) != 0) {
     *error = "--exe: " + options.executable + " is not an executable file";
     return false;
   }
-  struct stat info;
   if (!options.working_directory.empty() &&
       (stat(options.working_directory.c_str(), &info) != 0 ||
        !S_ISDIR(info.st_mode))) {

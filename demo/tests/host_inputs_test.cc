@@ -65,6 +65,7 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
       {{"--cwd=" + dir_ + "/nope"},
        "--cwd: " + dir_ + "/nope is not a directory"},
       {{"--cwd=" + dir_ + "/page.js"}, "is not a directory"},
+      {{"--exe=" + dir_}, "--exe: " + dir_ + " is not an executable file"},
       {{"--exe=" + dir_ + "/page.js"},
        "--exe: " + dir_ + "/page.js is not an executable file"},
   };
