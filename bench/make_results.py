@@ -14,9 +14,11 @@ With --update-fuzz only the fuzzing section of bench/results.md is
 rewritten, from fuzz/fuzz-run.json (tools/fuzz.sh does this).
 """
 
-import json
 import os
 import sys
+
+from figures import PAGE_TARGET, cases_in_order, load, mb, native_figures
+from make_charts import chart_section
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FUZZ_DIR = os.path.join(os.path.dirname(HERE), "fuzz")
@@ -34,56 +36,6 @@ GROWTH = [
      False),
 ]
 GROWTH_TARGET = 1.2
-PAGE_TARGET = 1.05
-
-
-def load(run_dir, name):
-    path = os.path.join(run_dir, name)
-    if not os.path.exists(path):
-        return None
-    with open(path) as f:
-        return json.load(f)
-
-
-def native_figures(native):
-    """{(path, case): {"us": per event, "ns_elem": per element}}; medians
-    when the run had repetitions."""
-    figures = {}
-    for entry in native["benchmarks"]:
-        name = entry["name"]
-        if entry.get("run_type") == "aggregate":
-            if entry.get("aggregate_name") != "median":
-                continue
-            name = name[: -len("_median")]
-        elif any(b.get("run_type") == "aggregate"
-                 for b in native["benchmarks"]):
-            continue
-        if entry.get("error_occurred"):
-            figures[tuple(name.split("/", 1))] = {"error": entry.get(
-                "error_message", "failed")}
-            continue
-        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[entry["time_unit"]]
-        path, case = name.split("/", 1)
-        figures[(path, case)] = {
-            "us": entry["cpu_time"] * scale,
-            "ns_elem": entry.get("per_element", 0) * 1e9,
-            "elements": entry.get("elements", 0),
-            "unit": entry.get("label", ""),
-            "text_bytes": entry.get("text_bytes"),
-        }
-    return figures
-
-
-def cases_in_order(native):
-    """The cases in the order they were registered (a run with random
-    interleaving writes them shuffled)."""
-    order = {}
-    for entry in native["benchmarks"]:
-        name = entry.get("run_name", entry["name"])
-        path, case = name.split("/", 1)
-        if path == "product":
-            order.setdefault(case, entry.get("family_index", len(order)))
-    return sorted(order, key=order.get)
 
 
 def fmt(value, digits=2):
@@ -334,14 +286,6 @@ def memory_section(memory):
     return out
 
 
-def mb(value):
-    """+1.25 MB -> 1.25"""
-    try:
-        return float(value.split()[0])
-    except (ValueError, IndexError, AttributeError):
-        return None
-
-
 def targets_section(native, page, memory):
     """Each target once: met, or missed with the figure that says why."""
     out = ["## Targets\n", "| target | verdict |", "|---|---|"]
@@ -486,6 +430,7 @@ def main():
            "ratios, not absolute times, across machines.\n"]
     out += machine_section(machine)
     out += targets_section(native, page, memory)
+    out += chart_section(target)
     if native:
         out += native_section(native)
     if whole:

@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cefsim/host/renderer_host.h"
 #include "cefsim/test/value_text.h"
 #include "demo/event_line.h"
+#include "demo/host_inputs.h"
 #include "demo/host_options.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
@@ -31,16 +30,6 @@ void Print(const std::string& line) {
   std::fflush(stdout);
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  *text = contents.str();
-  return true;
-}
-
 std::string LogFileState(const std::string& directory) {
   const std::string path = (directory.empty() ? "." : directory) + "/cef.log";
   struct stat info;
@@ -51,20 +40,15 @@ std::string LogFileState(const std::string& directory) {
   return path + ": " + std::to_string(info.st_size) + " bytes";
 }
 
-// Loads the pages that the options name, frame by frame.
+// Loads the pages, frame by frame.
 bool LoadPages(host::RendererHost& renderer,
                CefRefPtr<host::RemoteBrowser> browser,
-               const HostOptions& options) {
+               const std::vector<host::PageFile>& pages) {
   std::map<int, std::vector<cefsim::channel::PageScript>> scripts;
   std::map<int, std::string> names;
-  for (const host::FrameText& page : options.pages) {
-    std::string code;
-    if (!ReadFile(page.text, &code)) {
-      Print("cannot read " + page.text);
-      return false;
-    }
-    scripts[page.frame].push_back({Utf16(code), Utf16(page.text)});
-    names[page.frame] += (names[page.frame].empty() ? "" : ", ") + page.text;
+  for (const host::PageFile& page : pages) {
+    scripts[page.frame].push_back({Utf16(page.code), Utf16(page.path)});
+    names[page.frame] += (names[page.frame].empty() ? "" : ", ") + page.path;
   }
   for (const auto& entry : scripts) {
     CefRefPtr<host::RemoteFrame> frame = browser->frames()[entry.first];
@@ -96,7 +80,7 @@ bool DeliverCalls(host::RendererHost& renderer,
   return true;
 }
 
-int Run(const HostOptions& options) {
+int Run(const HostOptions& options, const std::vector<host::PageFile>& pages) {
   host::RendererHost renderer;
   host::RendererOptions renderer_options;
   renderer_options.executable = options.executable;
@@ -154,7 +138,7 @@ int Run(const HostOptions& options) {
     }
     Print("browser " + std::to_string(browser->GetIdentifier()) + ": " +
           frames);
-    ok = LoadPages(renderer, browser, options) &&
+    ok = LoadPages(renderer, browser, pages) &&
          DeliverCalls(renderer, browser, options);
   }
   std::vector<std::u16string> argv;
@@ -166,7 +150,7 @@ int Run(const HostOptions& options) {
   }
   if (ok)
     ok = renderer.Quit();
-  if (!ok)
+  if (!ok && !renderer.error().empty())
     Print("host: " + renderer.error());
   if (renderer.pid() <= 0)
     return 1;
@@ -188,17 +172,25 @@ int Run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Named as it was started, which is tools/demo.sh when that runs it.
+  const std::string program = argc > 0 ? argv[0] : "bramble_host";
   HostOptions options;
   options.executable = BRAMBLE_SUBPROCESS_PATH;
   std::string error;
   if (!host::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc),
                               &options, &error)) {
-    std::fprintf(stderr, "bramble_host: %s\nTry --help.\n", error.c_str());
+    std::fprintf(stderr, "%s: %s (try --help)\n", program.c_str(),
+                 error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(host::kHostUsage, stdout);
+    std::printf("Usage: %s [options]\n%s", program.c_str(), host::kHostUsage);
     return 0;
   }
-  return Run(options);
+  std::vector<host::PageFile> pages;
+  if (!host::LoadHostInputs(options, &pages, &error)) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 2;
+  }
+  return Run(options, pages);
 }

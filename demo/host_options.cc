@@ -7,8 +7,7 @@
 
 namespace host {
 
-const char kHostUsage[] = R"(Usage: bramble_host [options]
-
+const char kHostUsage[] = R"(
 Starts the subprocess executable as a CEF render process, loads page scripts
 into a browser with a main frame and sub-frames, delivers events to the pages
 through uCef.callFunction and prints every TriggerClientEvent that the pages
@@ -18,7 +17,8 @@ Options:
   --exe=PATH            the subprocess executable (default: the one built
                         beside this program)
   --cwd=DIR             the renderer's current directory, where it creates
-                        cef.log (default: this program's)
+                        cef.log (default: this program's; tools/demo.sh
+                        gives it a folder of its own under build/)
   --subframes=N         sub-frames of the browser, 0 to 64 (default 1)
   --main-frame=WHERE    "local" (default) or "remote": with remote, the
                         renderer plays the process of a cross-site sub-frame,
@@ -27,7 +27,8 @@ Options:
                         and calls then name sub-frames only
   --page=FRAME:FILE     run the script FILE when FRAME loads; repeat for more
                         scripts, which run in order. FRAME is "main" or the
-                        number of a sub-frame (1 is the first)
+                        number of a sub-frame (1 is the first); FILE is read
+                        from the directory this program was started in
   --call=FRAME:JSON     after loading, run uCef.callFunction(JSON) in FRAME,
                         JSON being a call text such as
                         {"method":"greet","args":["world",21]}; repeatable,
@@ -47,7 +48,9 @@ Options:
   --help                this text
 
 Exit code: 0 when the renderer ran and quit cleanly, 1 when it did not,
-2 for a bad command line.
+2 for a bad command line (an unknown option, a malformed value, a page file
+that cannot be read or a call text that is not a JSON object), which is
+found before the renderer starts.
 )";
 
 namespace {

@@ -35,6 +35,7 @@ struct HostOptions {
   bool help = false;
 };
 
+// The --help text after its first line, "Usage: PROGRAM [options]".
 extern const char kHostUsage[];
 
 // False, with |error| set, for an unknown option or a malformed value.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and writes the figures, with the machine they ran on,
-# to bench/results.md (docs/benchmarks.md explains them).
+# to bench/results.md and its charts to bench/charts/ (docs/benchmarks.md
+# explains them).
 #   tools/bench.sh           full run (about 15 minutes), rewrites bench/results.md
 #   tools/bench.sh --quick   short smoke run, writes build/bench/results-quick.md
 set -euo pipefail
@@ -97,6 +98,11 @@ memory_args=(--warm-up=100000 --then=100000)
 
 results=bench/results.md
 [ $quick -eq 1 ] && results="$build/results-quick.md"
+charts=$(dirname "$results")/charts
+echo "=== charts: $charts"
+# Debian's python3, which python3-matplotlib is for; a python3 earlier on
+# PATH may be another.
+/usr/bin/python3 bench/make_charts.py "$run" "$charts"
 echo "=== results: $results"
 python3 bench/make_results.py "$run" "$results"
 # The advice in the page authors' guide and the README, from the full run's

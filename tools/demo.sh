@@ -8,25 +8,43 @@
 # With arguments, they go to the host program instead of the sample's own
 # (tools/demo.sh --help lists them), for example:
 #   tools/demo.sh --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
+# Paths in them are read from the directory the command was run in.
 set -euo pipefail
+caller=$PWD
+name=$0
 cd "$(dirname "$0")/.."
+root=$PWD
 # A build tree of CMakePresets.json; the test suite passes its own.
 preset=${BRAMBLE_DEMO_PRESET:-demo}
-build=build/$preset
+build=$root/build/$preset
 
 bash tools/install-deps.sh
 mkdir -p "$build"
-# The build log is shown only when the build fails.
-if ! { cmake --preset "$preset" &&
-       cmake --build "$build" --target bramble_host bramble_subprocess; } \
-       >"$build/demo-build.log" 2>&1; then
+if [ ! -x "$build/demo/bramble_host" ]; then
+  echo "building bramble_subprocess and bramble_host in build/$preset" \
+       "(about 35 s on two cores the first time)"
+fi
+# On a terminal the build shows its progress; elsewhere its log is shown
+# only when it fails.
+steps() {
+  cmake --preset "$preset" >/dev/null &&
+    cmake --build "$build" --target bramble_host bramble_subprocess
+}
+if [ -t 1 ]; then
+  steps
+elif ! steps >"$build/demo-build.log" 2>&1; then
   cat "$build/demo-build.log"
   exit 1
 fi
 
 host=("$build/demo/bramble_host" "--exe=$build/bramble_subprocess")
 if [ $# -gt 0 ]; then
-  exec "${host[@]}" "$@"
+  # The renderer gets a folder of its own for its cef.log (a --cwd among the
+  # arguments comes later and wins); the host prints where that is.
+  renderer_dir=$build/renderer
+  mkdir -p "$renderer_dir"
+  cd "$caller"
+  exec -a "$name" "${host[@]}" "--cwd=$renderer_dir" "$@"
 fi
 
 # The renderer runs in a directory of its own, whose cef.log holds text from

@@ -20,6 +20,7 @@ for arg in "${@:2}"; do
 done
 
 bash tools/install-deps.sh
+echo "building the fuzz targets in build/fuzz (about a minute on two cores the first time)"
 bash fuzz/build.sh >/dev/null
 run=build/fuzz/run-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$run"
@@ -28,7 +29,7 @@ extra=()
 
 status=0
 for target in value_conversion page_script; do
-  echo "=== fuzz_$target: $seconds s, $jobs job(s)"
+  echo "=== fuzz_$target: $seconds s, $jobs job(s), until $(date -d "+$seconds seconds" +%H:%M:%S)"
   bash fuzz/run_target.sh "$target" "$seconds" "$run/$target" "${extra[@]}" ||
     status=1
   if [ $update_seeds -eq 1 ]; then

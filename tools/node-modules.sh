@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' ||
-  { echo "node 20 or later is needed, found $(node --version)"; exit 1; }
+# Debian 12's Node is 18; the pinned packages and the suites run on it.
+node -e 'process.exit(+process.versions.node.split(".")[0] >= 18 ? 0 : 1)' ||
+  { echo "node 18 or later is needed, found $(node --version)"; exit 1; }
 
 lock_hash=$(sha256sum package-lock.json | cut -d' ' -f1)
 stamp=node_modules/.installed-lock-sha256

@@ -12,7 +12,8 @@ function frameOf(bridgePage, frameName) {
   return frameName === 'main' ? bridgePage.mainFrame : bridgePage.childFrame;
 }
 
-describe('the bridge in Chromium', () => {
+// A bound on the whole suite, so a browser that hangs fails it.
+describe('the bridge in Chromium', {timeout: 300000}, () => {
   let browser;
   before(async () => {
     browser = await BridgeBrowser.launch();

@@ -5,10 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${BRAMBLE_FUZZ_SECONDS:-30}
+echo "building the fuzz targets in build/fuzz (clang, ASan, UBSan;" \
+     "about a minute on two cores the first time)"
 bash fuzz/build.sh >/dev/null
 work=$(mktemp -d /tmp/bramble-fuzz-XXXXXX)
 status=0
 for target in value_conversion page_script; do
+  echo "fuzz_$target: $seconds s from the committed seeds"
   bash fuzz/run_target.sh "$target" "$seconds" "$work/$target" || status=1
 done
 if [ $status -eq 0 ]; then

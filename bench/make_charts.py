@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Draws the benchmark charts, as SVG, from the figures tools/bench.sh
+collected (the same files bench/make_results.py writes the tables from).
+
+  make_charts.py <run dir> <charts dir>
+
+Writes into <charts dir> the charts whose figures the run has, and removes
+the others of its own there, so no chart outlives its figures:
+  native-per-element.svg  cost per element against payload size, for the
+                          product, the least conversion and the JSON peer
+  page-side.svg           uCef.callFunction against JSON.parse alone
+  memory.svg              the renderer's peak resident size over the events
+                          of both runs through the executable
+"""
+
+import os
+import sys
+
+from figures import (PAGE_TARGET, cases_in_order, load, memory_series,
+                     native_figures)
+
+# (file, what the results file says of it)
+CHARTS = [
+    ("native-per-element.svg",
+     "Native path: cost per element against payload size (log–log)"),
+    ("page-side.svg", "Page side: uCef.callFunction against JSON.parse"),
+    ("memory.svg",
+     "Memory: the renderer's peak resident size over the events"),
+]
+
+
+def chart_section(results_path):
+    """The results file's section that shows the charts drawn beside it."""
+    charts_dir = os.path.join(os.path.dirname(os.path.abspath(results_path)),
+                              "charts")
+    drawn = [(name, title) for name, title in CHARTS
+             if os.path.exists(os.path.join(charts_dir, name))]
+    if not drawn:
+        return []
+    out = ["## Charts\n",
+           "Drawn by `bench/make_charts.py` from the figures of the tables "
+           "below.\n"]
+    for name, title in drawn:
+        out.append(f"![{title}](charts/{name})\n")
+    return out
+
+
+def native_lines(native):
+    """{payload: {line: [(elements, ns per element), ...]}} for the payloads
+    measured at more than one size."""
+    figures = native_figures(native)
+    families = {}
+    for case in cases_in_order(native):
+        family = case.split("/", 1)[0]
+        product = figures.get(("product", case), {})
+        elements = product.get("elements")
+        if "us" not in product or not elements:
+            continue
+        lines = families.setdefault(family, {})
+        peer = [figures.get((p, case), {}).get("us")
+                for p in ("peer", "peer_parse")]
+        for line, us in (
+                ("product", product["us"]),
+                ("least", figures.get(("least", case), {}).get("us")),
+                ("JSON peer (stringify + CefParseJSON)",
+                 None if None in peer else sum(peer))):
+            if us is not None:
+                lines.setdefault(line, []).append((elements, us * 1e3 /
+                                                   elements))
+    return {family: lines for family, lines in families.items()
+            if len(lines.get("product", [])) > 1}
+
+
+def draw_native(plt, native, path):
+    from matplotlib import ticker
+    families = native_lines(native)
+    if not families:
+        return False
+    columns = 3
+    rows = (len(families) + columns - 1) // columns
+    fig, axes = plt.subplots(rows, columns, figsize=(11, 3.2 * rows),
+                             squeeze=False)
+    units = {case.split("/", 1)[0]: figure["unit"]
+             for (p, case), figure in native_figures(native).items()
+             if p == "product" and "unit" in figure}
+    for ax, (family, lines) in zip(axes.flat, families.items()):
+        for line, points in lines.items():
+            xs, ys = zip(*points)
+            ax.plot(xs, ys, marker="o", label=line)
+        ax.set_xscale("log")
+        ax.set_yscale("log")
+        ax.set_title(family)
+        unit = units.get(family, "element").split(" ", 1)
+        ax.set_xlabel(" ".join([unit[0] + "s"] + unit[1:]))
+        ax.set_ylabel("ns per element")
+        # 200 rather than 2 × 10², on the minor ticks too.
+        ax.yaxis.set_major_formatter(ticker.LogFormatter())
+        ax.yaxis.set_minor_formatter(
+            ticker.LogFormatter(labelOnlyBase=False, minor_thresholds=(1, 0.4)))
+        ax.grid(True, which="both", alpha=0.3)
+    for ax in list(axes.flat)[len(families):]:
+        ax.set_visible(False)
+    handles, labels = axes.flat[0].get_legend_handles_labels()
+    fig.legend(handles, labels, loc="upper center", ncol=3)
+    fig.tight_layout(rect=(0, 0, 1, 0.93))
+    fig.savefig(path, metadata={"Date": None})
+    plt.close(fig)
+    return True
+
+
+def draw_page(plt, page, path):
+    results = page.get("results", [])
+    if not results:
+        return False
+    fig, (times, ratios) = plt.subplots(1, 2, figsize=(11, 4))
+    by_callbacks = {}
+    for r in results:
+        by_callbacks.setdefault(r["callbacks"], []).append(r)
+    for callbacks, rows in sorted(by_callbacks.items()):
+        rows.sort(key=lambda r: r["text_bytes"])
+        xs = [r["text_bytes"] for r in rows]
+        label = f"{callbacks} callback{'s' if callbacks != 1 else ''}"
+        times.plot(xs, [r["dispatch_ns"] / 1e3 for r in rows], marker="o",
+                   label=f"uCef.callFunction, {label}")
+        times.plot(xs, [r["parse_ns"] / 1e3 for r in rows], marker="x",
+                   linestyle="--", label=f"JSON.parse, beside {label}")
+        ratios.plot(xs, [r["ratio"] for r in rows], marker="o", label=label)
+    times.set_xscale("log")
+    times.set_yscale("log")
+    times.set_xlabel("call text, bytes")
+    times.set_ylabel("µs per call")
+    times.legend(fontsize="small")
+    ratios.set_xscale("log")
+    ratios.axhline(1.0, color="grey", linewidth=0.8)
+    ratios.axhline(PAGE_TARGET, color="grey", linestyle=":",
+                   label=f"target {PAGE_TARGET}, at 64 KB and 1 MB")
+    ratios.set_xlabel("call text, bytes")
+    ratios.set_ylabel("uCef.callFunction / JSON.parse")
+    ratios.legend(fontsize="small")
+    for ax in (times, ratios):
+        ax.grid(True, which="both", alpha=0.3)
+    fig.suptitle(f"Node {page.get('node', '?')} (V8 {page.get('v8', '?')})")
+    fig.tight_layout()
+    fig.savefig(path, metadata={"Date": None})
+    plt.close(fig)
+    return True
+
+
+def draw_memory(plt, memory, path):
+    series = {title: points for title, points in memory_series(memory).items()
+              if len(points) > 1}
+    if not series:
+        return False
+    fig, ax = plt.subplots(figsize=(8, 4))
+    for title, points in series.items():
+        xs, ys = zip(*points)
+        ax.plot(xs, ys, marker="o", label=title)
+    ax.set_xlabel("events raised by the page")
+    ax.set_ylabel("renderer peak resident size, MB")
+    ax.set_ylim(bottom=0)
+    ax.grid(True, alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path, metadata={"Date": None})
+    plt.close(fig)
+    return True
+
+
+def main():
+    run_dir, charts_dir = sys.argv[1], sys.argv[2]
+    import matplotlib
+    matplotlib.use("svg")
+    import matplotlib.pyplot as plt
+    # Text stays text, and the same figures draw the same file.
+    plt.rcParams["svg.fonttype"] = "none"
+    plt.rcParams["svg.hashsalt"] = "bramble-bench"
+
+    os.makedirs(charts_dir, exist_ok=True)
+    drawers = {
+        "native-per-element.svg": (draw_native, load(run_dir, "native.json")),
+        "page-side.svg": (draw_page, load(run_dir, "page.json")),
+        "memory.svg": (draw_memory, load(run_dir, "memory.json")),
+    }
+    for name, _ in CHARTS:
+        draw, data = drawers[name]
+        path = os.path.join(charts_dir, name)
+        if data is not None and draw(plt, data, path):
+            print(f"chart: {path}")
+        elif os.path.exists(path):
+            os.remove(path)
+
+
+if __name__ == "__main__":
+    main()
