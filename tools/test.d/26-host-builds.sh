@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The project in a CEF host's own build, over the stand-in laid out as a CEF
+# binary distribution (tests/host_build/cef_distribution, with libcef.so
+# built from the stand-in): a host tree that has loaded CEF takes the
+# repository as a subdirectory; the repository builds on its own with
+# CEF_ROOT in the environment and installs; the host finds that install as a
+# package. Each host links and runs the README's host example. A CEF_ROOT
+# that is no distribution stops configure; the Microsoft compiler's
+# exception and RTTI switches are dropped under every generator.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+out=$root/build/host-builds
+rm -rf "$out"
+mkdir -p "$out"
+fail() { echo "FAILED: $*"; exit 1; }
+configure() { # <log> <cmake arguments...>
+  local log=$1
+  shift
+  cmake -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >"$log" 2>&1 ||
+    { cat "$log"; fail "configure: $*"; }
+}
+
+# The distribution: CEF's layout, the stand-in's headers and a libcef.so of
+# the stand-in (no script engine: nothing runs a page here).
+dist=$out/cef_binary_stand-in
+cp -r tests/host_build/cef_distribution "$dist"
+cp -r cefsim/include "$dist/include"
+echo '#define CEF_VERSION "108.4.13+stand-in"' >"$dist/include/cef_version.h"
+mkdir -p "$dist/Release" "$dist/Resources"
+echo pak >"$dist/Resources/resources.pak"
+configure "$out/libcef.log" -S . -B "$out/libcef" -DCEFSIM_ENGINE=NONE \
+  -DBRAMBLE_TESTS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+cmake --build "$out/libcef" -j6 --target cefsim >>"$out/libcef.log" 2>&1 ||
+  { cat "$out/libcef.log"; fail "building the stand-in"; }
+g++ -shared -o "$dist/Release/libcef.so" -Wl,--whole-archive \
+  "$out/libcef/cefsim/libcefsim.a" "$out/libcef/cefsim/libcefsim_channel.a" \
+  "$out/libcef/cefsim/libcefsim_common.a" -Wl,--no-whole-archive -pthread
+
+# Runs a host's example_host and checks that the example's problem handler
+# logged the event no handler took.
+run_host() { # <executable>
+  local log
+  log=$("$1" 2>&1) || fail "$1 exited non-zero: $log"
+  [[ $log == *"[WARNING:host_client.h("*")] party: no handler registered"* ]] ||
+    fail "$1 logged \"$log\""
+  echo "$1 ran and logged the unknown event"
+}
+
+# 1. As a subdirectory of a host tree that loaded CEF and declared libcef_lib.
+host=$out/subdirectory
+configure "$out/subdirectory.log" -S tests/host_build/host -B "$host" \
+  -DCEF_ROOT="$dist" -DBRAMBLE_AS=subdirectory -DBRAMBLE_SOURCE_DIR="$root" \
+  -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples" \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+prints=$(grep -c "CEF CONFIGURATION SETTINGS" "$out/subdirectory.log" || true)
+[ "$prints" = 1 ] || fail "CEF's configuration printed $prints times"
+cmake --build "$host" -j6 >"$out/subdirectory-build.log" 2>&1 ||
+  { cat "$out/subdirectory-build.log"; fail "building the host tree"; }
+[ -x "$host/Release/bramble_subprocess" ] ||
+  fail "bramble_subprocess is not beside the host's executable"
+copies=$(find "$host/third_party" -name libcef.so -o -name resources.pak)
+[ -z "$copies" ] || fail "CEF's files copied into the project's folder: $copies"
+[ ! -e "$host/third_party/bramble/hostkit/tests" ] || fail "tests configured"
+python3 - "$host/compile_commands.json" "$root" <<'PY' || fail "compile lines"
+import json, shlex, sys
+commands, root = json.load(open(sys.argv[1])), sys.argv[2]
+def arguments(name):
+    entry = next(c for c in commands if c["file"].endswith(name))
+    return shlex.split(entry["command"])
+# CEF's flags once each, as the host has them; no exceptions anywhere.
+for name in ("app/bramble_app.cc", "hostkit/client_event_dispatcher.cc"):
+    args = arguments(name)
+    for flag in ("-fno-rtti", "-fno-exceptions", "-fvisibility=hidden"):
+        if args.count(flag) != 1:
+            sys.exit(f"{name}: {flag} {args.count(flag)} times")
+# The host sees the kit's headers and nothing else of the tree.
+host_args = arguments("host_main.cc")
+for arg in host_args:
+    if arg in ("-I" + root, "-I" + root + "/"):
+        sys.exit("the repository's root is on the host's include path")
+PY
+run_host "$host/Release/example_host"
+
+# 2. On its own, with CEF_ROOT only in the environment, then installed.
+own=$out/own
+prefix=$out/prefix
+CEF_ROOT=$dist configure "$out/own.log" -S . -B "$own" \
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+grep -q "CEF CONFIGURATION SETTINGS" "$out/own.log" ||
+  fail "CEF_ROOT in the environment did not select the distribution"
+cmake --build "$own" -j6 >"$out/own-build.log" 2>&1 ||
+  { cat "$out/own-build.log"; fail "building with CEF_ROOT"; }
+cmake --install "$own" >"$out/install.log" 2>&1 ||
+  { cat "$out/install.log"; fail "cmake --install"; }
+for file in bin/bramble_subprocess lib/libbramble_hostkit.a \
+  include/hostkit/client_event_dispatcher.h \
+  include/message/trigger_client_event.h lib/cmake/bramble/bramble-config.cmake; do
+  [ -e "$prefix/$file" ] || fail "not installed: $file"
+done
+echo "installed: bramble_subprocess, the kit, its headers and its package"
+
+# 3. The host finding that install as a package.
+host=$out/package
+configure "$out/package.log" -S tests/host_build/host -B "$host" \
+  -DCEF_ROOT="$dist" -DBRAMBLE_AS=package -DCMAKE_PREFIX_PATH="$prefix" \
+  -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples"
+cmake --build "$host" -j6 >"$out/package-build.log" 2>&1 ||
+  { cat "$out/package-build.log"; fail "building against the package"; }
+run_host "$host/Release/example_host"
+
+# 4. A CEF_ROOT, given either way, that holds no distribution.
+for how in variable environment; do
+  if [ $how = variable ]; then
+    args=(-DCEF_ROOT="$out/nowhere")
+  else
+    args=()
+    export CEF_ROOT=$out/nowhere
+  fi
+  if cmake -S . -B "$out/wrong-$how" "${args[@]}" >"$out/wrong.log" 2>&1; then
+    fail "configure went on with CEF_ROOT ($how) naming no distribution"
+  fi
+  grep -q "which is no CEF binary" "$out/wrong.log" ||
+    { cat "$out/wrong.log"; fail "no reason given for a wrong CEF_ROOT"; }
+  unset CEF_ROOT
+done
+echo "a CEF_ROOT naming no distribution stops configure, as variable or environment"
+
+# 5. CMake's default Microsoft flags, as the Visual Studio generators keep
+# them, lose what turns exceptions and RTTI on.
+cmake -DMODULE="$root/cmake/msvc_cef_flags.cmake" \
+  -P tests/host_build/msvc_flags_test.cmake
