@@ -4,9 +4,11 @@
 # built from the stand-in): a host tree that has loaded CEF takes the
 # repository as a subdirectory; the repository builds on its own with
 # CEF_ROOT in the environment and installs; the host finds that install as a
-# package. Each host links and runs the README's host example. A CEF_ROOT
-# that is no distribution stops configure; the Microsoft compiler's
-# exception and RTTI switches are dropped under every generator.
+# package; the host compiles copies of the kit's sources. Each host links
+# and runs the README's host example, and the README shows each way's CMake
+# as the host tree has it. A CEF_ROOT that is no distribution stops
+# configure; the Microsoft compiler's exception and RTTI switches are
+# dropped under every generator.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -47,12 +49,48 @@ run_host() { # <executable>
   echo "$1 ran and logged the unknown event"
 }
 
+# A host's source tree: the fixture, with the project in third_party/bramble
+# as <how> has it.
+host_tree() { # <folder> <how>
+  cp -r tests/host_build/host "$1"
+  mkdir -p "$1/third_party"
+  case $2 in
+    subdirectory) ln -s "$root" "$1/third_party/bramble" ;;
+    sources)
+      mkdir -p "$1/third_party/bramble/hostkit" "$1/third_party/bramble/message"
+      cp hostkit/*.h hostkit/*.cc "$1/third_party/bramble/hostkit/"
+      cp message/trigger_client_event.h "$1/third_party/bramble/message/"
+      ;;
+  esac
+}
+host_configure() { # <how> <cmake arguments...>
+  local how=$1
+  shift
+  host_tree "$out/$how-src" "$how"
+  configure "$out/$how.log" -S "$out/$how-src" -B "$out/$how" \
+    -DCEF_ROOT="$dist" -DBRAMBLE_AS="$how" \
+    -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples" "$@"
+}
+
+# 0. The README's CMake for host builds is the host tree's.
+python3 - tests/host_build/host/CMakeLists.txt README.md <<'PY' ||
+import re, sys, textwrap
+fixture, readme = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
+blocks = re.findall(r"^ *# README: (.+)\n((?:.*\n)*?) *# end\n", fixture, re.M)
+# The README's CMake blocks, list items' indentation taken off.
+printed = [textwrap.dedent(body) for _, body in
+           re.findall(r"^( *)```cmake\n((?:.*\n)*?)\1```\n", readme, re.M)]
+missing = [name for name, body in blocks
+           if textwrap.dedent(body) not in printed]
+if len(blocks) != 5 or missing:
+    sys.exit(f"{len(blocks)} blocks; not in the README as they are: {missing}")
+PY
+  fail "README.md and tests/host_build/host/CMakeLists.txt differ"
+echo "the README shows the host tree's CMake for each way"
+
 # 1. As a subdirectory of a host tree that loaded CEF and declared libcef_lib.
 host=$out/subdirectory
-configure "$out/subdirectory.log" -S tests/host_build/host -B "$host" \
-  -DCEF_ROOT="$dist" -DBRAMBLE_AS=subdirectory -DBRAMBLE_SOURCE_DIR="$root" \
-  -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+host_configure subdirectory -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 prints=$(grep -c "CEF CONFIGURATION SETTINGS" "$out/subdirectory.log" || true)
 [ "$prints" = 1 ] || fail "CEF's configuration printed $prints times"
 cmake --build "$host" -j6 >"$out/subdirectory-build.log" 2>&1 ||
@@ -62,9 +100,9 @@ cmake --build "$host" -j6 >"$out/subdirectory-build.log" 2>&1 ||
 copies=$(find "$host/third_party" -name libcef.so -o -name resources.pak)
 [ -z "$copies" ] || fail "CEF's files copied into the project's folder: $copies"
 [ ! -e "$host/third_party/bramble/hostkit/tests" ] || fail "tests configured"
-python3 - "$host/compile_commands.json" "$root" <<'PY' || fail "compile lines"
+python3 - "$host/compile_commands.json" "$out/subdirectory-src/third_party/bramble" "$root" <<'PY' ||
 import json, shlex, sys
-commands, root = json.load(open(sys.argv[1])), sys.argv[2]
+commands, roots = json.load(open(sys.argv[1])), sys.argv[2:]
 def arguments(name):
     entry = next(c for c in commands if c["file"].endswith(name))
     return shlex.split(entry["command"])
@@ -77,9 +115,10 @@ for name in ("app/bramble_app.cc", "hostkit/client_event_dispatcher.cc"):
 # The host sees the kit's headers and nothing else of the tree.
 host_args = arguments("host_main.cc")
 for arg in host_args:
-    if arg in ("-I" + root, "-I" + root + "/"):
+    if arg.rstrip("/") in ["-I" + root for root in roots]:
         sys.exit("the repository's root is on the host's include path")
 PY
+  fail "compile lines"
 run_host "$host/Release/example_host"
 
 # 2. On its own, with CEF_ROOT only in the environment, then installed.
@@ -102,11 +141,16 @@ echo "installed: bramble_subprocess, the kit, its headers and its package"
 
 # 3. The host finding that install as a package.
 host=$out/package
-configure "$out/package.log" -S tests/host_build/host -B "$host" \
-  -DCEF_ROOT="$dist" -DBRAMBLE_AS=package -DCMAKE_PREFIX_PATH="$prefix" \
-  -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples"
+host_configure package -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build "$host" -j6 >"$out/package-build.log" 2>&1 ||
   { cat "$out/package-build.log"; fail "building against the package"; }
+run_host "$host/Release/example_host"
+
+# 3b. The host compiling copies of the kit's sources.
+host=$out/sources
+host_configure sources
+cmake --build "$host" -j6 >"$out/sources-build.log" 2>&1 ||
+  { cat "$out/sources-build.log"; fail "building the copied sources"; }
 run_host "$host/Release/example_host"
 
 # 4. A CEF_ROOT, given either way, that holds no distribution.
