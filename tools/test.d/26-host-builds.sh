@@ -35,7 +35,10 @@ configure "$out/libcef.log" -S . -B "$out/libcef" -DCEFSIM_ENGINE=NONE \
   -DBRAMBLE_TESTS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON
 cmake --build "$out/libcef" -j6 --target cefsim >>"$out/libcef.log" 2>&1 ||
   { cat "$out/libcef.log"; fail "building the stand-in"; }
-g++ -shared -o "$dist/Release/libcef.so" -Wl,--whole-archive \
+# Named libcef.so, as Chromium's build names it: the executables then
+# record that name and the loader looks for it on their rpath.
+g++ -shared -o "$dist/Release/libcef.so" -Wl,-soname,libcef.so \
+  -Wl,--whole-archive \
   "$out/libcef/cefsim/libcefsim.a" "$out/libcef/cefsim/libcefsim_channel.a" \
   "$out/libcef/cefsim/libcefsim_common.a" -Wl,--no-whole-archive -pthread
 
@@ -120,6 +123,14 @@ for arg in host_args:
 PY
   fail "compile lines"
 run_host "$host/Release/example_host"
+# Started from another folder without --type, as a browser process would
+# be, it
+# loads the libcef.so beside it and returns -1 at once.
+status=0
+mkdir -p "$out/elsewhere"
+(cd "$out/elsewhere" && "$host/Release/bramble_subprocess") || status=$?
+[ $status = 255 ] || fail "bramble_subprocess without --type returned $status"
+echo "bramble_subprocess loads the libcef.so beside it"
 
 # 2. On its own, with CEF_ROOT only in the environment, then installed.
 own=$out/own
