@@ -181,6 +181,23 @@ for how in variable environment; do
 done
 echo "a CEF_ROOT naming no distribution stops configure, as variable or environment"
 
+# 4b. A host that loaded CEF but never added its wrapper: configure says so.
+mkdir -p "$out/no-wrapper-src"
+cat >"$out/no-wrapper-src/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.19)
+project(no_wrapper C CXX)
+list(APPEND CMAKE_MODULE_PATH "$dist/cmake")
+find_package(CEF REQUIRED)
+add_subdirectory("$root" bramble)
+CMAKE
+if cmake -S "$out/no-wrapper-src" -B "$out/no-wrapper" -DCEF_ROOT="$dist" \
+  >"$out/no-wrapper.log" 2>&1; then
+  fail "configure went on without libcef_dll_wrapper"
+fi
+grep -q "the tree has no such" "$out/no-wrapper.log" ||
+  { cat "$out/no-wrapper.log"; fail "no reason given for a missing wrapper"; }
+echo "a host tree without CEF's wrapper target stops configure"
+
 # 5. CMake's default Microsoft flags, as the Visual Studio generators keep
 # them, lose what turns exceptions and RTTI on.
 cmake -DMODULE="$root/cmake/msvc_cef_flags.cmake" \
