@@ -38,9 +38,9 @@ TEST_F(LoggingTest, AMessageIsWrittenWithItsSeverityFileAndLine) {
   testing::internal::CaptureStderr();
   LOG(WARNING) << "value " << Evaluated();
   const int line = __LINE__ - 1;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "[WARNING:logging_test.cc(" + std::to_string(line) +
-                ")] value 1\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "[WARNING:logging_test.cc(" + std::to_string(line) + ")] value 1\n");
 }
 
 TEST_F(LoggingTest, WhatIsStreamedIsEvaluatedOnlyWhenTheMessageIsWritten) {

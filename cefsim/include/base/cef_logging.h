@@ -110,10 +110,10 @@ const LogSeverity LOG_0 = LOG_ERROR;
 #define LOG(severity) LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity))
 #define LOG_IF(severity, condition) \
   LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity) && (condition))
-#define VLOG(verbose_level)                                                   \
-  LAZY_STREAM(                                                                \
-      ::cef::logging::LogMessage(__FILE__, __LINE__, -(verbose_level)).stream(), \
-      VLOG_IS_ON(verbose_level))
+#define VLOG(verbose_level)                                                    \
+  LAZY_STREAM(::cef::logging::LogMessage(__FILE__, __LINE__, -(verbose_level)) \
+                  .stream(),                                                   \
+              VLOG_IS_ON(verbose_level))
 
 #define EAT_STREAM_PARAMETERS \
   true ? (void)0 : ::cef::logging::LogMessageVoidify() & LOG_STREAM(FATAL)
