@@ -140,13 +140,6 @@ function(bramble_add_real_cef_executable)
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"/>\n")
     ADD_WINDOWS_MANIFEST("${manifest_dir}" "${target}" "exe")
-
-    if(copy_cef_files)
-      COPY_FILES("${target}" "${CEF_BINARY_FILES}" "${CEF_BINARY_DIR}"
-                 "${CEF_TARGET_OUT_DIR}")
-      COPY_FILES("${target}" "${CEF_RESOURCE_FILES}" "${CEF_RESOURCE_DIR}"
-                 "${CEF_TARGET_OUT_DIR}")
-    endif()
   else()
     add_executable(${target} app/process_entry.cc)
     SET_EXECUTABLE_TARGET_PROPERTIES(${target})
@@ -157,13 +150,15 @@ function(bramble_add_real_cef_executable)
       # samples add it, finds the libcef.so copied beside the executable.
       set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN"
                             BUILD_WITH_INSTALL_RPATH TRUE)
-      if(copy_cef_files)
-        COPY_FILES("${target}" "${CEF_BINARY_FILES}" "${CEF_BINARY_DIR}"
-                   "${CEF_TARGET_OUT_DIR}")
-        COPY_FILES("${target}" "${CEF_RESOURCE_FILES}" "${CEF_RESOURCE_DIR}"
-                   "${CEF_TARGET_OUT_DIR}")
-      endif()
     endif()
+  endif()
+  # CEF's binaries and resources beside the executable, as CEF's samples lay
+  # them out on Windows and Linux.
+  if(copy_cef_files AND (OS_WINDOWS OR OS_LINUX))
+    COPY_FILES("${target}" "${CEF_BINARY_FILES}" "${CEF_BINARY_DIR}"
+               "${CEF_TARGET_OUT_DIR}")
+    COPY_FILES("${target}" "${CEF_RESOURCE_FILES}" "${CEF_RESOURCE_DIR}"
+               "${CEF_TARGET_OUT_DIR}")
   endif()
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${BRAMBLE_SUBPROCESS_OUTPUT_DIRECTORY}")
