@@ -91,6 +91,12 @@ PY
   fail "README.md and tests/host_build/host/CMakeLists.txt differ"
 echo "the README shows the host tree's CMake for each way"
 
+# The copied-sources way lists every source of the kit.
+listed=$(grep -o 'hostkit/[a-z_]*\.cc' tests/host_build/host/CMakeLists.txt | sort)
+present=$(ls hostkit/*.cc | sort)
+[ "$listed" = "$present" ] ||
+  fail "the copied-sources way lists $listed; hostkit/ has $present"
+
 # 1. As a subdirectory of a host tree that loaded CEF and declared libcef_lib.
 host=$out/subdirectory
 host_configure subdirectory -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
