@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "include/wrapper/cef_helpers.h"
+
 namespace hostkit {
 
 namespace {
@@ -58,6 +60,7 @@ ClientEventDispatcher::ClientEventDispatcher()
 
 void ClientEventDispatcher::SetHandler(const CefString& event_name,
                                        Handler handler) {
+  CEF_REQUIRE_UI_THREAD();
   if (handler)
     handlers_[event_name] = std::move(handler);
   else
@@ -65,12 +68,14 @@ void ClientEventDispatcher::SetHandler(const CefString& event_name,
 }
 
 void ClientEventDispatcher::SetProblemHandler(ProblemHandler handler) {
+  CEF_REQUIRE_UI_THREAD();
   problem_handler_ = std::move(handler);
 }
 
 DispatchOutcome ClientEventDispatcher::Dispatch(
     CefRefPtr<CefFrame> frame,
     CefRefPtr<CefProcessMessage> message) {
+  CEF_REQUIRE_UI_THREAD();
   // This runs inside a CEF callback: nothing may leave it as an exception.
   // Running out of memory while decoding or copying ends as kMalformed.
   DispatchOutcome outcome = DispatchOutcome::kMalformed;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "include/base/cef_logging.h"
 #include "include/cef_browser.h"
 #include "v8helpers/process_message.h"
 
@@ -9,6 +10,7 @@ namespace V8Helpers {
 
 void TriggerEventCallback(CefRefPtr<CefFrame> frame,
                           const CefV8ValueList& arguments) {
+  DCHECK(frame);
   if (arguments.empty())
     return;
   // Built in full before the frame is asked for anything: converting the

@@ -1,5 +1,6 @@
 #include "v8helpers/process_message.h"
 
+#include "include/base/cef_logging.h"
 #include "message/trigger_client_event.h"
 #include "v8helpers/value_conversion.h"
 
@@ -8,6 +9,8 @@ namespace V8Helpers {
 CefRefPtr<CefProcessMessage> CreateProcessMessage(
     const std::string& name,
     const CefV8ValueList& arguments) {
+  DCHECK(!name.empty());
+  DCHECK(!arguments.empty());
   CefRefPtr<CefProcessMessage> message =
       CefProcessMessage::Create(CefString(name));
   CefRefPtr<CefListValue> list = message->GetArgumentList();

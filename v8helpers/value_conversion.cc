@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "include/base/cef_logging.h"
+
 namespace V8Helpers {
 
 namespace {
@@ -168,6 +170,7 @@ void Convert(const CefRefPtr<CefV8Value>& value,
 }  // namespace
 
 CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value) {
+  DCHECK(value);
   CefRefPtr<CefValue> result = CefValue::Create();
   ArrayPath path;
   ElementBudget budget;
@@ -179,6 +182,8 @@ void StoreAsCefValue(const CefRefPtr<CefV8Value>& value,
                      const CefRefPtr<CefListValue>& list,
                      size_t index,
                      ElementBudget& budget) {
+  DCHECK(value);
+  DCHECK(list);
   ArrayPath path;
   Convert(value, path, budget, ListSlot(list.get(), index));
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The product and the host kit compiled as a real CEF 108 build compiles
-# them: with the flags CEF's CMake gives every target (exceptions and RTTI
-# off, warnings as errors), over the stand-in's headers, natively and with
-# the 32-bit Windows cross compiler. Objects only: linking needs an engine.
-# Any compiler output at all fails the suite.
+# The product, the host kit and the README's host example compiled as a
+# real CEF 108 build compiles them: with the flags CEF's CMake gives every
+# target (exceptions and RTTI off, warnings as errors), over the stand-in's
+# headers, natively and with the 32-bit Windows cross compiler, in Release
+# and Debug (DCHECKs on). Objects only: linking needs an engine. Any
+# compiler output at all fails the suite, and so does a README whose host
+# example is not the file compiled here.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-sources=(app/*.cc v8helpers/*.cc hostkit/*.cc)
+sources=(app/*.cc v8helpers/*.cc hostkit/*.cc hostkit/examples/*.h)
+example=hostkit/examples/host_client.h
 includes=(-I. -Icefsim)
 
 # CEF 108's Linux flags for a Release C++ target (cmake/cef_variables.cmake
@@ -53,8 +56,9 @@ compile_all() {
   for i in "${!files[@]}"; do
     name=${files[i]#"$out"/}
     objects[i]="$out/${name//\//_}.o"
-    "$compiler" "$@" "${includes[@]}" -c "${files[i]}" -o "${objects[i]}" \
-      >"${objects[i]}.log" 2>&1 &
+    # A header is compiled as a translation unit of its own.
+    "$compiler" "$@" "${includes[@]}" -x c++ -c "${files[i]}" \
+      -o "${objects[i]}" >"${objects[i]}.log" 2>&1 &
     pids[i]=$!
   done
   local status=0
@@ -65,12 +69,41 @@ compile_all() {
       status=1
     fi
   done
-  [ $status -eq 0 ] && echo "$compiler: every object compiled without a diagnostic"
+  [ $status -eq 0 ] &&
+    echo "$compiler ($out): every object compiled without a diagnostic"
   return $status
 }
 
+# CEF's Debug builds: no NDEBUG, so every DCHECK is compiled in.
+without_ndebug() {
+  local flag
+  for flag in "$@"; do
+    case $flag in -DNDEBUG | -D_NDEBUG | -O2) ;; *) printf '%s\n' "$flag" ;; esac
+  done
+}
+mapfile -t linux_debug_flags < <(without_ndebug "${linux_flags[@]}")
+mapfile -t mingw_debug_flags < <(without_ndebug "${mingw_flags[@]}")
+
 status=0
 compile_all build/cef-flags g++ "${linux_flags[@]}" || status=1
+compile_all build/cef-flags-debug g++ "${linux_debug_flags[@]}" -O0 -g ||
+  status=1
 compile_all build/cef-flags-mingw i686-w64-mingw32-g++-posix \
   "${mingw_flags[@]}" || status=1
+compile_all build/cef-flags-mingw-debug i686-w64-mingw32-g++-posix \
+  "${mingw_debug_flags[@]}" -O0 || status=1
+
+# The README prints the example whole, as compiled above.
+if python3 - "$example" README.md <<'EOF'
+import sys
+example, readme = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
+sys.exit(0 if "```cpp\n" + example + "```\n" in readme else 1)
+EOF
+then
+  echo "README.md quotes $example as it is"
+else
+  echo "README.md does not quote $example as it is: copy the file into"
+  echo "the host developers' section"
+  status=1
+fi
 exit $status

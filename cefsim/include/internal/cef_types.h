@@ -14,6 +14,17 @@ typedef enum {
   PID_RENDERER,
 } cef_process_id_t;
 
+// Threads of the browser process, then the render process's one.
+typedef enum {
+  TID_UI,
+  TID_FILE_BACKGROUND,
+  TID_FILE_USER_VISIBLE,
+  TID_FILE_USER_BLOCKING,
+  TID_PROCESS_LAUNCHER,
+  TID_IO,
+  TID_RENDERER,
+} cef_thread_id_t;
+
 typedef enum {
   VTYPE_INVALID = 0,
   VTYPE_NULL,
