@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "message/bounds.h"
 #include "tests/e2e/renderer_fixture.h"
 #include "v8helpers/value_conversion.h"
 
@@ -180,7 +181,7 @@ TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
 
 // All arrays of one event, at every depth, share one bound of elements.
 TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
-  static_assert(V8Helpers::kMaxMessageElements == 1 << 20,
+  static_assert(bridge_bounds::kMaxEventElements == 1 << 20,
                 "the scripts below spell the bound out");
   StartWithBrowser(0);
   Load(main_frame(), std::string(kEchoPage) +
