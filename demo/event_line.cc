@@ -49,6 +49,8 @@ std::string DescribeMessage(const ReceivedMessage& received) {
 std::string DescribeReport(const RendererReport& report,
                            CefRefPtr<CefFrame> frame) {
   const std::string where = DescribeFrame(report.frame_id, frame);
+  if (report.kind == RendererReport::Kind::kRequestRefused)
+    return "request refused: " + report.text;
   if (report.kind == RendererReport::Kind::kMessageDropped) {
     return "message " + QuoteText(CefString(report.text).ToString16()) +
            " from " + where + " dropped: " + report.detail;

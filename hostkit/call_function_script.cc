@@ -4,6 +4,7 @@
 
 #include "hostkit/json_call_text.h"
 #include "hostkit/script_string_literal.h"
+#include "message/bounds.h"
 
 namespace hostkit {
 
@@ -16,8 +17,16 @@ CallScript BuildCallFunctionScript(const CefString& event_name,
     return result;
   }
   // The literal is ASCII, so the UTF-8 conversion keeps it unit for unit.
-  result.script = CefString("uCef.callFunction(" +
-                            ToScriptStringLiteral(call_text.text) + ");");
+  std::string script =
+      "uCef.callFunction(" + ToScriptStringLiteral(call_text.text) + ");";
+  if (script.size() > bridge_bounds::kMaxScriptUnits) {
+    result.error = "the script is " + std::to_string(script.size()) +
+                   " UTF-16 units, more than the " +
+                   std::to_string(bridge_bounds::kMaxScriptUnits) +
+                   " that CEF can send to a frame";
+    return result;
+  }
+  result.script = CefString(script);
   return result;
 }
 
@@ -26,6 +35,9 @@ std::string DeliverEvent(CefRefPtr<CefFrame> frame,
                          CefRefPtr<CefListValue> arguments) {
   if (!frame)
     return "no frame";
+  // CEF runs nothing in a frame that is gone.
+  if (!frame->IsValid())
+    return "the frame is no longer valid";
   CallScript call = BuildCallFunctionScript(event_name, arguments);
   if (!call.ok())
     return call.error;

@@ -23,6 +23,7 @@ host::RendererOptions RendererIn(const std::string& directory) {
   options.working_directory = directory;
   // Generous for a loaded 2-core machine; a hang still ends the test.
   options.timeout = std::chrono::seconds(30);
+  options.address_space_limit = kRendererAddressSpace;
   return options;
 }
 
