@@ -25,14 +25,14 @@ std::string DescribeMessage(const ReceivedMessage& received) {
       hostkit::DecodeClientEvent(received.message);
   switch (decoded.status) {
     case hostkit::DecodeStatus::kDecoded: {
-      CefRefPtr<CefListValue> arguments = decoded.event.arguments;
-      const size_t count = arguments ? arguments->GetSize() : 0;
+      const hostkit::EventArguments& arguments = decoded.event.arguments;
+      const size_t count = arguments.GetSize();
       std::string line = std::string(hostkit::kClientEventMessageName) + " " +
                          QuoteText(decoded.event.name.ToString16()) + via +
                          ": " + std::to_string(count) +
                          (count == 1 ? " argument" : " arguments");
       if (count > 0)
-        line += ": " + DescribeEntries(arguments, 0);
+        line += ": " + DescribeEntries(arguments.list(), arguments.first());
       return line;
     }
     case hostkit::DecodeStatus::kMalformed:

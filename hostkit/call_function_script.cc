@@ -8,10 +8,13 @@
 
 namespace hostkit {
 
-CallScript BuildCallFunctionScript(const CefString& event_name,
-                                   CefRefPtr<CefListValue> arguments) {
+namespace {
+
+CallScript BuildScript(const CefString& event_name,
+                       CefRefPtr<CefListValue> arguments,
+                       size_t first) {
   CallScript result;
-  JsonText call_text = BuildCallText(event_name, arguments);
+  JsonText call_text = BuildCallText(event_name, arguments, first);
   if (!call_text.ok()) {
     result.error = std::move(call_text.error);
     return result;
@@ -30,19 +33,44 @@ CallScript BuildCallFunctionScript(const CefString& event_name,
   return result;
 }
 
-std::string DeliverEvent(CefRefPtr<CefFrame> frame,
-                         const CefString& event_name,
-                         CefRefPtr<CefListValue> arguments) {
+std::string Deliver(CefRefPtr<CefFrame> frame,
+                    const CefString& event_name,
+                    CefRefPtr<CefListValue> arguments,
+                    size_t first) {
   if (!frame)
     return "no frame";
   // CEF runs nothing in a frame that is gone.
   if (!frame->IsValid())
     return "the frame is no longer valid";
-  CallScript call = BuildCallFunctionScript(event_name, arguments);
+  CallScript call = BuildScript(event_name, arguments, first);
   if (!call.ok())
     return call.error;
   frame->ExecuteJavaScript(call.script, frame->GetURL(), 0);
   return std::string();
+}
+
+}  // namespace
+
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   CefRefPtr<CefListValue> arguments) {
+  return BuildScript(event_name, arguments, 0);
+}
+
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   const EventArguments& arguments) {
+  return BuildScript(event_name, arguments.list(), arguments.first());
+}
+
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         CefRefPtr<CefListValue> arguments) {
+  return Deliver(frame, event_name, arguments, 0);
+}
+
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         const EventArguments& arguments) {
+  return Deliver(frame, event_name, arguments.list(), arguments.first());
 }
 
 }  // namespace hostkit

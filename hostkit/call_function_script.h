@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hostkit/client_event.h"
 #include "include/cef_frame.h"
 #include "include/cef_values.h"
 
@@ -29,6 +30,9 @@ struct CallScript {
 // to seven times as long as the arguments' text.
 CallScript BuildCallFunctionScript(const CefString& event_name,
                                    CefRefPtr<CefListValue> arguments);
+// The same for a received event's arguments, read in place.
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   const EventArguments& arguments);
 
 // Builds the script and runs it in |frame|. Returns the error (also for a
 // frame that is no longer valid, where CEF runs nothing), or an empty string
@@ -36,6 +40,9 @@ CallScript BuildCallFunctionScript(const CefString& event_name,
 std::string DeliverEvent(CefRefPtr<CefFrame> frame,
                          const CefString& event_name,
                          CefRefPtr<CefListValue> arguments);
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         const EventArguments& arguments);
 
 }  // namespace hostkit
 

@@ -313,8 +313,8 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
        "unknown value type 0"},
       {"an empty binary", MessageWith(1, "\x06" + U32(0)), "an empty binary"},
       {"a key twice",
-       MessageWith(1, "\x07" + U32(2) + U32(1) + std::string("k\x01") +
-                          U32(1) + std::string("k\x01")),
+       MessageWith(1, "\x07" + U32(2) + U32(1) + std::string("k\x01") + U32(1) +
+                          std::string("k\x01")),
        "appears twice"},
       {"a list longer than the frame", MessageWith(UINT32_MAX, ""),
        "runs past the frame"},
@@ -459,8 +459,8 @@ TEST(ChannelCodecTest, ValueStringsTravelAsUtf8) {
   ASSERT_TRUE(channel::EncodeRendererFrame(channel::ProcessMessage{1, message},
                                            &bytes, &error))
       << error;
-  EXPECT_EQ(bytes.size(), channel::kHeaderSize + MessageWith(1, "").size() +
-                              1 + 4 + size);
+  EXPECT_EQ(bytes.size(),
+            channel::kHeaderSize + MessageWith(1, "").size() + 1 + 4 + size);
   const std::vector<uint8_t> payload = Payload(bytes);
   channel::RendererFrame decoded;
   ASSERT_EQ(channel::DecodeRendererFrame(payload.data(), payload.size(),

@@ -208,11 +208,11 @@ TEST(CallFunctionScriptTest, AScriptNoFrameCanTakeIsAnError) {
       frame, CefString("e"), ListOf({String(std::u16string(fits + 1, u'x'))}));
   EXPECT_NE(error.find("more than the"), std::string::npos) << error;
   // Quotes grow fourfold on the way: a quarter of the bound is enough.
-  EXPECT_FALSE(BuildCallFunctionScript(
-                   CefString("e"),
-                   ListOf({String(std::u16string(
-                       bridge_bounds::kMaxScriptUnits / 4, u'"'))}))
-                   .ok());
+  EXPECT_FALSE(
+      BuildCallFunctionScript(CefString("e"),
+                              ListOf({String(std::u16string(
+                                  bridge_bounds::kMaxScriptUnits / 4, u'"'))}))
+          .ok());
   EXPECT_TRUE(frame->scripts.empty());
 }
 

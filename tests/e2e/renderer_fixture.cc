@@ -89,7 +89,7 @@ Event DecodeEvent(const host::ReceivedMessage& received) {
   const hostkit::DecodeResult decoded =
       hostkit::DecodeClientEvent(received.message);
   EXPECT_EQ(decoded.status, hostkit::DecodeStatus::kDecoded) << decoded.error;
-  return {decoded.event.name.ToString(), decoded.event.arguments};
+  return {decoded.event.name.ToString(), decoded.event.arguments.Copy()};
 }
 
 std::string Typed(CefRefPtr<CefListValue> arguments) {
