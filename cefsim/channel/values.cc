@@ -214,6 +214,10 @@ bool ReadListAt(WireReader& reader,
   if (!reader.U32(&count) || count > reader.remaining())
     return Fail(error, "a list runs past the frame");
   const size_t first = list->GetSize();
+  // Sized once, as a list read from IPC is: growing it entry by entry would
+  // hold the old and the new storage at once.
+  if (count > 0)
+    list->SetSize(first + count);
   for (uint32_t i = 0; i < count; ++i) {
     if (!ReadEntry(reader, list, first + i, depth, error))
       return false;
