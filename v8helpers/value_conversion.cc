@@ -146,7 +146,9 @@ void StoreString(const CefRefPtr<CefV8Value>& value,
                  EventBudget& budget,
                  Slot slot) {
   const CefString text = value->GetStringValue();
-  if (budget.TakeBytes(Utf8Size(text))) {
+  // Every unit takes a byte at least: a string longer than what is left is
+  // refused without being measured.
+  if (text.length() <= budget.bytes && budget.TakeBytes(Utf8Size(text))) {
     // CEF keeps strings in UTF-8: a lone surrogate becomes U+FFFD there.
     slot.SetString(text);
   } else {

@@ -21,8 +21,9 @@ host::RendererOptions RendererIn(const std::string& directory) {
   host::RendererOptions options;
   options.executable = BRAMBLE_SUBPROCESS;
   options.working_directory = directory;
-  // Generous for a loaded 2-core machine; a hang still ends the test.
-  options.timeout = std::chrono::seconds(30);
+  // Generous for a loaded 2-core machine, and for the pages that move
+  // hundreds of megabytes under AddressSanitizer; a hang still ends the test.
+  options.timeout = std::chrono::seconds(kUnderAddressSanitizer ? 120 : 30);
   options.address_space_limit = kRendererAddressSpace;
   return options;
 }
