@@ -7,6 +7,7 @@ Inputs (files in the run directory given as the first argument):
   page.json     the node page-side benchmark's output
   memory.json   the memory run's output (optional: absent when not run)
   whole_path.json  both ways through the real executable (optional)
+  hostile.json  the hostile-input peaks (optional: absent when not run)
   fuzz.json     the last long fuzz run (optional, from tools/fuzz.sh)
 The section bench/product-changes.md is copied in as it is.
 
@@ -286,6 +287,23 @@ def memory_section(memory):
     return out
 
 
+def hostile_section(hostile):
+    out = ["## Memory peaks for hostile input\n"]
+    if hostile is None:
+        out.append("Not run.\n")
+        return out
+    out.append(hostile.get("description", "") + " One event carries at most "
+               f"{hostile['event_bytes_bound']:,} bytes "
+               "(`bridge_bounds::kMaxEventBytes`).\n")
+    out.append("| input | peak | outcome |")
+    out.append("|---|---|---|")
+    for row in hostile["rows"]:
+        out.append(f"| {row['figure']} | {row['value']} "
+                   f"| {row.get('outcome', '')} |")
+    out.append("")
+    return out
+
+
 def targets_section(native, page, memory):
     """Each target once: met, or missed with the figure that says why."""
     out = ["## Targets\n", "| target | verdict |", "|---|---|"]
@@ -421,6 +439,7 @@ def main():
     page = load(run_dir, "page.json")
     memory = load(run_dir, "memory.json")
     whole = load(run_dir, "whole_path.json")
+    hostile = load(run_dir, "hostile.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
     out = ["# Benchmark results\n",
@@ -442,6 +461,7 @@ def main():
     if memory is not None and os.path.exists(notes):
         with open(notes) as f:
             out.append(f.read().rstrip() + "\n")
+    out += hostile_section(hostile)
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:

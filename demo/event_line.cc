@@ -25,14 +25,14 @@ std::string DescribeMessage(const ReceivedMessage& received) {
       hostkit::DecodeClientEvent(received.message);
   switch (decoded.status) {
     case hostkit::DecodeStatus::kDecoded: {
-      CefRefPtr<CefListValue> arguments = decoded.event.arguments;
-      const size_t count = arguments ? arguments->GetSize() : 0;
+      const hostkit::EventArguments& arguments = decoded.event.arguments;
+      const size_t count = arguments.GetSize();
       std::string line = std::string(hostkit::kClientEventMessageName) + " " +
                          QuoteText(decoded.event.name.ToString16()) + via +
                          ": " + std::to_string(count) +
                          (count == 1 ? " argument" : " arguments");
       if (count > 0)
-        line += ": " + DescribeEntries(arguments, 0);
+        line += ": " + DescribeEntries(arguments.list(), arguments.first());
       return line;
     }
     case hostkit::DecodeStatus::kMalformed:
@@ -49,6 +49,8 @@ std::string DescribeMessage(const ReceivedMessage& received) {
 std::string DescribeReport(const RendererReport& report,
                            CefRefPtr<CefFrame> frame) {
   const std::string where = DescribeFrame(report.frame_id, frame);
+  if (report.kind == RendererReport::Kind::kRequestRefused)
+    return "request refused: " + report.text;
   if (report.kind == RendererReport::Kind::kMessageDropped) {
     return "message " + QuoteText(CefString(report.text).ToString16()) +
            " from " + where + " dropped: " + report.detail;

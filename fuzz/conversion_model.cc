@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "message/bounds.h"
 
 namespace fuzz {
 
 namespace {
 
-// The product's bounds (v8helpers/value_conversion.h), restated: the harness
-// checks the product against them, not against itself.
-constexpr size_t kDepthLimit = 100;
-constexpr int64_t kElementBound = 1 << 20;
+// The bridge's bounds, from their one home; the model applies them on its
+// own, so the harness checks the product's conversion against them.
+constexpr size_t kDepthLimit = bridge_bounds::kMaxArrayDepth;
+constexpr int64_t kElementBound = bridge_bounds::kMaxEventElements;
+constexpr int64_t kSlotBytes = bridge_bounds::kElementSlotBytes;
+constexpr int64_t kByteBound = bridge_bounds::kMaxEventBytes;
 // CEF gives array lengths as an int: from 2^31 up they read as negative.
 constexpr int64_t kFirstNegativeLength = int64_t{1} << 31;
 
@@ -33,7 +38,36 @@ ExpectedValue Null() {
   return ExpectedValue();
 }
 
+// UTF-8 bytes of a well-formed text.
+int64_t Utf8Bytes(const std::u16string& text) {
+  int64_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (unit >= 0xd800 && unit <= 0xdbff) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
+
+bool ConversionModel::Budget::Fits(int64_t count) const {
+  return count <= elements && count * kSlotBytes <= bytes;
+}
+
+void ConversionModel::Budget::Take(int64_t elements_taken,
+                                   int64_t bytes_taken) {
+  elements -= elements_taken;
+  bytes -= bytes_taken;
+}
 
 std::u16string WellFormed(const std::u16string& units) {
   std::u16string out;
@@ -56,7 +90,14 @@ std::u16string WellFormed(const std::u16string& units) {
 
 std::vector<ExpectedValue> ConversionModel::ExpectedArguments() const {
   std::vector<ExpectedValue> expected;
-  int64_t budget = kElementBound;
+  Budget budget{kElementBound, kByteBound};
+  // The name is taken first; a name past the bound arrives empty.
+  const ProgramValue& name = program_.values[program_.name];
+  if (name.kind == ProgramValue::Kind::kString) {
+    const int64_t name_bytes = Utf8Bytes(WellFormed(name.units));
+    if (name_bytes <= budget.bytes)
+      budget.Take(0, name_bytes);
+  }
   for (int argument : program_.arguments) {
     Path path;
     expected.push_back(ExpectedAt(argument, path, budget));
@@ -66,7 +107,7 @@ std::vector<ExpectedValue> ConversionModel::ExpectedArguments() const {
 
 ExpectedValue ConversionModel::ExpectedAt(int index,
                                           Path& path,
-                                          int64_t& budget) const {
+                                          Budget& budget) const {
   const ProgramValue& value = program_.values[index];
   ExpectedValue expected;
   switch (value.kind) {
@@ -86,10 +127,17 @@ ExpectedValue ConversionModel::ExpectedAt(int index,
       expected.type = VTYPE_DOUBLE;
       expected.number = value.number;
       return expected;
-    case ProgramValue::Kind::kString:
+    case ProgramValue::Kind::kString: {
+      // A string past what is left of the bytes is null.
+      std::u16string text = WellFormed(value.units);
+      const int64_t bytes = Utf8Bytes(text);
+      if (bytes > budget.bytes)
+        return Null();
+      budget.Take(0, bytes);
       expected.type = VTYPE_STRING;
-      expected.text = WellFormed(value.units);
+      expected.text = std::move(text);
       return expected;
+    }
     case ProgramValue::Kind::kChain:
       return ExpectedChainLevel(index, 0, path, budget);
     case ProgramValue::Kind::kArray:
@@ -106,13 +154,13 @@ ExpectedValue ConversionModel::ExpectedAt(int index,
   expected.type = VTYPE_LIST;
   for (int64_t i = 0;; ++i) {
     // The elements left to read must fit in what is left of the bound.
-    if (length - i > budget) {
+    if (length > i && !budget.Fits(length - i)) {
       path.pop_back();
       return Null();
     }
     if (i >= length)
       break;
-    --budget;
+    budget.Take(1, kSlotBytes);
     const bool is_node =
         i < static_cast<int64_t>(value.elements.size()) &&
         value.elements[i].kind == ProgramValue::Element::Kind::kNode;
@@ -126,11 +174,11 @@ ExpectedValue ConversionModel::ExpectedAt(int index,
 ExpectedValue ConversionModel::ExpectedChainLevel(int index,
                                                   int level,
                                                   Path& path,
-                                                  int64_t& budget) const {
+                                                  Budget& budget) const {
   const ProgramValue& chain = program_.values[index];
-  if (Stops(path, ChainKey(index, level)) || budget < 1)
+  if (Stops(path, ChainKey(index, level)) || !budget.Fits(1))
     return Null();
-  --budget;
+  budget.Take(1, kSlotBytes);
   path.push_back(ChainKey(index, level));
   ExpectedValue expected;
   expected.type = VTYPE_LIST;

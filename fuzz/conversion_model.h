@@ -31,20 +31,28 @@ class ConversionModel {
   // arguments; stops counting once past |limit|.
   int64_t EstimateReads(int64_t limit) const;
 
-  // The conversion of the program's arguments, in order: their arrays share
-  // one bound of elements. Holds for a static program, and for the
-  // arguments that are no array in any program.
+  // The conversion of the program's arguments, in order: the event name and
+  // the arguments share one budget of elements and bytes. Holds for a static
+  // program, and for the arguments that are no array in any program.
   std::vector<ExpectedValue> ExpectedArguments() const;
 
  private:
   using Path = std::vector<int64_t>;
 
-  // |budget| is what is left of the element bound.
-  ExpectedValue ExpectedAt(int index, Path& path, int64_t& budget) const;
+  // What is left of the bounds of message/bounds.h.
+  struct Budget {
+    int64_t elements;
+    int64_t bytes;
+    // Whether |count| more elements and their slots fit.
+    bool Fits(int64_t count) const;
+    void Take(int64_t elements_taken, int64_t bytes_taken);
+  };
+
+  ExpectedValue ExpectedAt(int index, Path& path, Budget& budget) const;
   ExpectedValue ExpectedChainLevel(int index,
                                    int level,
                                    Path& path,
-                                   int64_t& budget) const;
+                                   Budget& budget) const;
   void Count(int index, Path& path, int64_t limit, int64_t* reads) const;
   void CountChainLevel(int index,
                        int level,

@@ -4,33 +4,73 @@
 
 #include "hostkit/json_call_text.h"
 #include "hostkit/script_string_literal.h"
+#include "message/bounds.h"
 
 namespace hostkit {
 
-CallScript BuildCallFunctionScript(const CefString& event_name,
-                                   CefRefPtr<CefListValue> arguments) {
+namespace {
+
+CallScript BuildScript(const CefString& event_name,
+                       CefRefPtr<CefListValue> arguments,
+                       size_t first) {
   CallScript result;
-  JsonText call_text = BuildCallText(event_name, arguments);
+  JsonText call_text = BuildCallText(event_name, arguments, first);
   if (!call_text.ok()) {
     result.error = std::move(call_text.error);
     return result;
   }
   // The literal is ASCII, so the UTF-8 conversion keeps it unit for unit.
-  result.script = CefString("uCef.callFunction(" +
-                            ToScriptStringLiteral(call_text.text) + ");");
+  std::string script =
+      "uCef.callFunction(" + ToScriptStringLiteral(call_text.text) + ");";
+  if (script.size() > bridge_bounds::kMaxScriptUnits) {
+    result.error = "the script is " + std::to_string(script.size()) +
+                   " UTF-16 units, more than the " +
+                   std::to_string(bridge_bounds::kMaxScriptUnits) +
+                   " that CEF can send to a frame";
+    return result;
+  }
+  result.script = CefString(script);
   return result;
+}
+
+std::string Deliver(CefRefPtr<CefFrame> frame,
+                    const CefString& event_name,
+                    CefRefPtr<CefListValue> arguments,
+                    size_t first) {
+  if (!frame)
+    return "no frame";
+  // CEF runs nothing in a frame that is gone.
+  if (!frame->IsValid())
+    return "the frame is no longer valid";
+  CallScript call = BuildScript(event_name, arguments, first);
+  if (!call.ok())
+    return call.error;
+  frame->ExecuteJavaScript(call.script, frame->GetURL(), 0);
+  return std::string();
+}
+
+}  // namespace
+
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   CefRefPtr<CefListValue> arguments) {
+  return BuildScript(event_name, arguments, 0);
+}
+
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   const EventArguments& arguments) {
+  return BuildScript(event_name, arguments.list(), arguments.first());
 }
 
 std::string DeliverEvent(CefRefPtr<CefFrame> frame,
                          const CefString& event_name,
                          CefRefPtr<CefListValue> arguments) {
-  if (!frame)
-    return "no frame";
-  CallScript call = BuildCallFunctionScript(event_name, arguments);
-  if (!call.ok())
-    return call.error;
-  frame->ExecuteJavaScript(call.script, frame->GetURL(), 0);
-  return std::string();
+  return Deliver(frame, event_name, arguments, 0);
+}
+
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         const EventArguments& arguments) {
+  return Deliver(frame, event_name, arguments.list(), arguments.first());
 }
 
 }  // namespace hostkit

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hostkit/client_event.h"
 #include "include/cef_frame.h"
 #include "include/cef_values.h"
 
@@ -22,15 +23,26 @@ struct CallScript {
 // embedded as a string literal, so names and arguments reach the page's
 // callbacks as data whatever they contain. Ready for
 // CefFrame::ExecuteJavaScript. Fails for arguments that have no JSON form
-// (binary values, nesting deeper than kMaxNestingDepth).
+// (binary values, nesting deeper than kMaxNestingDepth), and for a script
+// longer than bridge_bounds::kMaxScriptUnits, which no frame can take: CEF
+// sends it to the renderer in one IPC message, and Chromium's IPC refuses
+// one over 128 MiB (message/bounds.h). The escaping can make the script up
+// to seven times as long as the arguments' text.
 CallScript BuildCallFunctionScript(const CefString& event_name,
                                    CefRefPtr<CefListValue> arguments);
+// The same for a received event's arguments, read in place.
+CallScript BuildCallFunctionScript(const CefString& event_name,
+                                   const EventArguments& arguments);
 
-// Builds the script and runs it in |frame|. Returns the error, or an empty
-// string once the script has been handed to the frame.
+// Builds the script and runs it in |frame|. Returns the error (also for a
+// frame that is no longer valid, where CEF runs nothing), or an empty string
+// once the script has been handed to the frame.
 std::string DeliverEvent(CefRefPtr<CefFrame> frame,
                          const CefString& event_name,
                          CefRefPtr<CefListValue> arguments);
+std::string DeliverEvent(CefRefPtr<CefFrame> frame,
+                         const CefString& event_name,
+                         const EventArguments& arguments);
 
 }  // namespace hostkit
 

@@ -1,6 +1,7 @@
 #include "hostkit/client_event.h"
 
 #include <string>
+#include <utility>
 
 namespace hostkit {
 
@@ -74,21 +75,66 @@ DecodeResult DecodeClientEvent(CefRefPtr<CefProcessMessage> message) {
                      std::to_string(arguments_size) + " arguments");
   }
 
-  // A copy of its own: the host may keep or change it, and a received
-  // message's list is read-only.
-  CefRefPtr<CefListValue> arguments = list->Copy();
-  if (!arguments)
-    return Malformed("the arguments cannot be copied");
-  for (size_t i = 0; i < kFirstArgumentIndex; ++i) {
-    if (!arguments->Remove(0))
-      return Malformed("the arguments cannot be copied");
-  }
-
   DecodeResult result;
   result.status = DecodeStatus::kDecoded;
   result.event.name = list->GetString(kEventNameIndex);
-  result.event.arguments = arguments;
+  // In place: the list the message holds is the one the handlers read.
+  result.event.arguments = EventArguments(list, kFirstArgumentIndex);
   return result;
+}
+
+EventArguments::EventArguments(CefRefPtr<CefListValue> list, size_t first)
+    : list_(std::move(list)), first_(first) {}
+
+size_t EventArguments::GetSize() const {
+  const size_t size = list_ ? list_->GetSize() : 0;
+  return size > first_ ? size - first_ : 0;
+}
+
+CefValueType EventArguments::GetType(size_t index) const {
+  return index < GetSize() ? list_->GetType(first_ + index) : VTYPE_INVALID;
+}
+
+CefRefPtr<CefValue> EventArguments::GetValue(size_t index) const {
+  return index < GetSize() ? list_->GetValue(first_ + index) : nullptr;
+}
+
+bool EventArguments::GetBool(size_t index) const {
+  return index < GetSize() && list_->GetBool(first_ + index);
+}
+
+int EventArguments::GetInt(size_t index) const {
+  return index < GetSize() ? list_->GetInt(first_ + index) : 0;
+}
+
+double EventArguments::GetDouble(size_t index) const {
+  return index < GetSize() ? list_->GetDouble(first_ + index) : 0;
+}
+
+CefString EventArguments::GetString(size_t index) const {
+  return index < GetSize() ? list_->GetString(first_ + index) : CefString();
+}
+
+CefRefPtr<CefBinaryValue> EventArguments::GetBinary(size_t index) const {
+  return index < GetSize() ? list_->GetBinary(first_ + index) : nullptr;
+}
+
+CefRefPtr<CefDictionaryValue> EventArguments::GetDictionary(
+    size_t index) const {
+  return index < GetSize() ? list_->GetDictionary(first_ + index) : nullptr;
+}
+
+CefRefPtr<CefListValue> EventArguments::GetList(size_t index) const {
+  return index < GetSize() ? list_->GetList(first_ + index) : nullptr;
+}
+
+CefRefPtr<CefListValue> EventArguments::Copy() const {
+  CefRefPtr<CefListValue> copy = CefListValue::Create();
+  const size_t size = GetSize();
+  copy->SetSize(size);
+  for (size_t i = 0; i < size; ++i)
+    copy->SetValue(i, list_->GetValue(first_ + i));
+  return copy;
 }
 
 }  // namespace hostkit

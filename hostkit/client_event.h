@@ -3,6 +3,7 @@
 #ifndef HOSTKIT_CLIENT_EVENT_H_
 #define HOSTKIT_CLIENT_EVENT_H_
 
+#include <cstddef>
 #include <string>
 
 #include "include/cef_process_message.h"
@@ -15,11 +16,46 @@ namespace hostkit {
 inline constexpr const auto& kClientEventMessageName =
     trigger_client_event::kMessageName;
 
+// The event arguments, read in place in the received message's list (which
+// CEF keeps read-only): index 0 is the first argument. Nothing is copied to
+// decode an event; Copy() gives a list of their own to keep or change.
+class EventArguments {
+ public:
+  EventArguments() = default;
+  // The arguments of |list| from |first| on.
+  EventArguments(CefRefPtr<CefListValue> list, size_t first);
+
+  // So that `event.arguments->GetString(0)` reads as it does on a list.
+  const EventArguments* operator->() const { return this; }
+
+  // As CefListValue's getters, for the event arguments alone. Containers
+  // come as read-only references into the message.
+  size_t GetSize() const;
+  CefValueType GetType(size_t index) const;
+  CefRefPtr<CefValue> GetValue(size_t index) const;
+  bool GetBool(size_t index) const;
+  int GetInt(size_t index) const;
+  double GetDouble(size_t index) const;
+  CefString GetString(size_t index) const;
+  CefRefPtr<CefBinaryValue> GetBinary(size_t index) const;
+  CefRefPtr<CefDictionaryValue> GetDictionary(size_t index) const;
+  CefRefPtr<CefListValue> GetList(size_t index) const;
+
+  // The arguments in a new list of their own.
+  CefRefPtr<CefListValue> Copy() const;
+
+  // The message's list, and the index of the first argument in it.
+  const CefRefPtr<CefListValue>& list() const { return list_; }
+  size_t first() const { return first_; }
+
+ private:
+  CefRefPtr<CefListValue> list_;
+  size_t first_ = 0;
+};
+
 struct ClientEvent {
   CefString name;
-  // The event arguments alone, in order, in a list of their own that the
-  // message does not share.
-  CefRefPtr<CefListValue> arguments;
+  EventArguments arguments;
 };
 
 enum class DecodeStatus {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -56,20 +57,24 @@ void PrintProblem(CefRefPtr<CefFrame>, const DispatchProblem& problem) {
 }  // namespace
 
 ClientEventDispatcher::ClientEventDispatcher()
-    : problem_handler_(&PrintProblem) {}
+    : problem_handler_(std::make_shared<const ProblemHandler>(&PrintProblem)) {}
 
 void ClientEventDispatcher::SetHandler(const CefString& event_name,
                                        Handler handler) {
   CEF_REQUIRE_UI_THREAD();
   if (handler)
-    handlers_[event_name] = std::move(handler);
+    handlers_[event_name] = std::make_shared<const Handler>(std::move(handler));
   else
     handlers_.erase(event_name);
 }
 
 void ClientEventDispatcher::SetProblemHandler(ProblemHandler handler) {
   CEF_REQUIRE_UI_THREAD();
-  problem_handler_ = std::move(handler);
+  if (handler)
+    problem_handler_ =
+        std::make_shared<const ProblemHandler>(std::move(handler));
+  else
+    problem_handler_.reset();
 }
 
 DispatchOutcome ClientEventDispatcher::Dispatch(
@@ -100,10 +105,10 @@ DispatchOutcome ClientEventDispatcher::DispatchUnguarded(
     return Report(frame, {DispatchOutcome::kUnknownEvent, event.name,
                           "no handler registered"});
   }
-  // A copy, so the handler may replace or remove itself while it runs.
-  Handler handler = found->second;
+  // Held here, so the handler may replace or remove itself while it runs.
+  const std::shared_ptr<const Handler> handler = found->second;
   std::string error;
-  if (!RunCatching([&] { handler(frame, event); }, &error)) {
+  if (!RunCatching([&] { (*handler)(frame, event); }, &error)) {
     return Report(frame, {DispatchOutcome::kHandlerFailed, event.name, error});
   }
   return DispatchOutcome::kHandled;
@@ -120,10 +125,12 @@ bool ClientEventDispatcher::OnProcessMessageReceived(
 DispatchOutcome ClientEventDispatcher::Report(CefRefPtr<CefFrame> frame,
                                               DispatchProblem problem) {
   const DispatchOutcome outcome = problem.outcome;
-  if (problem_handler_) {
+  // Held here, as an event handler is: it may replace itself.
+  const std::shared_ptr<const ProblemHandler> handler = problem_handler_;
+  if (handler) {
     // A failing reporter must not take the host down with it.
     std::string ignored;
-    RunCatching([&] { problem_handler_(frame, problem); }, &ignored);
+    RunCatching([&] { (*handler)(frame, problem); }, &ignored);
   }
   return outcome;
 }

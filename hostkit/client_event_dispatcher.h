@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "hostkit/client_event.h"
@@ -51,7 +52,9 @@ class ClientEventDispatcher {
   // Never throws. When the kit itself is compiled with exceptions, what a
   // handler or the problem handler throws is caught (kHandlerFailed);
   // compiled without them, as CEF's flags build it, handlers must not throw.
-  // A handler may call SetHandler while it runs.
+  // Every handler it calls may call SetHandler and SetProblemHandler while
+  // it runs, for any name, its own included: the one running lives until it
+  // returns.
   DispatchOutcome Dispatch(CefRefPtr<CefFrame> frame,
                            CefRefPtr<CefProcessMessage> message);
 
@@ -67,8 +70,10 @@ class ClientEventDispatcher {
                                     CefRefPtr<CefProcessMessage> message);
   DispatchOutcome Report(CefRefPtr<CefFrame> frame, DispatchProblem problem);
 
-  std::map<CefString, Handler> handlers_;
-  ProblemHandler problem_handler_;
+  // Shared, so that a call keeps its handler alive when the handler replaces
+  // itself, without copying what it captures.
+  std::map<CefString, std::shared_ptr<const Handler>> handlers_;
+  std::shared_ptr<const ProblemHandler> problem_handler_;
 };
 
 }  // namespace hostkit

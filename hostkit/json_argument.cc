@@ -21,17 +21,16 @@ std::string TooLong(const char* at_least, size_t size) {
 
 }  // namespace
 
-JsonArgument DecodeJsonArgument(CefRefPtr<CefListValue> arguments,
-                                size_t index) {
-  const size_t count = arguments ? arguments->GetSize() : 0;
+JsonArgument DecodeJsonArgument(const EventArguments& arguments, size_t index) {
+  const size_t count = arguments.GetSize();
   if (index >= count) {
     return Refused(index,
                    "no such argument (" + std::to_string(count) + " in all)");
   }
-  if (arguments->GetType(index) != VTYPE_STRING)
+  if (arguments.GetType(index) != VTYPE_STRING)
     return Refused(index, "not a string");
 
-  const CefString text = arguments->GetString(index);
+  const CefString text = arguments.GetString(index);
   // Every UTF-16 unit is at least one UTF-8 byte: a text too long in units
   // is refused before it is converted.
   if (text.length() > kMaxJsonArgumentBytes)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "hostkit/client_event.h"
 #include "include/cef_values.h"
 
 namespace hostkit {
@@ -40,8 +41,7 @@ struct JsonArgument {
 // numbers that fit an int arrive as ints (VTYPE_INT), others as doubles;
 // objects arrive as dictionaries; JSON.stringify already wrote holes,
 // undefined, functions, NaN and the infinities as null.
-JsonArgument DecodeJsonArgument(CefRefPtr<CefListValue> arguments,
-                                size_t index);
+JsonArgument DecodeJsonArgument(const EventArguments& arguments, size_t index);
 
 }  // namespace hostkit
 

@@ -130,8 +130,8 @@ class JsonWriter {
   }
 
   // |depth|: how many lists and dictionaries deep a value is, counting this
-  // one; the arguments list itself is at 0.
-  bool WriteList(CefRefPtr<CefListValue> list, int depth) {
+  // one; the arguments list itself is at 0, and is written from |first| on.
+  bool WriteList(CefRefPtr<CefListValue> list, int depth, size_t first = 0) {
     if (!list)
       return Fail("no list");
     if (depth > kMaxNestingDepth)
@@ -139,11 +139,11 @@ class JsonWriter {
                   " levels deep");
     out_.push_back(u'[');
     const size_t size = list->GetSize();
-    for (size_t index = 0; index < size; ++index) {
-      if (index > 0)
+    for (size_t index = first; index < size; ++index) {
+      if (index > first)
         out_.push_back(u',');
       const size_t path_length = path_.size();
-      path_ += "[" + std::to_string(index) + "]";
+      path_ += "[" + std::to_string(index - first) + "]";
       if (!WriteValue(list->GetValue(index), depth))
         return false;
       path_.resize(path_length);
@@ -209,14 +209,15 @@ JsonText ValueToJson(CefRefPtr<CefValue> value) {
 }
 
 JsonText BuildCallText(const CefString& event_name,
-                       CefRefPtr<CefListValue> arguments) {
+                       CefRefPtr<CefListValue> arguments,
+                       size_t first) {
   JsonWriter writer("args");
   AppendAscii("{\"method\":", writer.out());
   AppendJsonString(event_name.ToString16(), writer.out());
   AppendAscii(",\"args\":", writer.out());
   bool written = true;
   if (arguments)
-    written = writer.WriteList(arguments, 0);
+    written = writer.WriteList(arguments, 0, first);
   else
     AppendAscii("[]", writer.out());
   if (written)

@@ -3,6 +3,7 @@
 #ifndef HOSTKIT_JSON_CALL_TEXT_H_
 #define HOSTKIT_JSON_CALL_TEXT_H_
 
+#include <cstddef>
 #include <string>
 
 #include "include/cef_values.h"
@@ -30,9 +31,11 @@ struct JsonText {
 // become \uXXXX.
 JsonText ValueToJson(CefRefPtr<CefValue> value);
 
-// The call text for one event. A null |arguments| is an empty list.
+// The call text for one event: the entries of |arguments| from |first| on.
+// A null |arguments| is an empty list.
 JsonText BuildCallText(const CefString& event_name,
-                       CefRefPtr<CefListValue> arguments);
+                       CefRefPtr<CefListValue> arguments,
+                       size_t first = 0);
 
 }  // namespace hostkit
 

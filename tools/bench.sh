@@ -16,7 +16,7 @@ bash tools/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
-  bramble_whole_path_bench bramble_subprocess
+  bramble_whole_path_bench bramble_hostile_bench bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$run"
@@ -95,6 +95,11 @@ memory_args=(--warm-up=100000 --then=100000)
 "$build/bench/bramble_memory_bench" "$build/bramble_subprocess" \
   "${memory_args[@]}" --json="$run/memory.json" ||
   echo "the memory run failed; its figures show where"
+
+echo "=== memory peaks for hostile input (real executable, host kit)"
+"$build/bench/bramble_hostile_bench" "$build/bramble_subprocess" \
+  --json="$run/hostile.json" ||
+  echo "the hostile-input run failed; its figures show where"
 
 results=bench/results.md
 [ $quick -eq 1 ] && results="$build/results-quick.md"

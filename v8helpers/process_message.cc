@@ -18,11 +18,18 @@ CefRefPtr<CefProcessMessage> CreateProcessMessage(
   using trigger_client_event::kArgumentCountIndex;
   using trigger_client_event::kEventNameIndex;
   using trigger_client_event::kFirstArgumentIndex;
-  // Whatever the first argument is, its string value names the event.
-  list->SetString(kEventNameIndex, arguments[0]->GetStringValue());
+  // One budget with the events this one's getters raise, if any, and with
+  // the event whose getter raised this one.
+  ScopedEventBudget scope;
+  EventBudget& budget = scope.budget();
+  // Whatever the first argument is, its string value names the event. A name
+  // past the budget arrives empty: the entry must stay a string.
+  const CefString event_name = arguments[0]->GetStringValue();
+  list->SetString(kEventNameIndex, budget.TakeBytes(Utf8Size(event_name))
+                                       ? event_name
+                                       : CefString());
   const int count = static_cast<int>(arguments.size());
   list->SetInt(kArgumentCountIndex, count - 1);
-  ElementBudget budget;
   for (int i = 1; i < count; ++i)
     StoreAsCefValue(arguments[i], list, kFirstArgumentIndex + i - 1, budget);
   return message;

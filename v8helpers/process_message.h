@@ -12,10 +12,12 @@ namespace V8Helpers {
 // A new message |name| whose argument list is laid out as
 // message/trigger_client_event.h says, for n script arguments: the string
 // value of arguments[0] (the event name), n - 1 (the number of event
-// arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1,
-// except that all arguments share one ElementBudget: once their arrays'
-// elements would pass kMaxMessageElements, the array being converted is
-// stored as null and the other arguments as usual.
+// arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1.
+// The name and all arguments draw on the budget of the events in progress
+// (ScopedEventBudget), also shared with the events that converting them
+// raises: once an array's elements or a string's bytes would pass it, that
+// array or string is stored as null and the rest as usual; a name past it is
+// stored as the empty string.
 // |name| is UTF-8 and not empty; |arguments| is not empty.
 CefRefPtr<CefProcessMessage> CreateProcessMessage(
     const std::string& name,

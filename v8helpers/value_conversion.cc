@@ -60,7 +60,7 @@ class ListSlot {
 template <typename Slot>
 void Convert(const CefRefPtr<CefV8Value>& value,
              ArrayPath& path,
-             ElementBudget& budget,
+             EventBudget& budget,
              Slot slot);
 
 bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
@@ -73,24 +73,25 @@ bool IsOnPath(const CefRefPtr<CefV8Value>& array, const ArrayPath& path) {
 
 // Null when the array cannot be carried whole: its length reads as negative
 // (CEF gives lengths from 2^31 up so), or the elements still to read would
-// take more than the budget has left. The elements read before that stay
-// spent: the budget bounds the reads of one message.
+// take more than the budget has left. What was taken before that stays
+// spent: the budget bounds the reads of the events in progress.
 CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
                                      ArrayPath& path,
-                                     ElementBudget& budget) {
+                                     EventBudget& budget) {
   CefRefPtr<CefListValue> list = CefListValue::Create();
   path.push_back(array.get());
   bool whole = true;
   // The length is read before every element: getters may change it.
   for (int index = 0;; ++index) {
     const int length = array->GetArrayLength();
-    if (length < 0 || length - index > budget.remaining) {
+    if (length < 0 ||
+        (length > index && !budget.CanTakeElements(length - index))) {
       whole = false;
       break;
     }
     if (index >= length)
       break;
-    --budget.remaining;
+    budget.TakeElements(1);
     CefRefPtr<CefV8Value> element = array->GetValue(index);
     if (element)
       Convert(element, path, budget, ListSlot(list.get(), index));
@@ -106,9 +107,9 @@ CefRefPtr<CefListValue> ConvertArray(const CefRefPtr<CefV8Value>& array,
 template <typename Slot>
 void StoreArray(const CefRefPtr<CefV8Value>& array,
                 ArrayPath& path,
-                ElementBudget& budget,
+                EventBudget& budget,
                 Slot slot) {
-  if (path.size() >= static_cast<size_t>(kMaxArrayDepth) ||
+  if (path.size() >= static_cast<size_t>(bridge_bounds::kMaxArrayDepth) ||
       IsOnPath(array, path)) {
     slot.SetNull();
     return;
@@ -140,10 +141,27 @@ void StoreUInt(uint32 number, Slot slot) {
     slot.SetDouble(static_cast<double>(number));
 }
 
+// CEF's API gives no string's size before its UTF-16 copy: a string past
+// the budget costs that copy for as long as it is measured, and no more.
+template <typename Slot>
+void StoreString(const CefRefPtr<CefV8Value>& value,
+                 EventBudget& budget,
+                 Slot slot) {
+  const CefString text = value->GetStringValue();
+  // Every unit takes a byte at least: a string longer than what is left is
+  // refused without being measured.
+  if (text.length() <= budget.bytes && budget.TakeBytes(Utf8Size(text))) {
+    // CEF keeps strings in UTF-8: a lone surrogate becomes U+FFFD there.
+    slot.SetString(text);
+  } else {
+    slot.SetNull();
+  }
+}
+
 template <typename Slot>
 void Convert(const CefRefPtr<CefV8Value>& value,
              ArrayPath& path,
-             ElementBudget& budget,
+             EventBudget& budget,
              Slot slot) {
   // Order matters: CEF answers IsDouble for every number, IsInt and IsUInt
   // for both integer kinds.
@@ -156,8 +174,7 @@ void Convert(const CefRefPtr<CefV8Value>& value,
   } else if (value->IsNull()) {
     slot.SetNull();
   } else if (value->IsString()) {
-    // CEF keeps strings in UTF-8: a lone surrogate becomes U+FFFD there.
-    slot.SetString(value->GetStringValue());
+    StoreString(value, budget, slot);
   } else if (value->IsUInt()) {
     StoreUInt(value->GetUIntValue(), slot);
   } else if (value->IsArray()) {
@@ -173,15 +190,15 @@ CefRefPtr<CefValue> ToCefValue(CefRefPtr<CefV8Value> value) {
   DCHECK(value);
   CefRefPtr<CefValue> result = CefValue::Create();
   ArrayPath path;
-  ElementBudget budget;
-  Convert(value, path, budget, ValueSlot(result.get()));
+  ScopedEventBudget budget;
+  Convert(value, path, budget.budget(), ValueSlot(result.get()));
   return result;
 }
 
 void StoreAsCefValue(const CefRefPtr<CefV8Value>& value,
                      const CefRefPtr<CefListValue>& list,
                      size_t index,
-                     ElementBudget& budget) {
+                     EventBudget& budget) {
   DCHECK(value);
   DCHECK(list);
   ArrayPath path;

@@ -140,7 +140,7 @@ class WholePath {
     const bench::Datum expected = bench::Datum::List(payload.arguments);
     if (json)
       return bench::MatchesDatum(held_json_, expected);
-    if (!held_values_)
+    if (!held_values_.list())
       return false;
     CefRefPtr<CefValue> value = CefValue::Create();
     value->SetList(held_values_->Copy());
@@ -154,7 +154,8 @@ class WholePath {
 
   // The UTF-8 size of the last JSON text, outside the timed path.
   size_t text_bytes() const {
-    return held_values_ ? held_values_->GetString(0).ToString().size() : 0;
+    return held_values_.list() ? held_values_.GetString(0).ToString().size()
+                               : 0;
   }
   bool failed() const { return host_.failed(); }
   void clear_error() { error_.clear(); }
@@ -181,7 +182,7 @@ class WholePath {
   hostkit::ClientEventDispatcher dispatcher_;
   bool json_ = false;
   int received_ = 0;
-  CefRefPtr<CefListValue> held_values_;
+  hostkit::EventArguments held_values_;
   CefRefPtr<CefValue> held_json_;
   std::string error_;
 };

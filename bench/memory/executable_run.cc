@@ -1,9 +1,6 @@
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
+#include "bench/memory/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
@@ -15,24 +12,6 @@ namespace {
 std::u16string Utf16(const std::string& text) {
   return CefString(text).ToString16();
 }
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    char name[] = "/tmp/bramble-memory-XXXXXX";
-    if (mkdtemp(name))
-      path_ = name;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty())
-      std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 // Frames: a 4-byte little-endian payload size, then the payload, at most
 // kMaxPayloadSize bytes. A payload starts with its FrameType byte. Fields are
 // little-endian integers; doubles travel as their IEEE-754 bits; strings as a
-// 4-byte unit count and their UTF-16 units; CEF values as a CefValueType byte
-// and their content, lists and dictionaries with an entry count first. Both
+// 4-byte unit count and their UTF-16 units, except in CEF values, which keep
+// strings and keys in UTF-8 (a byte count, then the bytes) as base::Value
+// does; CEF values as a CefValueType byte and their content, lists and
+// dictionaries with an entry count first. Both
 // sides open with a hello that carries kChannelMagic and the version.
 #ifndef CEFSIM_CHANNEL_CHANNEL_H_
 #define CEFSIM_CHANNEL_CHANNEL_H_
@@ -27,9 +29,11 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 3;
+constexpr uint32_t kProtocolVersion = 4;
 constexpr size_t kHeaderSize = 4;
-constexpr uint32_t kMaxPayloadSize = 16u << 20;
+// What Mojo carries in one message: content sets its limit to 128 MiB
+// (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
+constexpr uint32_t kMaxPayloadSize = 128u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
 // renderer cuts script arrays off well before it.
 constexpr int kMaxValueDepth = 250;

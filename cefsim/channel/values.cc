@@ -50,7 +50,8 @@ bool WriteEntry(WireWriter& writer,
       return true;
     case VTYPE_STRING:
       writer.U8(type);
-      writer.String16(container->GetString(key).ToString16());
+      // UTF-8, as base::Value keeps it and Mojo carries it.
+      writer.Utf8(container->GetString(key).ToString());
       return true;
     case VTYPE_BINARY: {
       CefRefPtr<CefBinaryValue> binary = container->GetBinary(key);
@@ -111,7 +112,7 @@ bool WriteDictionary(WireWriter& writer,
   for (const CefString& key : keys) {
     if (writer.overflowed())
       break;
-    writer.String16(key.ToString16());
+    writer.Utf8(key.ToString());
     if (!WriteEntry(writer, dictionary, key, depth, error))
       return false;
   }
@@ -166,8 +167,8 @@ bool ReadEntry(WireReader& reader,
       return true;
     }
     case VTYPE_STRING: {
-      std::u16string text;
-      if (!reader.String16(&text))
+      std::string text;
+      if (!reader.Utf8(&text))
         return Fail(error, "a string runs past the frame");
       container->SetString(key, CefString(text));
       return true;
@@ -213,6 +214,10 @@ bool ReadListAt(WireReader& reader,
   if (!reader.U32(&count) || count > reader.remaining())
     return Fail(error, "a list runs past the frame");
   const size_t first = list->GetSize();
+  // Sized once, as a list read from IPC is: growing it entry by entry would
+  // hold the old and the new storage at once.
+  if (count > 0)
+    list->SetSize(first + count);
   for (uint32_t i = 0; i < count; ++i) {
     if (!ReadEntry(reader, list, first + i, depth, error))
       return false;
@@ -230,10 +235,10 @@ bool ReadDictionaryInto(WireReader& reader,
   // Every entry takes at least a key count and a type byte.
   if (!reader.U32(&count) || count > reader.remaining() / 5)
     return Fail(error, "a dictionary runs past the frame");
-  std::set<std::u16string> seen;
+  std::set<std::string> seen;
   for (uint32_t i = 0; i < count; ++i) {
-    std::u16string key;
-    if (!reader.String16(&key))
+    std::string key;
+    if (!reader.Utf8(&key))
       return Fail(error, "a dictionary key runs past the frame");
     if (!seen.insert(key).second)
       return Fail(error, "a dictionary key appears twice");

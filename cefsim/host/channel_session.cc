@@ -46,6 +46,7 @@ bool ChannelSession::Start(const RendererOptions& options) {
   child.arguments.insert(child.arguments.end(), options.extra_arguments.begin(),
                          options.extra_arguments.end());
   child.inherited_fd = fds[1];
+  child.address_space_limit = options.address_space_limit;
   std::string error;
   const bool started = child_.Start(child, &error);
   close(fds[1]);
@@ -86,7 +87,8 @@ uint32_t ChannelSession::Post(channel::RequestBody body) {
   std::string error;
   if (!channel::EncodeHostFrame(channel::Request{id, std::move(body)}, &bytes,
                                 &error)) {
-    Fail("request " + std::to_string(id) + ": " + error);
+    listener_->OnRequestRefused("request " + std::to_string(id) +
+                                " not sent: " + error);
     return 0;
   }
   connection_->Queue(bytes);

@@ -31,6 +31,9 @@ struct RendererOptions {
   std::chrono::milliseconds timeout{std::chrono::seconds(20)};
   // Without it Start only launches the process; the test then speaks first.
   bool handshake = true;
+  // The renderer's address space in bytes; 0 leaves it as it is. The
+  // shipping renderer is a 32-bit process: 4 GB at most.
+  size_t address_space_limit = 0;
 };
 
 class ChannelSession {
@@ -44,6 +47,9 @@ class ChannelSession {
         const cefsim::channel::UncaughtException& report) = 0;
     virtual void OnMessageDropped(
         const cefsim::channel::MessageDropped& report) = 0;
+    // A request that the channel cannot carry (over kMaxPayloadSize, as Mojo
+    // refuses a message over its limit) was not sent; the session goes on.
+    virtual void OnRequestRefused(const std::string& reason) = 0;
 
    protected:
     virtual ~Listener() = default;
@@ -58,7 +64,9 @@ class ChannelSession {
   // Launches the renderer and, unless told otherwise, exchanges hellos.
   bool Start(const RendererOptions& options);
 
-  // Sends a request without waiting; its id, or 0 once the session failed.
+  // Sends a request without waiting; its id, or 0 once the session failed
+  // or when the request has no wire form. Such a request is refused alone:
+  // the listener hears why, and the session goes on.
   uint32_t Post(cefsim::channel::RequestBody body);
   bool WaitForReply(uint32_t id, cefsim::channel::ReplyBody* reply);
   // Post, then WaitForReply.

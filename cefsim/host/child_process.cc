@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,9 @@ bool ChildProcess::Start(const ChildOptions& options, std::string* error) {
   const char* directory = options.working_directory.empty()
                               ? nullptr
                               : options.working_directory.c_str();
+  struct rlimit address_space;
+  address_space.rlim_cur = address_space.rlim_max =
+      static_cast<rlim_t>(options.address_space_limit);
 
   // The child reports a failed start as an errno on |exec_pipe|; a
   // successful exec closes it unwritten.
@@ -88,6 +92,9 @@ bool ChildProcess::Start(const ChildOptions& options, std::string* error) {
       step = "fcntl";
     } else if (directory && chdir(directory) != 0) {
       step = "chdir";
+    } else if (options.address_space_limit &&
+               setrlimit(RLIMIT_AS, &address_space) != 0) {
+      step = "rlim";
     } else {
       execv(argv[0], argv.data());
     }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,8 @@ struct ChildOptions {
   std::vector<std::string> arguments;  // After argv[0].
   std::string working_directory;       // Empty: the host's.
   int inherited_fd = -1;               // Left open in the child.
+  // The child's address space in bytes (RLIMIT_AS); 0 leaves it as it is.
+  size_t address_space_limit = 0;
 };
 
 struct ExitStatus {

@@ -76,7 +76,12 @@ channel::ScriptOutcome RendererHost::ExecuteJavaScript(
   const channel::ExecuteJavaScript request{
       frame->GetIdentifier(), code, CefString(frame->GetURL()).ToString16(), 1};
   channel::ReplyBody reply;
-  if (!failed() && session_.Request(request, &reply)) {
+  const uint32_t id = failed() ? 0 : session_.Post(request);
+  if (id == 0 && !failed()) {
+    outcome.exception = "refused: too big for the channel";
+    return outcome;
+  }
+  if (session_.WaitForReply(id, &reply)) {
     if (auto* result = std::get_if<channel::ScriptOutcome>(&reply))
       return *result;
     session_.Fail("the renderer answered a script with something else");
@@ -177,6 +182,13 @@ void RendererHost::OnMessageDropped(const channel::MessageDropped& report) {
   received.text = Utf8(report.name);
   received.detail = report.reason;
   Deliver(std::move(received));
+}
+
+void RendererHost::OnRequestRefused(const std::string& reason) {
+  RendererReport refused;
+  refused.kind = RendererReport::Kind::kRequestRefused;
+  refused.text = reason;
+  Deliver(std::move(refused));
 }
 
 void RendererHost::Deliver(RendererReport report) {

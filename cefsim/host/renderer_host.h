@@ -30,11 +30,13 @@ struct ReceivedMessage {
 };
 
 struct RendererReport {
-  enum class Kind { kUncaughtException, kMessageDropped };
+  // kRequestRefused comes from the host's own side: a request too big for
+  // the channel, not sent.
+  enum class Kind { kUncaughtException, kMessageDropped, kRequestRefused };
   Kind kind = Kind::kUncaughtException;
   int64_t frame_id = 0;
-  std::string text;    // UTF-8: the exception's message, or the dropped
-                       // message's name.
+  std::string text;    // UTF-8: the exception's message, the dropped
+                       // message's name, or why the request was refused.
   std::string detail;  // The exception's script, or why the message was
                        // dropped.
   int line = 0;
@@ -56,7 +58,9 @@ class RendererHost : private ChannelSession::Listener {
   bool Start(const RendererOptions& options);
 
   // Requests that wait for the renderer's reply. On failure they return
-  // null or false and error() says why; the session is over then.
+  // null or false and error() says why; the session is over then, except
+  // for a request too big for the channel, which is refused alone and
+  // reported (RendererReport::Kind::kRequestRefused).
   // With MainFrame::kRemote the renderer plays a cross-site sub-frame's
   // process: it runs the sub-frames (at least one) and not the main frame.
   CefRefPtr<RemoteBrowser> CreateBrowser(
@@ -106,6 +110,7 @@ class RendererHost : private ChannelSession::Listener {
   void OnUncaughtException(
       const cefsim::channel::UncaughtException& report) override;
   void OnMessageDropped(const cefsim::channel::MessageDropped& report) override;
+  void OnRequestRefused(const std::string& reason) override;
 
   // To the report handler, or kept for TakeReports when there is none.
   void Deliver(RendererReport report);

@@ -313,8 +313,8 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
        "unknown value type 0"},
       {"an empty binary", MessageWith(1, "\x06" + U32(0)), "an empty binary"},
       {"a key twice",
-       MessageWith(1, "\x07" + U32(2) + U32(1) + std::string("k\0\x01", 3) +
-                          U32(1) + std::string("k\0\x01", 3)),
+       MessageWith(1, "\x07" + U32(2) + U32(1) + std::string("k\x01") + U32(1) +
+                          std::string("k\x01")),
        "appears twice"},
       {"a list longer than the frame", MessageWith(UINT32_MAX, ""),
        "runs past the frame"},
@@ -429,7 +429,7 @@ TEST(ChannelCodecTest, EncodingRefusesWhatHasNoWireForm) {
     const char* error;
   };
   CefRefPtr<CefListValue> huge = CefListValue::Create();
-  huge->SetString(0, std::u16string(channel::kMaxPayloadSize / 2, u'x'));
+  huge->SetString(0, std::string(channel::kMaxPayloadSize, 'x'));
   const Case cases[] = {
       {"nested too deep", Nested(channel::kMaxValueDepth + 1),
        "nested deeper than"},
@@ -445,6 +445,31 @@ TEST(ChannelCodecTest, EncodingRefusesWhatHasNoWireForm) {
         channel::ProcessMessage{1, message}, &bytes, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// Values keep their strings in UTF-8 on the wire, as base::Value keeps them
+// and Mojo carries them: a string of more than half the limit in ASCII goes
+// (as UTF-16 it would not), with its byte count in front.
+TEST(ChannelCodecTest, ValueStringsTravelAsUtf8) {
+  const size_t size = channel::kMaxPayloadSize / 2 + 1;
+  CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("m");
+  message->GetArgumentList()->SetString(0, std::string(size, 'x'));
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(channel::EncodeRendererFrame(channel::ProcessMessage{1, message},
+                                           &bytes, &error))
+      << error;
+  EXPECT_EQ(bytes.size(),
+            channel::kHeaderSize + MessageWith(1, "").size() + 1 + 4 + size);
+  const std::vector<uint8_t> payload = Payload(bytes);
+  channel::RendererFrame decoded;
+  ASSERT_EQ(channel::DecodeRendererFrame(payload.data(), payload.size(),
+                                         &decoded, &error),
+            channel::DecodeStatus::kDecoded)
+      << error;
+  CefRefPtr<CefProcessMessage> got =
+      std::get<channel::ProcessMessage>(decoded).message;
+  EXPECT_EQ(got->GetArgumentList()->GetString(0).length(), size);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "hostkit/tests/recording_frame.h"
 #include "hostkit/tests/script_engine.h"
 #include "hostkit/tests/test_values.h"
+#include "message/bounds.h"
 
 namespace hostkit {
 namespace {
@@ -181,6 +182,38 @@ TEST(CallFunctionScriptTest, DeliverEventRunsTheScriptInTheFrame) {
   EXPECT_EQ(frame->scripts.size(), 1u);
 
   EXPECT_EQ(DeliverEvent(nullptr, CefString("chat"), ListOf({})), "no frame");
+  frame->valid = false;
+  EXPECT_EQ(DeliverEvent(frame, CefString("chat"), ListOf({})),
+            "the frame is no longer valid");
+  EXPECT_EQ(frame->scripts.size(), 1u);
+}
+
+// A script longer than a frame can take is refused, not handed over as if
+// it could be sent; one unit shorter goes.
+TEST(CallFunctionScriptTest, AScriptNoFrameCanTakeIsAnError) {
+  const size_t empty_size =
+      BuildCallFunctionScript(CefString("e"), ListOf({String(u"")}))
+          .script.length();
+  const size_t fits = bridge_bounds::kMaxScriptUnits - empty_size;
+  CefRefPtr<hostkit_test::RecordingFrame> frame =
+      new hostkit_test::RecordingFrame();
+  EXPECT_EQ(DeliverEvent(frame, CefString("e"),
+                         ListOf({String(std::u16string(fits, u'x'))})),
+            "");
+  ASSERT_EQ(frame->scripts.size(), 1u);
+  EXPECT_EQ(frame->scripts[0].code.length(), bridge_bounds::kMaxScriptUnits);
+  frame->scripts.clear();
+
+  const std::string error = DeliverEvent(
+      frame, CefString("e"), ListOf({String(std::u16string(fits + 1, u'x'))}));
+  EXPECT_NE(error.find("more than the"), std::string::npos) << error;
+  // Quotes grow fourfold on the way: a quarter of the bound is enough.
+  EXPECT_FALSE(
+      BuildCallFunctionScript(CefString("e"),
+                              ListOf({String(std::u16string(
+                                  bridge_bounds::kMaxScriptUnits / 4, u'"'))}))
+          .ok());
+  EXPECT_TRUE(frame->scripts.empty());
 }
 
 }  // namespace

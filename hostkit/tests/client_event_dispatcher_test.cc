@@ -1,5 +1,6 @@
 #include "hostkit/client_event_dispatcher.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +131,131 @@ TEST_F(ClientEventDispatcherTest, AHandlerMayRemoveItselfWhileRunning) {
   EXPECT_EQ(runs, 4);
   EXPECT_EQ(dispatcher_.Dispatch(frame_, ClientEventMessage(u"once", {})),
             DispatchOutcome::kUnknownEvent);
+}
+
+// Every handler the dispatcher calls may replace or clear any handler, its
+// own included, or add one, while it runs. The one running keeps what it
+// captured until it returns (a label on the heap here, so that a handler
+// destroyed in place shows under ASan and as a wrong label in release).
+class HandlerChangeTest : public testing::Test {
+ public:  // For the changes the cases make.
+  using Change = std::function<void(HandlerChangeTest&)>;
+
+  ClientEventDispatcher::Handler EventHandler(const std::string& name,
+                                              Change change = nullptr) {
+    const std::string label = name + " (long enough to live on the heap)";
+    return
+        [this, label, change](CefRefPtr<CefFrame>, const ClientEvent& event) {
+          if (change)
+            change(*this);
+          Record(label, event.name);
+        };
+  }
+  ClientEventDispatcher::ProblemHandler ProblemHandler(
+      const std::string& name,
+      Change change = nullptr) {
+    const std::string label = name + " (long enough to live on the heap)";
+    return [this, label, change](CefRefPtr<CefFrame>,
+                                 const DispatchProblem& problem) {
+      if (change)
+        change(*this);
+      Record(label, problem.event_name);
+    };
+  }
+
+  void Record(const std::string& label, const CefString& event_name) {
+    log_.push_back(label.substr(0, label.find(' ')) + ":" +
+                   event_name.ToString());
+  }
+
+  ClientEventDispatcher dispatcher_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(HandlerChangeTest, AnyHandlerMayChangeAnyHandlerWhileItRuns) {
+  struct Case {
+    const char* label;
+    const char* changer;  // "chat": the event handler; "problem": the other.
+    Change change;
+    std::vector<std::string> after;  // Then "chat" and "nobody" once more.
+  };
+  const Case cases[] = {
+      {"event handler clears itself",
+       "chat",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetHandler(CefString("chat"), nullptr);
+       },
+       {"problem-1:chat", "problem-1:nobody"}},
+      {"event handler replaces itself",
+       "chat",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetHandler(CefString("chat"), t.EventHandler("chat-2"));
+       },
+       {"chat-2:chat", "problem-1:nobody"}},
+      {"event handler replaces the problem handler",
+       "chat",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetProblemHandler(t.ProblemHandler("problem-2"));
+       },
+       {"chat-1:chat", "problem-2:nobody"}},
+      {"event handler clears the problem handler",
+       "chat",
+       [](HandlerChangeTest& t) { t.dispatcher_.SetProblemHandler(nullptr); },
+       {"chat-1:chat"}},
+      {"event handler adds a handler",
+       "chat",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetHandler(CefString("nobody"),
+                                  t.EventHandler("nobody-2"));
+       },
+       {"chat-1:chat", "nobody-2:nobody"}},
+      {"problem handler clears itself",
+       "problem",
+       [](HandlerChangeTest& t) { t.dispatcher_.SetProblemHandler(nullptr); },
+       {"chat-1:chat"}},
+      {"problem handler replaces itself",
+       "problem",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetProblemHandler(t.ProblemHandler("problem-2"));
+       },
+       {"chat-1:chat", "problem-2:nobody"}},
+      {"problem handler replaces an event handler",
+       "problem",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetHandler(CefString("chat"), t.EventHandler("chat-2"));
+       },
+       {"chat-2:chat", "problem-1:nobody"}},
+      {"problem handler adds the missing handler",
+       "problem",
+       [](HandlerChangeTest& t) {
+         t.dispatcher_.SetHandler(CefString("nobody"),
+                                  t.EventHandler("nobody-2"));
+       },
+       {"chat-1:chat", "nobody-2:nobody"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const bool event_changes = std::string(c.changer) == "chat";
+    dispatcher_.SetHandler(
+        CefString("chat"),
+        EventHandler("chat-1", event_changes ? c.change : nullptr));
+    dispatcher_.SetHandler(CefString("nobody"), nullptr);
+    dispatcher_.SetProblemHandler(
+        ProblemHandler("problem-1", event_changes ? nullptr : c.change));
+    log_.clear();
+
+    const char16_t* first = event_changes ? u"chat" : u"nobody";
+    EXPECT_EQ(dispatcher_.Dispatch(nullptr, ClientEventMessage(first, {})),
+              event_changes ? DispatchOutcome::kHandled
+                            : DispatchOutcome::kUnknownEvent);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0], event_changes ? "chat-1:chat" : "problem-1:nobody");
+
+    log_.clear();
+    dispatcher_.Dispatch(nullptr, ClientEventMessage(u"chat", {}));
+    dispatcher_.Dispatch(nullptr, ClientEventMessage(u"nobody", {}));
+    EXPECT_EQ(log_, c.after);
+  }
 }
 
 // Only a kit compiled with exceptions has something to catch; the same tests

@@ -96,7 +96,7 @@ TEST(ClientEventTest, RejectsWhatIsNotAWellFormedClientEvent) {
     } else {
       EXPECT_EQ(result.error, "");
     }
-    EXPECT_FALSE(result.event.arguments);
+    EXPECT_FALSE(result.event.arguments.list());
   }
 }
 
@@ -112,7 +112,7 @@ TEST(ClientEventTest, DecodesNameAndArgumentsInOrder) {
     const DecodeResult ping = DecodeClientEvent(ClientEventMessage(name, {}));
     ASSERT_EQ(ping.status, DecodeStatus::kDecoded) << ping.error;
     EXPECT_EQ(ping.event.name.ToString16(), decoded);
-    ASSERT_TRUE(ping.event.arguments);
+    ASSERT_TRUE(ping.event.arguments.list());
     EXPECT_EQ(ping.event.arguments->GetSize(), 0u);
   }
 
@@ -121,7 +121,7 @@ TEST(ClientEventTest, DecodesNameAndArgumentsInOrder) {
                 Null()}));
   ASSERT_EQ(chat.status, DecodeStatus::kDecoded) << chat.error;
   EXPECT_EQ(chat.event.name.ToString16(), u"chat");
-  CefRefPtr<CefListValue> args = chat.event.arguments;
+  const EventArguments& args = chat.event.arguments;
   ASSERT_EQ(args->GetSize(), 4u);
   EXPECT_EQ(args->GetString(0).ToString16(), u"hi");
   EXPECT_EQ(args->GetType(1), VTYPE_BOOL);
@@ -134,19 +134,27 @@ TEST(ClientEventTest, DecodesNameAndArgumentsInOrder) {
   EXPECT_EQ(args->GetType(3), VTYPE_NULL);
 }
 
-TEST(ClientEventTest, ArgumentsAreACopyOfTheirOwn) {
+// Decoding copies nothing: the arguments are read in the message's own list
+// (a received one is read-only), and Copy() gives a list of their own.
+TEST(ClientEventTest, ArgumentsAreReadInPlaceAndCopiedOnRequest) {
   CefRefPtr<CefProcessMessage> message =
       ClientEventMessage(u"chat", {String(u"hi"), List({Int(1)})});
   const DecodeResult decoded = DecodeClientEvent(message);
   ASSERT_EQ(decoded.status, DecodeStatus::kDecoded) << decoded.error;
+  const EventArguments& arguments = decoded.event.arguments;
+  EXPECT_TRUE(arguments.list()->IsSame(message->GetArgumentList()));
+  EXPECT_EQ(arguments.first(), 2u);
+  // Past the end, as a list answers.
+  EXPECT_EQ(arguments.GetType(2), VTYPE_INVALID);
+  EXPECT_EQ(arguments.GetString(2).ToString(), "");
+  EXPECT_FALSE(arguments.GetList(2));
 
-  decoded.event.arguments->SetString(0, CefString("changed"));
-  decoded.event.arguments->GetList(1)->SetInt(0, 99);
-
-  CefRefPtr<CefListValue> entries = message->GetArgumentList();
-  ASSERT_EQ(entries->GetSize(), 4u);
-  EXPECT_EQ(entries->GetString(2).ToString16(), u"hi");
-  EXPECT_EQ(entries->GetList(3)->GetInt(0), 1);
+  CefRefPtr<CefListValue> copy = arguments.Copy();
+  ASSERT_EQ(copy->GetSize(), 2u);
+  copy->SetString(0, CefString("changed"));
+  copy->GetList(1)->SetInt(0, 99);
+  EXPECT_EQ(arguments.GetString(0).ToString16(), u"hi");
+  EXPECT_EQ(arguments.GetList(1)->GetInt(0), 1);
 }
 
 }  // namespace

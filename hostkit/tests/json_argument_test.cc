@@ -92,7 +92,8 @@ TEST(JsonArgumentTest, RefusesWithTheReason) {
        "args[0]: not JSON text"},
   };
   for (const Case& c : cases) {
-    const JsonArgument argument = DecodeJsonArgument(c.arguments, c.index);
+    const JsonArgument argument =
+        DecodeJsonArgument(EventArguments(c.arguments, 0), c.index);
     EXPECT_FALSE(argument.ok()) << c.label;
     EXPECT_FALSE(argument.value) << c.label;
     EXPECT_EQ(argument.error.find(c.error), 0u)
@@ -106,7 +107,8 @@ TEST(JsonArgumentTest, NestsAsDeepAsTheKitWritesAndNoDeeper) {
   for (int depth : {kMaxNestingDepth, kMaxNestingDepth + 1}) {
     const std::u16string text =
         std::u16string(depth, u'[') + u"7" + std::u16string(depth, u']');
-    const JsonArgument argument = DecodeJsonArgument(OneText(text), 0);
+    const JsonArgument argument =
+        DecodeJsonArgument(EventArguments(OneText(text), 0), 0);
     if (depth > kMaxNestingDepth) {
       EXPECT_FALSE(argument.ok()) << depth;
       continue;
@@ -124,12 +126,14 @@ TEST(JsonArgumentTest, TextsPastTheByteBoundAreNotParsed) {
   {
     std::u16string at_bound(kMaxJsonArgumentBytes, u' ');
     at_bound[0] = u'1';
-    const JsonArgument accepted = DecodeJsonArgument(OneText(at_bound), 0);
+    const JsonArgument accepted =
+        DecodeJsonArgument(EventArguments(OneText(at_bound), 0), 0);
     ASSERT_TRUE(accepted.ok()) << accepted.error;
     EXPECT_EQ(DescribeValue(accepted.value), "int 1");
 
     at_bound.push_back(u' ');
-    const JsonArgument one_more = DecodeJsonArgument(OneText(at_bound), 0);
+    const JsonArgument one_more =
+        DecodeJsonArgument(EventArguments(OneText(at_bound), 0), 0);
     EXPECT_FALSE(one_more.ok());
     EXPECT_NE(one_more.error.find("more than " +
                                   std::to_string(kMaxJsonArgumentBytes)),
@@ -140,7 +144,8 @@ TEST(JsonArgumentTest, TextsPastTheByteBoundAreNotParsed) {
   std::u16string wide(kMaxJsonArgumentBytes / 2 + 2, u'\u00e9');
   wide.front() = u'"';
   wide.back() = u'"';
-  const JsonArgument too_wide = DecodeJsonArgument(OneText(wide), 0);
+  const JsonArgument too_wide =
+      DecodeJsonArgument(EventArguments(OneText(wide), 0), 0);
   EXPECT_FALSE(too_wide.ok());
   EXPECT_NE(too_wide.error.find(std::to_string(kMaxJsonArgumentBytes + 2) +
                                 " bytes of JSON text, more than"),

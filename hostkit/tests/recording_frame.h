@@ -19,8 +19,9 @@ class RecordingFrame : public CefFrame {
   };
 
   std::vector<Script> scripts;
+  bool valid = true;
 
-  bool IsValid() override { return true; }
+  bool IsValid() override { return valid; }
   void LoadURL(const CefString&) override {}
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,

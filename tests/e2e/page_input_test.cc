@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "message/bounds.h"
 #include "tests/e2e/renderer_fixture.h"
 #include "v8helpers/value_conversion.h"
 
@@ -180,7 +181,7 @@ TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
 
 // All arrays of one event, at every depth, share one bound of elements.
 TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
-  static_assert(V8Helpers::kMaxMessageElements == 1 << 20,
+  static_assert(bridge_bounds::kMaxEventElements == 1 << 20,
                 "the scripts below spell the bound out");
   StartWithBrowser(0);
   Load(main_frame(), std::string(kEchoPage) +
@@ -225,10 +226,10 @@ TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
   QuitCleanly();
 }
 
-TEST_F(PageInputTest, HugeStringsArriveWholeOrAreReportedDropped) {
+TEST_F(PageInputTest, HugeStringsArriveWholeOrAsNullPastTheByteBound) {
   StartWithBrowser(0);
   Load(main_frame(), kEchoPage);
-  // Two million units and an astral character: well inside a frame.
+  // Two million units and an astral character arrive whole.
   Run(main_frame(),
       "uCef.triggerEvent('big', ['x'.repeat(2 * 1024 * 1024) + "
       "'\\u{1F600}']);");
@@ -240,17 +241,30 @@ TEST_F(PageInputTest, HugeStringsArriveWholeOrAreReportedDropped) {
   EXPECT_EQ(big.find_first_not_of(u'x'), 2u * 1024 * 1024);
   EXPECT_EQ(big.substr(big.size() - 2), u"\U0001F600");
 
-  // Nine million units do not fit in one frame: the host hears of it.
+  // 300 slots of one 8 MB string would be 2.4 GB of copies in a renderer of
+  // 4 GB: the strings that fit in the event's bytes arrive, the others as
+  // null, and the renderer goes on to the next event.
   Run(main_frame(),
-      "uCef.triggerEvent('too-big', ['y'.repeat(9 * 1024 * 1024)]);");
-  EXPECT_TRUE(Messages().empty());
-  const std::vector<host::RendererReport> reports = Reports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].kind, Kind::kMessageDropped);
-  EXPECT_EQ(reports[0].text, "TriggerClientEvent");
-  EXPECT_EQ(reports[0].frame_id, main_frame()->GetIdentifier());
-  EXPECT_NE(reports[0].detail.find("larger than"), std::string::npos)
-      << reports[0].detail;
+      "var t = 'x'.repeat(8e6);"
+      "client.TriggerEvent('c', new Array(300).fill(t));"
+      "client.TriggerEvent('after', 1);");
+  messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  arguments = DecodeEvent(messages[0]).arguments;
+  CefRefPtr<CefListValue> slots = arguments->GetList(0);
+  ASSERT_EQ(slots->GetSize(), 300u);
+  const size_t fit = (bridge_bounds::kMaxEventBytes - 1 -
+                      300 * bridge_bounds::kElementSlotBytes) /
+                     8000000;
+  for (size_t i = 0; i < slots->GetSize(); ++i) {
+    SCOPED_TRACE(i);
+    if (i < fit)
+      EXPECT_EQ(slots->GetString(i).length(), 8000000u);
+    else
+      EXPECT_EQ(slots->GetType(i), VTYPE_NULL);
+  }
+  EXPECT_EQ(DecodeEvent(messages[1]).name, "after");
+  EXPECT_TRUE(Reports().empty());
 
   // A huge exception message reaches the host cut to its limit.
   Run(main_frame(), "throw new Error('z'.repeat(1e6));");

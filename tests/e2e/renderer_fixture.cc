@@ -21,8 +21,10 @@ host::RendererOptions RendererIn(const std::string& directory) {
   host::RendererOptions options;
   options.executable = BRAMBLE_SUBPROCESS;
   options.working_directory = directory;
-  // Generous for a loaded 2-core machine; a hang still ends the test.
-  options.timeout = std::chrono::seconds(30);
+  // Generous for a loaded 2-core machine, and for the pages that move
+  // hundreds of megabytes under AddressSanitizer; a hang still ends the test.
+  options.timeout = std::chrono::seconds(kUnderAddressSanitizer ? 120 : 30);
+  options.address_space_limit = kRendererAddressSpace;
   return options;
 }
 
@@ -88,7 +90,7 @@ Event DecodeEvent(const host::ReceivedMessage& received) {
   const hostkit::DecodeResult decoded =
       hostkit::DecodeClientEvent(received.message);
   EXPECT_EQ(decoded.status, hostkit::DecodeStatus::kDecoded) << decoded.error;
-  return {decoded.event.name.ToString(), decoded.event.arguments};
+  return {decoded.event.name.ToString(), decoded.event.arguments.Copy()};
 }
 
 std::string Typed(CefRefPtr<CefListValue> arguments) {

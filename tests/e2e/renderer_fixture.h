@@ -3,6 +3,7 @@
 #ifndef TESTS_E2E_RENDERER_FIXTURE_H_
 #define TESTS_E2E_RENDERER_FIXTURE_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,29 @@ std::u16string Utf16(const std::string& text);
 // One page script named "page.js".
 std::vector<cefsim::channel::PageScript> Page(const std::string& code);
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRAMBLE_E2E_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRAMBLE_E2E_ASAN 1
+#endif
+#endif
+#if defined(BRAMBLE_E2E_ASAN)
+inline constexpr bool kUnderAddressSanitizer = true;
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// The renderer's address space in these tests: what the shipping renderer,
+// a large-address-aware 32-bit process, has at most. AddressSanitizer
+// reserves far more than that for its shadow memory, so its builds run
+// without the cap.
+inline constexpr size_t kRendererAddressSpace =
+    kUnderAddressSanitizer ? 0 : size_t{4} << 30;
+
 // Options for the executable in |directory|, with a time limit on every
-// wait, so that a broken renderer fails a test instead of hanging it.
+// wait, so that a broken renderer fails a test instead of hanging it, and
+// its address space capped at kRendererAddressSpace.
 host::RendererOptions RendererIn(const std::string& directory);
 
 class RendererTest : public testing::Test {

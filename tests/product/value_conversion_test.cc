@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cefsim/test/counters.h"
+#include "message/bounds.h"
 #include "tests/product/support/bridge_fixture.h"
 #include "tests/product/support/fake_v8_value.h"
 #include "tests/product/support/value_text.h"
@@ -153,7 +154,7 @@ std::string NestedLists(int depth, const std::string& innermost) {
 }
 
 TEST_F(ValueConversionTest, NestingIsCutOffBelowTheDepthLimit) {
-  const int limit = V8Helpers::kMaxArrayDepth;
+  const int limit = bridge_bounds::kMaxArrayDepth;
   // Exactly at the limit everything arrives.
   EXPECT_EQ(Convert(Nested(limit, "1")), NestedLists(limit, "double 1"));
   // One level more: the innermost array is stored as null.
@@ -302,7 +303,7 @@ TEST(ValueConversionFakeTest, LengthsThatCannotBeCarriedGiveNull) {
   const Case cases[] = {
       {"2^31 (read as INT_MIN)", std::numeric_limits<int>::min()},
       {"2^32 - 1 (read as -1)", -1},
-      {"one past the bound", V8Helpers::kMaxMessageElements + 1},
+      {"one past the bound", bridge_bounds::kMaxEventElements + 1},
       {"2^31 - 1", std::numeric_limits<int>::max()},
   };
   for (const Case& c : cases) {
@@ -315,7 +316,7 @@ TEST(ValueConversionFakeTest, LengthsThatCannotBeCarriedGiveNull) {
 }
 
 TEST(ValueConversionFakeTest, ElementsUpToTheBoundArriveWhole) {
-  const int bound = V8Helpers::kMaxMessageElements;
+  const int bound = bridge_bounds::kMaxEventElements;
   CefRefPtr<FakeV8Value> array = SparseArray(bound);
   CefRefPtr<FakeV8Value> element(new FakeV8Value());
   element->is_bool = element->bool_value = true;
@@ -336,7 +337,7 @@ TEST(ValueConversionFakeTest, ElementsUpToTheBoundArriveWhole) {
 // that would pass it is stored as null, and so is an array around it with
 // elements left to read. Other arguments arrive as usual.
 TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
-  const int bound = V8Helpers::kMaxMessageElements;
+  const int bound = bridge_bounds::kMaxEventElements;
   CefRefPtr<FakeV8Value> name(new FakeV8Value());
   name->is_string = true;
   name->string_value = "ev";

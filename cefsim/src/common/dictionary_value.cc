@@ -87,7 +87,7 @@ bool DictionaryValueImpl::Remove(const CefString& key) {
 CefValueType DictionaryValueImpl::GetType(const CefString& key) {
   std::shared_ptr<DictionaryData> data = Lock();
   const Node* node = At(data.get(), key);
-  return node ? node->type : VTYPE_INVALID;
+  return node ? node->type() : VTYPE_INVALID;
 }
 
 CefRefPtr<CefValue> DictionaryValueImpl::GetValue(const CefString& key) {

@@ -82,7 +82,7 @@ bool ListValueImpl::Remove(size_t index) {
 CefValueType ListValueImpl::GetType(size_t index) {
   std::shared_ptr<ListData> data = Lock();
   const Node* node = At(data.get(), index);
-  return node ? node->type : VTYPE_INVALID;
+  return node ? node->type() : VTYPE_INVALID;
 }
 
 CefRefPtr<CefValue> ListValueImpl::GetValue(size_t index) {

@@ -6,57 +6,57 @@ namespace cefsim {
 namespace internal {
 
 bool NodeBool(const Node* node) {
-  return node && node->type == VTYPE_BOOL && node->bool_value;
+  return node && node->type() == VTYPE_BOOL && node->bool_value();
 }
 
 int NodeInt(const Node* node) {
-  return node && node->type == VTYPE_INT ? node->int_value : 0;
+  return node && node->type() == VTYPE_INT ? node->int_value() : 0;
 }
 
 double NodeDouble(const Node* node) {
-  return node && node->type == VTYPE_DOUBLE ? node->double_value : 0;
+  return node && node->type() == VTYPE_DOUBLE ? node->double_value() : 0;
 }
 
 CefString NodeString(const Node* node) {
-  if (!node || node->type != VTYPE_STRING)
+  if (!node || node->type() != VTYPE_STRING)
     return CefString();
-  return FromUtf8(node->string_value);
+  return FromUtf8(node->string_value());
 }
 
 CefRefPtr<CefBinaryValue> NodeBinary(const Node* node) {
-  if (!node || node->type != VTYPE_BINARY)
+  if (!node || node->type() != VTYPE_BINARY)
     return nullptr;
-  return new BinaryValueImpl(DataHolder<BinaryData>::Reference(node->binary));
+  return new BinaryValueImpl(DataHolder<BinaryData>::Reference(node->binary()));
 }
 
 CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node, bool read_only) {
-  if (!node || node->type != VTYPE_DICTIONARY)
+  if (!node || node->type() != VTYPE_DICTIONARY)
     return nullptr;
   return new DictionaryValueImpl(
-      DataHolder<DictionaryData>::Reference(node->dictionary), read_only);
+      DataHolder<DictionaryData>::Reference(node->dictionary()), read_only);
 }
 
 CefRefPtr<CefListValue> NodeList(const Node* node, bool read_only) {
-  if (!node || node->type != VTYPE_LIST)
+  if (!node || node->type() != VTYPE_LIST)
     return nullptr;
-  return new ListValueImpl(DataHolder<ListData>::Reference(node->list),
+  return new ListValueImpl(DataHolder<ListData>::Reference(node->list()),
                            read_only);
 }
 
 CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only) {
   if (!node)
     return nullptr;
-  switch (node->type) {
+  switch (node->type()) {
     case VTYPE_BINARY:
       return new ValueImpl(CefRefPtr<BinaryValueImpl>(new BinaryValueImpl(
-          DataHolder<BinaryData>::Reference(node->binary))));
+          DataHolder<BinaryData>::Reference(node->binary()))));
     case VTYPE_LIST:
       return new ValueImpl(CefRefPtr<ListValueImpl>(new ListValueImpl(
-          DataHolder<ListData>::Reference(node->list), read_only)));
+          DataHolder<ListData>::Reference(node->list()), read_only)));
     case VTYPE_DICTIONARY:
       return new ValueImpl(
           CefRefPtr<DictionaryValueImpl>(new DictionaryValueImpl(
-              DataHolder<DictionaryData>::Reference(node->dictionary),
+              DataHolder<DictionaryData>::Reference(node->dictionary()),
               read_only)));
     default:
       return new ValueImpl(*node);
@@ -79,7 +79,7 @@ bool ValueImpl::IsValid() {
     return list_->IsValid();
   if (dictionary_)
     return dictionary_->IsValid();
-  return simple_.type != VTYPE_INVALID;
+  return simple_.type() != VTYPE_INVALID;
 }
 
 bool ValueImpl::IsOwned() {
@@ -167,7 +167,7 @@ CefValueType ValueImpl::GetType() {
     return VTYPE_LIST;
   if (dictionary_)
     return VTYPE_DICTIONARY;
-  return simple_.type;
+  return simple_.type();
 }
 
 bool ValueImpl::GetBool() {
@@ -250,7 +250,7 @@ bool ValueImpl::TakeForContainer(const void* parent, Node* node) {
     return list_->TakeForContainer(parent, node);
   if (dictionary_)
     return dictionary_->TakeForContainer(parent, node);
-  if (simple_.type == VTYPE_INVALID)
+  if (simple_.type() == VTYPE_INVALID)
     return false;
   *node = simple_;
   return true;
@@ -259,13 +259,13 @@ bool ValueImpl::TakeForContainer(const void* parent, Node* node) {
 void ValueImpl::ReferTo(const Node& stored, bool read_only) {
   if (binary_) {
     binary_ =
-        new BinaryValueImpl(DataHolder<BinaryData>::Reference(stored.binary));
+        new BinaryValueImpl(DataHolder<BinaryData>::Reference(stored.binary()));
   } else if (list_) {
-    list_ = new ListValueImpl(DataHolder<ListData>::Reference(stored.list),
+    list_ = new ListValueImpl(DataHolder<ListData>::Reference(stored.list()),
                               read_only);
   } else if (dictionary_) {
     dictionary_ = new DictionaryValueImpl(
-        DataHolder<DictionaryData>::Reference(stored.dictionary), read_only);
+        DataHolder<DictionaryData>::Reference(stored.dictionary()), read_only);
   }
 }
 

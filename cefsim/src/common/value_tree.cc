@@ -9,15 +9,66 @@
 namespace cefsim {
 namespace internal {
 
+namespace {
+
+template <typename T>
+const T& Empty() {
+  static const T* const empty = new T();
+  return *empty;
+}
+
+}  // namespace
+
+CefValueType Node::type() const {
+  return static_cast<CefValueType>(data_.index());
+}
+
+bool Node::bool_value() const {
+  const bool* value = std::get_if<bool>(&data_);
+  return value && *value;
+}
+
+int Node::int_value() const {
+  const int* value = std::get_if<int>(&data_);
+  return value ? *value : 0;
+}
+
+double Node::double_value() const {
+  const double* value = std::get_if<double>(&data_);
+  return value ? *value : 0;
+}
+
+const std::string& Node::string_value() const {
+  const std::string* value = std::get_if<std::string>(&data_);
+  return value ? *value : Empty<std::string>();
+}
+
+const std::shared_ptr<BinaryData>& Node::binary() const {
+  const auto* value = std::get_if<std::shared_ptr<BinaryData>>(&data_);
+  return value ? *value : Empty<std::shared_ptr<BinaryData>>();
+}
+
+const std::shared_ptr<ListData>& Node::list() const {
+  const auto* value = std::get_if<std::shared_ptr<ListData>>(&data_);
+  return value ? *value : Empty<std::shared_ptr<ListData>>();
+}
+
+const std::shared_ptr<DictionaryData>& Node::dictionary() const {
+  const auto* value = std::get_if<std::shared_ptr<DictionaryData>>(&data_);
+  return value ? *value : Empty<std::shared_ptr<DictionaryData>>();
+}
+
 Node DeepCopy(const Node& node) {
-  Node copy = node;
-  if (node.binary)
-    copy.binary = std::make_shared<BinaryData>(*node.binary);
-  if (node.list)
-    copy.list = DeepCopy(*node.list);
-  if (node.dictionary)
-    copy.dictionary = DeepCopy(*node.dictionary);
-  return copy;
+  switch (node.type()) {
+    case VTYPE_BINARY:
+      return BinaryNode(std::make_shared<BinaryData>(*node.binary()));
+    case VTYPE_LIST:
+      return ListNode(DeepCopy(*node.list()));
+    case VTYPE_DICTIONARY:
+      return DictionaryNode(DeepCopy(*node.dictionary()));
+    default:
+      return node;
+  }
 }
 
 std::shared_ptr<ListData> DeepCopy(const ListData& list) {
@@ -40,12 +91,12 @@ std::shared_ptr<DictionaryData> CopyWithoutEmptyDictionaries(
   auto copy = std::make_shared<DictionaryData>();
   for (const auto& entry : dictionary.items) {
     const Node& item = entry.second;
-    if (item.type != VTYPE_DICTIONARY) {
+    if (item.type() != VTYPE_DICTIONARY) {
       copy->items.emplace(entry.first, DeepCopy(item));
       continue;
     }
     std::shared_ptr<DictionaryData> child =
-        CopyWithoutEmptyDictionaries(*item.dictionary);
+        CopyWithoutEmptyDictionaries(*item.dictionary());
     if (!child->items.empty())
       copy->items.emplace(entry.first, DictionaryNode(std::move(child)));
   }
@@ -57,12 +108,20 @@ namespace {
 std::shared_ptr<DictionaryData> MoveToNewContainers(DictionaryData& dictionary);
 
 void MoveChildrenToNewContainers(Node& node) {
-  if (node.binary)
-    node.binary = std::make_shared<BinaryData>(std::move(*node.binary));
-  if (node.list)
-    node.list = MoveToNewContainers(*node.list);
-  if (node.dictionary)
-    node.dictionary = MoveToNewContainers(*node.dictionary);
+  switch (node.type()) {
+    case VTYPE_BINARY:
+      node =
+          BinaryNode(std::make_shared<BinaryData>(std::move(*node.binary())));
+      break;
+    case VTYPE_LIST:
+      node = ListNode(MoveToNewContainers(*node.list()));
+      break;
+    case VTYPE_DICTIONARY:
+      node = DictionaryNode(MoveToNewContainers(*node.dictionary()));
+      break;
+    default:
+      break;
+  }
 }
 
 std::shared_ptr<DictionaryData> MoveToNewContainers(
@@ -85,26 +144,26 @@ std::shared_ptr<ListData> MoveToNewContainers(ListData& list) {
 }
 
 bool DeepEqual(const Node& a, const Node& b) {
-  if (a.type != b.type)
+  if (a.type() != b.type())
     return false;
-  switch (a.type) {
+  switch (a.type()) {
     case VTYPE_INVALID:
     case VTYPE_NULL:
       return true;
     case VTYPE_BOOL:
-      return a.bool_value == b.bool_value;
+      return a.bool_value() == b.bool_value();
     case VTYPE_INT:
-      return a.int_value == b.int_value;
+      return a.int_value() == b.int_value();
     case VTYPE_DOUBLE:
-      return a.double_value == b.double_value;
+      return a.double_value() == b.double_value();
     case VTYPE_STRING:
-      return a.string_value == b.string_value;
+      return a.string_value() == b.string_value();
     case VTYPE_BINARY:
-      return a.binary->bytes == b.binary->bytes;
+      return a.binary()->bytes == b.binary()->bytes;
     case VTYPE_LIST:
-      return DeepEqual(*a.list, *b.list);
+      return DeepEqual(*a.list(), *b.list());
     case VTYPE_DICTIONARY:
-      return DeepEqual(*a.dictionary, *b.dictionary);
+      return DeepEqual(*a.dictionary(), *b.dictionary());
   }
   return false;
 }
@@ -132,18 +191,18 @@ bool DeepEqual(const DictionaryData& a, const DictionaryData& b) {
 }
 
 bool Contains(const Node& node, const void* container) {
-  if (node.list) {
-    if (node.list.get() == container)
+  if (const ListData* list = node.list().get()) {
+    if (list == container)
       return true;
-    for (const Node& item : node.list->items) {
+    for (const Node& item : list->items) {
       if (Contains(item, container))
         return true;
     }
   }
-  if (node.dictionary) {
-    if (node.dictionary.get() == container)
+  if (const DictionaryData* dictionary = node.dictionary().get()) {
+    if (dictionary == container)
       return true;
-    for (const auto& entry : node.dictionary->items) {
+    for (const auto& entry : dictionary->items) {
       if (Contains(entry.second, container))
         return true;
     }
@@ -152,9 +211,7 @@ bool Contains(const Node& node, const void* container) {
 }
 
 Node InvalidNode() {
-  Node node;
-  node.type = VTYPE_INVALID;
-  return node;
+  return Node(Node::Invalid());
 }
 
 Node NullNode() {
@@ -162,17 +219,11 @@ Node NullNode() {
 }
 
 Node BoolNode(bool value) {
-  Node node;
-  node.type = VTYPE_BOOL;
-  node.bool_value = value;
-  return node;
+  return Node(value);
 }
 
 Node IntNode(int value) {
-  Node node;
-  node.type = VTYPE_INT;
-  node.int_value = value;
-  return node;
+  return Node(value);
 }
 
 Node DoubleNode(double value) {
@@ -187,38 +238,23 @@ Node DoubleNode(double value) {
                  value);
     std::abort();
   }
-  Node node;
-  node.type = VTYPE_DOUBLE;
-  node.double_value = value;
-  return node;
+  return Node(value);
 }
 
 Node StringNode(const CefString& value) {
-  Node node;
-  node.type = VTYPE_STRING;
-  node.string_value = ToUtf8(value);
-  return node;
+  return Node(ToUtf8(value));
 }
 
 Node BinaryNode(std::shared_ptr<BinaryData> data) {
-  Node node;
-  node.type = VTYPE_BINARY;
-  node.binary = std::move(data);
-  return node;
+  return Node(std::move(data));
 }
 
 Node ListNode(std::shared_ptr<ListData> data) {
-  Node node;
-  node.type = VTYPE_LIST;
-  node.list = std::move(data);
-  return node;
+  return Node(std::move(data));
 }
 
 Node DictionaryNode(std::shared_ptr<DictionaryData> data) {
-  Node node;
-  node.type = VTYPE_DICTIONARY;
-  node.dictionary = std::move(data);
-  return node;
+  return Node(std::move(data));
 }
 
 }  // namespace internal

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "include/cef_values.h"
@@ -24,16 +25,51 @@ struct BinaryData {
   std::vector<unsigned char> bytes;
 };
 
-struct Node {
-  CefValueType type = VTYPE_NULL;
-  bool bool_value = false;
-  int int_value = 0;
-  double double_value = 0;
-  std::string string_value;  // UTF-8.
+// One value, as small as base::Value keeps it: a tagged union whose largest
+// member is the string (base::Value is a variant over a string, a blob, a
+// dict and a list, each stored inline). Containers are held by pointer here,
+// so that handles can watch them.
+class Node {
+ public:
+  // A null.
+  Node() = default;
+
+  CefValueType type() const;
+  // The content when it is of that type; false, 0, empty or null otherwise.
+  bool bool_value() const;
+  int int_value() const;
+  double double_value() const;
+  const std::string& string_value() const;  // UTF-8.
   // The parent's own data; nothing else holds it strongly.
-  std::shared_ptr<BinaryData> binary;
-  std::shared_ptr<ListData> list;
-  std::shared_ptr<DictionaryData> dictionary;
+  const std::shared_ptr<BinaryData>& binary() const;
+  const std::shared_ptr<ListData>& list() const;
+  const std::shared_ptr<DictionaryData>& dictionary() const;
+
+ private:
+  friend Node InvalidNode();
+  friend Node BoolNode(bool value);
+  friend Node IntNode(int value);
+  friend Node DoubleNode(double value);
+  friend Node StringNode(const CefString& value);
+  friend Node BinaryNode(std::shared_ptr<BinaryData> data);
+  friend Node ListNode(std::shared_ptr<ListData> data);
+  friend Node DictionaryNode(std::shared_ptr<DictionaryData> data);
+
+  struct Invalid {};
+  // In CefValueType's order from VTYPE_INVALID on.
+  using Data = std::variant<Invalid,
+                            std::monostate,
+                            bool,
+                            int,
+                            double,
+                            std::string,
+                            std::shared_ptr<BinaryData>,
+                            std::shared_ptr<DictionaryData>,
+                            std::shared_ptr<ListData>>;
+  template <typename T>
+  explicit Node(T value) : data_(std::in_place_type<T>, std::move(value)) {}
+
+  Data data_{std::in_place_type<std::monostate>};
 };
 
 struct ListData {

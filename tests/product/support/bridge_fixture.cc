@@ -93,6 +93,16 @@ std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
   return texts;
 }
 
+std::vector<CefRefPtr<CefProcessMessage>> BridgeTest::TakeSentMessages(
+    CefRefPtr<CefFrame> frame) {
+  std::vector<CefRefPtr<CefProcessMessage>> messages;
+  for (const cefsim::SentMessage& sent : sent_.TakeSentThrough(frame)) {
+    EXPECT_EQ(sent.target, PID_BROWSER);
+    messages.push_back(sent.message);
+  }
+  return messages;
+}
+
 int BridgeTest::RefCount(CefFrame* frame) {
   cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame);
   return stand_in ? stand_in->ref_count() : -1;

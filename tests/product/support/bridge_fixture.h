@@ -58,6 +58,9 @@ class BridgeTest : public ::testing::Test {
   // Messages sent through |frame| since the last call, as MessageText; the
   // fixture holds none of them afterwards.
   std::vector<std::string> TakeSent(CefRefPtr<CefFrame> frame);
+  // The same as the messages themselves, for those too big to read as text.
+  std::vector<CefRefPtr<CefProcessMessage>> TakeSentMessages(
+      CefRefPtr<CefFrame> frame);
 
   CefRefPtr<bramble_app> app_;
   std::unique_ptr<cefsim::RenderProcess> process_;

@@ -1,0 +1,36 @@
+// A directory of its own for a renderer run (its cef.log goes there),
+// removed afterwards.
+#ifndef BENCH_MEMORY_SCRATCH_DIRECTORY_H_
+#define BENCH_MEMORY_SCRATCH_DIRECTORY_H_
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace bench {
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    char name[] = "/tmp/bramble-memory-XXXXXX";
+    if (mkdtemp(name))
+      path_ = name;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty())
+      std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace bench
+
+#endif  // BENCH_MEMORY_SCRATCH_DIRECTORY_H_
