@@ -62,7 +62,7 @@ host_tree() { # <folder> <how>
     sources)
       mkdir -p "$1/third_party/bramble/hostkit" "$1/third_party/bramble/message"
       cp hostkit/*.h hostkit/*.cc "$1/third_party/bramble/hostkit/"
-      cp message/trigger_client_event.h "$1/third_party/bramble/message/"
+      cp message/*.h "$1/third_party/bramble/message/"
       ;;
   esac
 }
@@ -151,7 +151,8 @@ cmake --install "$own" >"$out/install.log" 2>&1 ||
   { cat "$out/install.log"; fail "cmake --install"; }
 for file in bin/bramble_subprocess lib/libbramble_hostkit.a \
   include/hostkit/client_event_dispatcher.h \
-  include/message/trigger_client_event.h lib/cmake/bramble/bramble-config.cmake; do
+  include/message/trigger_client_event.h include/message/bounds.h \
+  lib/cmake/bramble/bramble-config.cmake; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 echo "installed: bramble_subprocess, the kit, its headers and its package"
