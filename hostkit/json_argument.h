@@ -11,14 +11,14 @@
 
 #include "hostkit/client_event.h"
 #include "include/cef_values.h"
+#include "message/bounds.h"
 
 namespace hostkit {
 
 // Longer texts (in UTF-8 bytes) are refused without being parsed: parsing
-// builds values worth several times the text. Half of Mojo's limit for one
-// message (128 MiB, as content sets it), so any text a sound renderer can
-// carry alongside its copies passes.
-inline constexpr size_t kMaxJsonArgumentBytes = size_t{64} << 20;
+// builds values worth several times the text. No sound renderer sends more
+// in one event than the bridge's byte bound.
+inline constexpr size_t kMaxJsonArgumentBytes = bridge_bounds::kMaxEventBytes;
 
 // The parsed value, or why there is none.
 struct JsonArgument {
