@@ -1,4 +1,5 @@
 #include "cefsim/src/common/process_message_impl.h"
+#include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
 #include "cefsim/test/browser.h"
 #include "cefsim/test/sent_messages.h"
@@ -49,9 +50,13 @@ void Frame::ExecuteJavaScript(const CefString& code,
 
 // As in CEF, the message gives up its arguments whether or not they can go
 // anywhere (it is invalid after), and a frame that is gone sends nothing.
-// What is recorded and handed on is what the browser process gets.
+// What is recorded and handed on is what the browser process gets. Off the
+// render thread CEF returns before it touches the message (a NOTREACHED,
+// which release builds pass).
 void Frame::SendProcessMessage(CefProcessId target_process,
                                CefRefPtr<CefProcessMessage> message) {
+  if (!internal::OnRenderThread())
+    return;
   CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
   if (!received || !IsValid())
     return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
 #include "include/cef_command_line.h"
 
@@ -45,6 +46,7 @@ RenderProcess::RenderProcess(CefRefPtr<CefApp> app)
     std::abort();
   }
   g_running = true;
+  internal::SetRenderThread();
   ClearRegisteredExtensions();
   internal::StartScriptEngine();
 }
@@ -55,6 +57,7 @@ RenderProcess::~RenderProcess() {
   internal::StopScriptEngine();
   ClearRegisteredExtensions();
   app_ = nullptr;
+  internal::ClearRenderThread();
   g_running = false;
 }
 
