@@ -57,4 +57,25 @@ TEST_F(RendererRulesTest, SendProcessMessageOffTheRenderThreadIsIgnored) {
   process_->CloseBrowser(browser);
 }
 
+// Blink, third_party/blink/renderer/bindings/core/v8/script_controller.cc,
+// ScriptController::RegisterExtensionIfNeeded: an extension whose name is
+// registered already is dropped; libcef/renderer/v8_impl.cc's
+// CefRegisterExtension answers true either way.
+TEST_F(RendererRulesTest, ExtensionNameRegisteredTwiceKeepsTheFirstCode) {
+  app_->on_webkit_initialized = [] {
+    EXPECT_TRUE(CefRegisterExtension("ext", "var which = 'first';", nullptr));
+    EXPECT_TRUE(CefRegisterExtension("ext", "var which = 'second';", nullptr));
+    EXPECT_TRUE(CefRegisterExtension("other", "var other = which;", nullptr));
+  };
+  process_->Start();
+  ASSERT_EQ(2u, process_->extensions().size());
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  EXPECT_EQ("first,first",
+            process_->ExecuteJavaScript(browser->GetMainFrame(),
+                                        "[which, other].join()")
+                .value);
+  process_->CloseBrowser(browser);
+}
+
 }  // namespace
