@@ -78,4 +78,48 @@ TEST_F(RendererRulesTest, ExtensionNameRegisteredTwiceKeepsTheFirstCode) {
   process_->CloseBrowser(browser);
 }
 
+// libcef/renderer/render_frame_observer.cc, WillReleaseScriptContext: the
+// handler runs under a CefScriptForbiddenScope with the context not entered;
+// libcef/renderer/v8_impl.cc's CefV8ContextImpl then gives nothing from
+// GetGlobal, Enter and Eval, nor from GetFrame and GetBrowser (GetWebFrame).
+TEST_F(RendererRulesTest, OnContextReleasedRunsWithScriptForbidden) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  process_->LoadFrame(frame, "https://a.test/");
+  process_->ExecuteJavaScript(frame, "var marker = 'a';");
+  std::vector<std::string> seen;
+  app_->on_context_released = [&](CefRefPtr<CefFrame> released_frame,
+                                  CefRefPtr<CefV8Context> context) {
+    EXPECT_EQ(frame.get(), released_frame.get()) << "CEF passes the frame";
+    EXPECT_TRUE(context->IsValid());
+    CefRefPtr<CefV8Context> current = CefV8Context::GetCurrentContext();
+    if (current && current->IsSame(context))
+      seen.push_back("entered");
+    if (context->GetGlobal())
+      seen.push_back("GetGlobal");
+    CefRefPtr<CefV8Value> retval;
+    CefRefPtr<CefV8Exception> exception;
+    if (context->Eval("marker", "", 1, retval, exception) || retval)
+      seen.push_back("Eval");
+    if (context->GetFrame())
+      seen.push_back("GetFrame");
+    if (context->GetBrowser())
+      seen.push_back("GetBrowser");
+    if (context->Enter()) {
+      seen.push_back("Enter");
+      context->Exit();
+    }
+  };
+  process_->LoadFrame(frame, "https://b.test/");
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+  EXPECT_EQ(1, app_->CallCount("OnContextReleased"));
+
+  // Outside the release the new context answers as usual.
+  CefRefPtr<CefV8Context> context = frame->GetV8Context();
+  EXPECT_TRUE(context->GetGlobal());
+  EXPECT_EQ(frame.get(), context->GetFrame().get());
+  process_->CloseBrowser(browser);
+}
+
 }  // namespace

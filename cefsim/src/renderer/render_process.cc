@@ -6,6 +6,7 @@
 
 #include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/src/renderer/script_forbidden_scope.h"
 #include "include/cef_command_line.h"
 
 namespace cefsim {
@@ -161,10 +162,11 @@ void RenderProcess::ReleaseContext(Frame* frame) {
   CefRefPtr<CefV8Context> context = frame->GetV8Context();
   if (!context)
     return;
+  // As CefRenderFrameObserver::WillReleaseScriptContext: the context is
+  // not entered and script is forbidden while the handler runs.
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
-    context->Enter();
+    internal::ScriptForbiddenScope forbid_script;
     handler->OnContextReleased(frame->GetBrowser(), frame, context);
-    context->Exit();
   }
   frame->set_context(nullptr);
   internal::ReleaseScriptContext(context);
