@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "cefsim/src/renderer/security_origin.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
 #include "include/cef_process_message.h"
@@ -120,6 +121,64 @@ TEST_F(RendererRulesTest, OnContextReleasedRunsWithScriptForbidden) {
   EXPECT_TRUE(context->GetGlobal());
   EXPECT_EQ(frame.get(), context->GetFrame().get());
   process_->CloseBrowser(browser);
+}
+
+// Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
+// UpdateSecurityOrigin: a context's security token is its origin
+// (SecurityOrigin::ToTokenForFastCheck: scheme, host, port), so frames of
+// one site but different origins do not reach each other's globals.
+TEST(SecurityTokenTest, IsTheOriginOfTheUrl) {
+  const struct {
+    const char* url;
+    const char* token;
+  } kCases[] = {
+      {"https://page.test/", "https://page.test"},
+      {"https://Page.TEST/a/b?q#f", "https://page.test"},
+      {"https://page.test:443/", "https://page.test"},
+      {"https://page.test:8443/x", "https://page.test:8443"},
+      {"http://page.test:80", "http://page.test"},
+      {"https://user:pw@a.page.test/", "https://a.page.test"},
+      {"HTTPS://b.page.test", "https://b.page.test"},
+      {"file:///page.html", "file://"},
+      {"file:///other/page.html", "file://"},
+      {"about:blank", ""},
+      {"data:text/html,x", ""},
+      {"", ""},
+      {"no-scheme", ""},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(c.url)) << c.url;
+}
+
+TEST_F(RendererRulesTest, OnlySameOriginFramesReachEachOther) {
+  const struct {
+    const char* main_url;
+    const char* sub_url;
+    bool reaches;
+  } kCases[] = {
+      {"https://page.test/", "https://page.test/sub", true},
+      {"https://a.page.test/", "https://b.page.test/", false},
+      {"https://page.test/", "http://page.test/", false},
+      {"https://page.test/", "https://page.test:8443/", false},
+      {"file:///main.html", "file:///sub.html", true},
+  };
+  process_->Start();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.main_url) + " / " + c.sub_url);
+    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+    process_->LoadFrame(browser->frames()[0], c.main_url);
+    process_->LoadFrame(browser->frames()[1], c.sub_url);
+    process_->ExecuteJavaScript(browser->frames()[0], "var secret = 7;");
+    const cefsim::ScriptResult read = process_->ExecuteJavaScript(
+        browser->frames()[1], "String(parent.secret)");
+    if (c.reaches) {
+      EXPECT_TRUE(read.ok) << read.exception;
+      EXPECT_EQ("7", read.value);
+    } else {
+      EXPECT_FALSE(read.ok) << read.value;
+    }
+    process_->CloseBrowser(browser);
+  }
 }
 
 }  // namespace

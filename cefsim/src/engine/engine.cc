@@ -11,6 +11,7 @@
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_exception_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/security_origin.h"
 #include "cefsim/test/extensions.h"
 #include "cefsim/test/v8_platform.h"
 
@@ -105,10 +106,6 @@ Engine::Engine() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   isolate_->AddMessageListener(OnMessage);
-  v8::HandleScope handle_scope(isolate_);
-  // One token for every context: all frames of a render process are of one
-  // site, so they reach each other's globals.
-  security_token_.Reset(isolate_, ToV8String(isolate_, "cefsim-site"));
 }
 
 Engine::~Engine() {
@@ -128,7 +125,6 @@ Engine::~Engine() {
       record->context.Reset();
     }
     records_.clear();
-    security_token_.Reset();
   }
   isolate_->Exit();
   isolate_->Dispose();
@@ -176,7 +172,16 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
   v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
   if (context.IsEmpty())
     return v8::Local<v8::Context>();
-  context->SetSecurityToken(security_token_.Get(isolate_));
+  // Blink's token is the origin; an opaque origin keeps V8's default, the
+  // context's own global, which no other context has.
+  const std::string token = SecurityTokenForUrl(ToUtf8(frame->GetURL()));
+  // V8 compares tokens by identity: internalized, equal texts are one string.
+  if (!token.empty()) {
+    context->SetSecurityToken(
+        v8::String::NewFromUtf8(isolate_, token.c_str(),
+                                v8::NewStringType::kInternalized)
+            .ToLocalChecked());
+  }
   context->SetAlignedPointerInEmbedderData(kContextRecordSlot, record.get());
   record->context.Reset(isolate_, context);
   records_.push_back(std::move(record));

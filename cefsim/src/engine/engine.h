@@ -99,7 +99,6 @@ class Engine {
 
   v8::Isolate* isolate_ = nullptr;
   v8::ArrayBuffer::Allocator* allocator_ = nullptr;
-  v8::Global<v8::Value> security_token_;
   std::vector<std::unique_ptr<ContextRecord>> records_;
   EngineHandle* handles_ = nullptr;
   int stack_size_ = 0;
