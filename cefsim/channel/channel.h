@@ -27,7 +27,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 3;
+constexpr uint32_t kProtocolVersion = 4;
 constexpr size_t kHeaderSize = 4;
 constexpr uint32_t kMaxPayloadSize = 16u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
@@ -84,12 +84,15 @@ struct LoadPage {
   std::vector<PageScript> scripts;
 };
 
-// As CefFrame::ExecuteJavaScript.
+// As CefFrame::ExecuteJavaScript, which never looks at the script's
+// result. Only a host's test asks for its text (|want_value|): making it
+// runs page code (toString), which CEF never does.
 struct ExecuteJavaScript {
   int64_t frame_id = 0;
   std::u16string code;
   std::u16string script_url;
   int32_t start_line = 1;
+  bool want_value = false;
 };
 
 struct CloseBrowser {
@@ -129,6 +132,7 @@ struct BrowserCreated {
 };
 
 // The reply to ExecuteJavaScript; texts in UTF-8, cut to kMaxReportUnits.
+// |value| is String(result), and only when the request wanted it.
 struct ScriptOutcome {
   bool ok = false;
   std::string exception;

@@ -74,7 +74,8 @@ channel::ScriptOutcome RendererHost::ExecuteJavaScript(
   }
   FrameInRenderer(frame);
   const channel::ExecuteJavaScript request{
-      frame->GetIdentifier(), code, CefString(frame->GetURL()).ToString16(), 1};
+      frame->GetIdentifier(), code, CefString(frame->GetURL()).ToString16(), 1,
+      /*want_value=*/true};
   channel::ReplyBody reply;
   if (!failed() && session_.Request(request, &reply)) {
     if (auto* result = std::get_if<channel::ScriptOutcome>(&reply))

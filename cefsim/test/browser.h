@@ -29,11 +29,17 @@ class Frame : public TreeFrame, public LiveObject {
   // Records the URL; navigation is driven by RenderProcess::LoadFrame.
   void LoadURL(const CefString& url) override;
   // Runs |code| in the frame's current context; an exception goes to the
-  // render-process handler's OnUncaughtException. The outcome is kept in
-  // last_script_result().
+  // render-process handler's OnUncaughtException. Whether it threw is kept
+  // in last_script_result(); as in CEF, the result itself is never looked
+  // at (its text would run page code).
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
+  // For tests only: the same, and the outcome with String(result), which
+  // may run page code (a toString) that CEF's call never runs.
+  ScriptResult EvaluateScript(const CefString& code,
+                              const CefString& script_url,
+                              int start_line);
   // To the process's message sink; a frame that is not valid sends nothing.
   void SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
@@ -54,6 +60,11 @@ class Frame : public TreeFrame, public LiveObject {
         Frame* parent,
         bool remote);
   ~Frame() override;
+
+  ScriptResult RunScript(const CefString& code,
+                         const CefString& script_url,
+                         int start_line,
+                         bool want_value);
 
   std::vector<CefString> requested_urls_;
   ScriptResult last_script_result_;

@@ -47,7 +47,8 @@ class RenderProcess {
   // extensions run in it in order, then OnContextCreated with it entered.
   void LoadFrame(CefRefPtr<CefFrame> frame, const CefString& url);
 
-  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does.
+  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does,
+  // and, for the test, gives the result's text (Frame::EvaluateScript).
   ScriptResult ExecuteJavaScript(CefRefPtr<CefFrame> frame,
                                  const CefString& code);
 

@@ -215,6 +215,8 @@ std::vector<channel::HostFrame> EveryHostFrame() {
                                {{u"var a = '\xD800';", u"a.js"}, {u"", u""}}}},
       channel::Request{
           3, channel::ExecuteJavaScript{INT64_MAX, u"1 + 1", u"x.js", -7}},
+      channel::Request{
+          3, channel::ExecuteJavaScript{1, u"answer", u"", 1, true}},
       channel::Request{4, channel::CloseBrowser{INT32_MIN}},
       channel::Request{5, channel::GetCommandLine()},
       channel::Request{UINT32_MAX, channel::Quit()},
@@ -346,6 +348,47 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
 
 std::string I32(int32_t value) {
   return U32(static_cast<uint32_t>(value));
+}
+
+// A script request says whether the host wants the result's text: CEF's
+// ExecuteJavaScript never does, only a host's test may.
+TEST(ChannelCodecTest, ScriptRequestsSayWhetherTheValueIsWanted) {
+  struct Case {
+    const char* label;
+    char flag;   // '\0' past the end: no flag at all.
+    bool sent;
+    const char* error;  // Null: decodes.
+    bool want_value;
+  };
+  const std::string request = std::string("\x04") + U32(9) +
+                              std::string(8, '\0') + U32(0) + U32(0) + I32(1);
+  const Case cases[] = {
+      {"not wanted", '\0', true, nullptr, false},
+      {"wanted", '\x01', true, nullptr, true},
+      {"a flag of 2", '\x02', true, "value flag is not 0 or 1"},
+      {"no flag, as version 3 sent it", '\0', false, "a short script request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string bytes = c.sent ? request + c.flag : request;
+    const std::vector<uint8_t> payload(bytes.begin(), bytes.end());
+    channel::HostFrame frame;
+    std::string error;
+    const channel::DecodeStatus status = channel::DecodeHostFrame(
+        payload.data(), payload.size(), &frame, &error);
+    if (c.error) {
+      EXPECT_EQ(status, channel::DecodeStatus::kMalformed);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(status, channel::DecodeStatus::kDecoded) << error;
+    const auto* request_frame = std::get_if<channel::Request>(&frame);
+    ASSERT_NE(request_frame, nullptr);
+    const auto* script =
+        std::get_if<channel::ExecuteJavaScript>(&request_frame->body);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(c.want_value, script->want_value);
+  }
 }
 
 // A browser request says where the main frame runs: 0 here, 1 in another

@@ -181,4 +181,26 @@ TEST_F(RendererRulesTest, OnlySameOriginFramesReachEachOther) {
   }
 }
 
+// libcef/renderer/frame_impl.cc, CefFrameImpl::SendJavaScript: the script
+// runs through WebLocalFrame::ExecuteScript and its result is dropped, so no
+// page code (a toString) runs after it.
+TEST_F(RendererRulesTest, ExecuteJavaScriptNeverLooksAtTheResult) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<cefsim::Frame> frame = browser->main_frame();
+  process_->LoadFrame(frame, "https://page.test/");
+  frame->ExecuteJavaScript(
+      "var texts = 0; ({toString() { ++texts; return 'made'; }})", "", 1);
+  EXPECT_TRUE(frame->last_script_result().ok);
+  EXPECT_EQ("", frame->last_script_result().value);
+  // A test that asks for the text gets it, and pays the toString.
+  EXPECT_EQ("0", frame->EvaluateScript("String(texts)", "", 1).value);
+  EXPECT_EQ("made",
+            frame->EvaluateScript("({toString() { ++texts; return 'made'; }})",
+                                  "", 1)
+                .value);
+  EXPECT_EQ("1", frame->EvaluateScript("String(texts)", "", 1).value);
+  process_->CloseBrowser(browser);
+}
+
 }  // namespace

@@ -153,6 +153,28 @@ TEST_F(JourneyTest, HostEventReachesCallbacksInRegistrationOrder) {
   QuitCleanly();
 }
 
+// CEF's ExecuteJavaScript runs the script and never looks at its result
+// (libcef/renderer/frame_impl.cc, SendJavaScript: WebLocalFrame::
+// ExecuteScript): a result whose toString raises an event sends nothing.
+TEST_F(JourneyTest, DeliveryNeverTurnsTheScriptsResultIntoText) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "var delivered = 0;\n"
+       "uCef.addEvent('news', () => ++delivered);\n"
+       "const deliver = uCef.callFunction;\n"
+       "uCef.callFunction = (text) => {\n"
+       "  deliver(text);\n"
+       "  return {toString() { uCef.triggerEvent('leak', []); return ''; }};\n"
+       "};\n");
+  CefRefPtr<CefListValue> args = CefListValue::Create();
+  EXPECT_EQ(hostkit::DeliverEvent(main_frame(), "news", args), "");
+  main_frame()->ExecuteJavaScript("uCef.callFunction('{\"method\":\"x\"}')",
+                                  "again.js", 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Run(main_frame(), "String(delivered)").value, "1");
+  QuitCleanly();
+}
+
 TEST_F(JourneyTest, SubFrameEventArrivesThroughTheMainFrame) {
   StartWithBrowser(2);
   Load(main_frame(), "");

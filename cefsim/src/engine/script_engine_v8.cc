@@ -135,7 +135,8 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,
                        const CefString& code,
                        const CefString& script_url,
-                       int start_line) {
+                       int start_line,
+                       bool want_value) {
   ScriptResult result;
   V8ContextImpl* impl = AsContextImpl(context);
   if (!impl || !impl->IsValid()) {
@@ -159,7 +160,7 @@ ScriptResult RunScript(CefRefPtr<CefV8Context> context,
     return result;
   }
   result.ok = !value.IsEmpty();
-  if (result.ok)
+  if (result.ok && want_value)
     result.value = ToUtf8(ToCefString(v8_context, value.ToLocalChecked()));
   return result;
 }

@@ -38,14 +38,28 @@ void Frame::LoadURL(const CefString& url) {
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
                               int start_line) {
+  last_script_result_ = RunScript(code, script_url, start_line, false);
+}
+
+ScriptResult Frame::EvaluateScript(const CefString& code,
+                                   const CefString& script_url,
+                                   int start_line) {
+  last_script_result_ = RunScript(code, script_url, start_line, true);
+  return last_script_result_;
+}
+
+ScriptResult Frame::RunScript(const CefString& code,
+                              const CefString& script_url,
+                              int start_line,
+                              bool want_value) {
   CefRefPtr<CefV8Context> context = GetV8Context();
   if (!IsValid() || !context) {
-    last_script_result_ = ScriptResult();
-    last_script_result_.exception = "no script context";
-    return;
+    ScriptResult result;
+    result.exception = "no script context";
+    return result;
   }
-  last_script_result_ =
-      internal::RunScript(context, code, script_url, start_line);
+  return internal::RunScript(context, code, script_url, start_line,
+                             want_value);
 }
 
 // As in CEF, the message gives up its arguments whether or not they can go

@@ -118,8 +118,7 @@ ScriptResult RenderProcess::ExecuteJavaScript(CefRefPtr<CefFrame> frame,
   Frame* stand_in = AsStandInFrame(frame);
   if (!stand_in)
     return ScriptResult();
-  stand_in->ExecuteJavaScript(code, stand_in->GetURL(), 1);
-  return stand_in->last_script_result();
+  return stand_in->EvaluateScript(code, stand_in->GetURL(), 1);
 }
 
 void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {

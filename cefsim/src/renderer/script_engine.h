@@ -39,11 +39,14 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host);
 // every script object in it.
 void ReleaseScriptContext(CefRefPtr<CefV8Context> context);
 
-// Runs |code| with |context| entered; an exception goes to the host.
+// Runs |code| with |context| entered; an exception goes to the host. With
+// |want_value| the result's text is made (String(result), which may run page
+// code); CefFrame::ExecuteJavaScript never asks for it.
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,
                        const CefString& code,
                        const CefString& script_url,
-                       int start_line);
+                       int start_line,
+                       bool want_value);
 
 }  // namespace internal
 }  // namespace cefsim

@@ -20,7 +20,8 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/) {}
 ScriptResult RunScript(CefRefPtr<CefV8Context> /*context*/,
                        const CefString& /*code*/,
                        const CefString& /*script_url*/,
-                       int /*start_line*/) {
+                       int /*start_line*/,
+                       bool /*want_value*/) {
   ScriptResult result;
   result.exception = "no script engine";
   return result;
