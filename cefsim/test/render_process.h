@@ -43,8 +43,9 @@ class RenderProcess {
                                    MainFrame main_frame = MainFrame::kLocal);
 
   // Navigates |frame| to |url|: the old context, if any, is released
-  // (OnContextReleased with it entered), a new one is made, the registered
-  // extensions run in it in order, then OnContextCreated with it entered.
+  // (OnContextReleased, with script forbidden), a new one is made, the
+  // registered extensions run in it in order, then OnContextCreated with it
+  // entered. An extension that throws or does not parse ends the process.
   void LoadFrame(CefRefPtr<CefFrame> frame, const CefString& url);
 
   // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does,

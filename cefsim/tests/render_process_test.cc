@@ -112,32 +112,6 @@ TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
       << result.exception;
 }
 
-// As in Chromium, an extension that fails makes the context creation fail:
-// the frame gets no script context and OnContextCreated is not called.
-TEST_F(RenderProcessTest, FailingExtensionLeavesTheFrameWithoutAContext) {
-  for (const char* broken : {"throw new Error('ext failed');", "let x = ;"}) {
-    SCOPED_TRACE(broken);
-    TearDown();
-    SetUp();
-    app_->on_webkit_initialized = [broken] {
-      CefRegisterExtension("fine", "var fine = 1;", nullptr);
-      CefRegisterExtension("broken", broken, nullptr);
-    };
-    int created = 0;
-    app_->on_context_created = [&](CefRefPtr<CefFrame>,
-                                   CefRefPtr<CefV8Context>) { ++created; };
-    process_->Start();
-    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
-    process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
-    EXPECT_EQ(0, created);
-    EXPECT_EQ(nullptr, browser->GetMainFrame()->GetV8Context());
-    cefsim::ScriptResult result =
-        process_->ExecuteJavaScript(browser->GetMainFrame(), "1");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ("no script context", result.exception);
-  }
-}
-
 TEST_F(RenderProcessTest, HandlerIsAskedForBeforeEveryCallback) {
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);

@@ -203,4 +203,28 @@ TEST_F(RendererRulesTest, ExecuteJavaScriptNeverLooksAtTheResult) {
   process_->CloseBrowser(browser);
 }
 
+// Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
+// CreateContext: CHECK(!context.IsEmpty()). V8 gives no context when an
+// extension named in it throws or does not parse, and the render process
+// ends before OnContextCreated.
+TEST(FailingExtensionTest, EndsTheRenderProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* broken : {"throw new Error('ext failed');", "let x = ;"}) {
+    SCOPED_TRACE(broken);
+    EXPECT_DEATH(
+        {
+          CefRefPtr<TestApp> app = new TestApp();
+          app->on_webkit_initialized = [broken] {
+            CefRegisterExtension("fine", "var fine = 1;", nullptr);
+            CefRegisterExtension("broken", broken, nullptr);
+          };
+          cefsim::RenderProcess process(app);
+          process.Start();
+          CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
+          process.LoadFrame(browser->GetMainFrame(), "https://page.test/");
+        },
+        "Check failed: !context.IsEmpty\\(\\)");
+  }
+}
+
 }  // namespace

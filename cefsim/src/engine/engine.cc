@@ -170,8 +170,14 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
   record->frame = frame;
   record->host = host;
   v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
-  if (context.IsEmpty())
-    return v8::Local<v8::Context>();
+  // Blink CHECKs the new context (LocalWindowProxy::CreateContext): an
+  // extension that throws or does not parse ends the render process.
+  if (context.IsEmpty()) {
+    std::fprintf(stderr,
+                 "cefsim renderer: Check failed: !context.IsEmpty(): a "
+                 "registered extension failed to install\n");
+    std::abort();
+  }
   // Blink's token is the origin; an opaque origin keeps V8's default, the
   // context's own global, which no other context has.
   const std::string token = SecurityTokenForUrl(ToUtf8(frame->GetURL()));

@@ -66,8 +66,8 @@ class Engine {
 
   v8::Isolate* isolate() const { return isolate_; }
 
-  // A new context for |frame| with the registered extensions installed;
-  // empty when one of them fails.
+  // A new context for |frame| with the registered extensions installed; the
+  // process ends when one of them fails, as Blink's CHECK ends it.
   v8::Local<v8::Context> NewContext(Frame* frame, ScriptHost* host);
   void Release(v8::Local<v8::Context> context);
   // A full collection; its weak callbacks run before it returns. Call with

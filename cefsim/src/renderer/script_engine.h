@@ -31,8 +31,8 @@ void StopScriptEngine();
 void SetUncaughtExceptionStackSize(int frames);
 
 // A new context for |frame|, reporting to |host|, with the registered
-// extensions installed in it; null without an engine or when an extension
-// fails, as then the frame has no script context.
+// extensions installed in it; null without an engine. An extension that
+// fails ends the process.
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host);
 
 // Invalidates |context| and, as soon as it is no longer entered, finalizes
