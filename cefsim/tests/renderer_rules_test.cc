@@ -227,4 +227,47 @@ TEST(FailingExtensionTest, EndsTheRenderProcess) {
   }
 }
 
+// libcef/renderer/v8_impl.cc, CefV8ValueImpl::GetValue: the read runs under
+// a verbose TryCatch, so V8 reports the exception, and Blink
+// (third_party/blink/renderer/bindings/core/v8/v8_initializer.cc,
+// MessageHandlerInMainThread) dispatches it as the window's error event at
+// once: the page's onerror runs before GetValue returns. An error thrown by
+// onerror itself raises no second event.
+TEST_F(RendererRulesTest, ThrowingReadRunsOnerrorBeforeGetValueReturns) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<cefsim::Frame> frame = browser->main_frame();
+  process_->LoadFrame(frame, "https://page.test/");
+  CefRefPtr<CefV8Context> context = frame->GetV8Context();
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  ASSERT_TRUE(context->Eval(
+      "var seen = [];"
+      "onerror = (message, url, line, column, error) => {"
+      "  seen.push([message, line, error && error.message].join('|'));"
+      "  throw new Error('from onerror');"
+      "};"
+      "var a = [1];"
+      "Object.defineProperty(a, 1, {get() { throw new Error('boom'); }});"
+      "a",
+      "https://page.test/a.js", 1, retval, exception));
+  ASSERT_TRUE(context->Enter());
+  EXPECT_EQ(nullptr, retval->GetValue(1));
+  EXPECT_TRUE(retval->HasException());
+  CefRefPtr<CefV8Value> seen = context->GetGlobal()->GetValue("seen");
+  ASSERT_TRUE(seen && seen->IsArray());
+  ASSERT_EQ(1, seen->GetArrayLength()) << "no event for onerror's own error";
+  EXPECT_EQ("Uncaught Error: boom|1|boom",
+            seen->GetValue(0)->GetStringValue().ToString());
+  EXPECT_TRUE(context->Exit());
+
+  // An uncaught page error fires it too; without onerror nothing runs.
+  EXPECT_FALSE(process_->ExecuteJavaScript(frame, "throw new Error('page')").ok);
+  EXPECT_EQ("2", process_->ExecuteJavaScript(frame, "String(seen.length)").value);
+  process_->ExecuteJavaScript(frame, "onerror = null;");
+  EXPECT_FALSE(process_->ExecuteJavaScript(frame, "throw 1").ok);
+  EXPECT_EQ("2", process_->ExecuteJavaScript(frame, "String(seen.length)").value);
+  process_->CloseBrowser(browser);
+}
+
 }  // namespace

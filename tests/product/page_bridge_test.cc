@@ -101,6 +101,48 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
   }
 }
 
+// A read that throws reaches the page's onerror at once, as Blink
+// dispatches the error event while CEF's GetValue is still reading: the
+// handler may raise an event of its own or change the array being read,
+// and the conversion carries on with what is there.
+TEST_F(PageBridgeTest, ConversionSurvivesAnOnerrorThatRunsInTheMiddle) {
+  struct Case {
+    const char* onerror;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"client.TriggerEvent('nested', 'x')",
+       {"TriggerClientEvent [string \"nested\", int 1, string \"x\"]",
+        "TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "double 3]]"}},
+      {"a.length = 1",
+       {"TriggerClientEvent [string \"outer\", int 1, list [double 1, null]]"}},
+      // The length is read as the conversion goes, so what grew arrives.
+      {"a.push(4, 5); a[2] = 'changed'",
+       {"TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "string \"changed\", double 4, double 5]]"}},
+      {"uCef.triggerEvent('again', [a])",
+       {"TriggerClientEvent [string \"again\", int 1, list [double 1, null, "
+        "double 3]]",
+        "TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "double 3]]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onerror);
+    Leave();
+    Reload(main_);
+    EXPECT_EQ(Run(main_, std::string("const a = [1, 0, 3];"
+                                     "Object.defineProperty(a, 1, {get() {"
+                                     "  throw new Error('read'); }});"
+                                     "onerror = () => { ") +
+                             c.onerror +
+                             "; };"
+                             "uCef.triggerEvent('outer', [a]);"),
+              "");
+    EXPECT_EQ(TakeSent(main_), c.expected);
+  }
+}
+
 // A cross-site sub-frame runs in a renderer where the main frame is remote:
 // its events go out through the sub-frame itself, where the host answers,
 // while a same-process sub-frame's still go through the main frame.

@@ -59,6 +59,41 @@ class ExtensionSource : public v8::Extension {
   std::unique_ptr<std::string> source_;
 };
 
+// Set while a window's onerror runs: Blink reports an error thrown there to
+// the console only, without a second error event.
+bool g_dispatching_error_event = false;
+
+// Blink turns each reported exception into an error event at the window
+// (V8Initializer's MessageHandlerInMainThread, then
+// ExecutionContext::DispatchErrorEvent), synchronously: the page's onerror
+// runs in the middle of whatever CEF call caught the exception.
+void DispatchErrorEvent(v8::Local<v8::Context> context,
+                        v8::Local<v8::Message> message,
+                        v8::Local<v8::Value> error) {
+  if (g_dispatching_error_event)
+    return;
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Value> handler;
+  if (!context->Global()
+           ->Get(context, ToV8String(isolate, "onerror"))
+           .ToLocal(&handler) ||
+      !handler->IsFunction()) {
+    return;
+  }
+  v8::Local<v8::Value> argv[] = {
+      message->Get(),
+      message->GetScriptResourceName(),
+      v8::Integer::New(isolate, message->GetLineNumber(context).FromMaybe(0)),
+      v8::Integer::New(isolate, message->GetStartColumn(context).FromMaybe(0) +
+                                    1),
+      error.IsEmpty() ? v8::Local<v8::Value>(v8::Undefined(isolate)) : error,
+  };
+  g_dispatching_error_event = true;
+  (void)handler.As<v8::Function>()->Call(context, context->Global(), 5, argv);
+  g_dispatching_error_event = false;
+}
+
 // Every exception that a verbose TryCatch caught or that no script caught.
 void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   v8::Isolate* isolate = Engine::GetIsolate();
@@ -73,6 +108,7 @@ void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   record->host->OnUncaughtException(cef_context,
                                     MakeException(context, message),
                                     MakeStackTrace(isolate, message));
+  DispatchErrorEvent(context, message, error);
 }
 
 }  // namespace
