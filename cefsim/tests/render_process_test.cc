@@ -94,8 +94,10 @@ TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
   EXPECT_EQ("last", process_->extensions()[1].name.ToString());
 
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
-  for (const auto& frame : browser->frames())
+  for (const auto& frame : browser->frames()) {
     process_->LoadFrame(frame, "https://page.test/");
+    frame->GetV8Context();
+  }
   EXPECT_EQ((std::vector<std::string>{"first,last", "first,last"}), seen);
 
   // Lexical bindings are visible to later scripts; only var is on the global.
@@ -116,7 +118,9 @@ TEST_F(RenderProcessTest, HandlerIsAskedForBeforeEveryCallback) {
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   process_->LoadFrame(browser->GetMainFrame(), "https://a.test/");
+  browser->GetMainFrame()->GetV8Context();
   process_->LoadFrame(browser->GetMainFrame(), "https://b.test/");
+  browser->GetMainFrame()->ExecuteJavaScript("1", "", 1);
   process_->CloseBrowser(browser);
   EXPECT_EQ((std::vector<std::string>{
                 "GetRenderProcessHandler", "OnWebKitInitialized",
@@ -258,9 +262,9 @@ TEST_F(RenderProcessTest, RemoteMainFrameHasNoContextAndSendsNothing) {
   CefRefPtr<cefsim::Frame> sub = browser->frames()[1];
   for (const auto& frame : browser->frames())
     process_->LoadFrame(frame, "https://other-site.test/");
-  EXPECT_EQ(1, app_->CallCount("OnContextCreated"));
   EXPECT_EQ(nullptr, main->GetV8Context());
   EXPECT_NE(nullptr, sub->GetV8Context());
+  EXPECT_EQ(1, app_->CallCount("OnContextCreated"));
   EXPECT_FALSE(browser->HasDocument()) << "the document is elsewhere";
   EXPECT_FALSE(process_->ExecuteJavaScript(main, "1").ok);
   EXPECT_EQ("2", process_->ExecuteJavaScript(sub, "1 + 1").value);
@@ -341,8 +345,10 @@ TEST_F(RenderProcessTest, SentMessagesReachTheSinkWithTheFrameTheyWentThrough) {
         V8_PROPERTY_ATTRIBUTE_NONE);
   };
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
-  for (const auto& frame : browser->frames())
+  for (const auto& frame : browser->frames()) {
     process_->LoadFrame(frame, "https://page.test/");
+    frame->GetV8Context();
+  }
   EXPECT_EQ(2, live_handlers);
   cefsim::Frame* main = browser->main_frame().get();
   cefsim::Frame* sub = browser->frames()[1].get();

@@ -1,5 +1,6 @@
 // Rules of CEF 108's renderer and of Blink that the stand-in follows, each
 // with the source it comes from.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -206,7 +207,7 @@ TEST_F(RendererRulesTest, ExecuteJavaScriptNeverLooksAtTheResult) {
 // Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
 // CreateContext: CHECK(!context.IsEmpty()). V8 gives no context when an
 // extension named in it throws or does not parse, and the render process
-// ends before OnContextCreated.
+// ends before OnContextCreated, when the first context is made.
 TEST(FailingExtensionTest, EndsTheRenderProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const char* broken : {"throw new Error('ext failed');", "let x = ;"}) {
@@ -222,7 +223,10 @@ TEST(FailingExtensionTest, EndsTheRenderProcess) {
           process.Start();
           CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
           process.LoadFrame(browser->GetMainFrame(), "https://page.test/");
+          std::fprintf(stderr, "the page loaded: no context yet\n");
+          browser->GetMainFrame()->ExecuteJavaScript("1", "", 1);
         },
+        "the page loaded: no context yet\n.*"
         "Check failed: !context.IsEmpty\\(\\)");
   }
 }
@@ -267,6 +271,99 @@ TEST_F(RendererRulesTest, ThrowingReadRunsOnerrorBeforeGetValueReturns) {
   process_->ExecuteJavaScript(frame, "onerror = null;");
   EXPECT_FALSE(process_->ExecuteJavaScript(frame, "throw 1").ok);
   EXPECT_EQ("2", process_->ExecuteJavaScript(frame, "String(seen.length)").value);
+  process_->CloseBrowser(browser);
+}
+
+// Contexts are made lazily. libcef/renderer/frame_impl.cc:
+// ExecuteOnLocalFrame queues ExecuteJavaScript until the frame's first
+// context exists (context_created_), and MaybeInitializeScriptContext makes
+// one only for what is queued, once the load committed ("a script context
+// may never be created for a frame that doesn't contain JS code");
+// OnContextCreated runs the queue after the handler. GetV8Context asks
+// Blink for MainWorldScriptContext, which makes the context.
+TEST_F(RendererRulesTest, ContextsAreMadeLazilyAndEarlyScriptsWait) {
+  std::vector<std::string> order;
+  app_->on_context_created = [&](CefRefPtr<CefFrame> frame,
+                                 CefRefPtr<CefV8Context> context) {
+    order.push_back("OnContextCreated " + frame->GetName().ToString());
+    context->GetGlobal()->SetValue("fromHandler", CefV8Value::CreateInt(1),
+                                   V8_PROPERTY_ATTRIBUTE_NONE);
+  };
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  CefRefPtr<cefsim::Frame> main = browser->main_frame();
+  CefRefPtr<cefsim::Frame> sub = browser->frames()[1];
+
+  // Sent before there is a document: queued, not refused.
+  sub->ExecuteJavaScript("var early = typeof fromHandler;", "early.js", 1);
+  EXPECT_EQ(1u, sub->queued_script_count());
+  EXPECT_EQ(nullptr, sub->GetV8Context());
+
+  // A page without script gets no context until one is asked for.
+  process_->LoadFrame(main, "https://page.test/");
+  EXPECT_TRUE(order.empty());
+  // The queued script makes the sub-frame's context on load, after
+  // OnContextCreated.
+  process_->LoadFrame(sub, "https://page.test/sub");
+  EXPECT_EQ(std::vector<std::string>{"OnContextCreated subframe1"}, order);
+  EXPECT_EQ(0u, sub->queued_script_count());
+  EXPECT_EQ("number", process_->ExecuteJavaScript(sub, "early").value);
+
+  EXPECT_NE(nullptr, main->GetV8Context());
+  EXPECT_EQ(2u, order.size());
+  // Once a frame had a context, later scripts run at once, also in a new
+  // document.
+  process_->LoadFrame(sub, "https://page.test/next");
+  sub->ExecuteJavaScript("var late = 1;", "", 1);
+  EXPECT_EQ(0u, sub->queued_script_count());
+  EXPECT_EQ(3u, order.size());
+  process_->CloseBrowser(browser);
+}
+
+// libcef/renderer/render_frame_observer.cc, DidCreateScriptContext: CEF
+// calls OnContextCreated for the context of every world (no world_id test),
+// and Blink names the registered extensions for every world's context
+// (LocalWindowProxy::CreateContext); WillReleaseScriptContext likewise
+// reports each world's release.
+TEST_F(RendererRulesTest, IsolatedWorldsGetExtensionsAndOnContextCreated) {
+  app_->on_webkit_initialized = [] {
+    CefRegisterExtension("ext", "var installed = 'yes';", nullptr);
+  };
+  std::vector<CefRefPtr<CefV8Context>> created;
+  app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                 CefRefPtr<CefV8Context> context) {
+    created.push_back(context);
+  };
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<cefsim::Frame> frame = browser->main_frame();
+  process_->LoadFrame(frame, "https://page.test/");
+  EXPECT_EQ(nullptr, process_->GetIsolatedWorldContext(frame, 0));
+  CefRefPtr<CefV8Context> main_world = frame->GetV8Context();
+  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(frame, 7);
+  ASSERT_TRUE(isolated);
+  EXPECT_TRUE(isolated->IsSame(process_->GetIsolatedWorldContext(frame, 7)));
+  ASSERT_EQ(2u, created.size());
+  EXPECT_TRUE(created[1]->IsSame(isolated));
+  EXPECT_FALSE(isolated->IsSame(main_world));
+  EXPECT_EQ(frame.get(), isolated->GetFrame().get());
+  EXPECT_TRUE(frame->GetV8Context()->IsSame(main_world)) << "main world";
+
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  ASSERT_TRUE(isolated->Eval("var mine = 1; installed", "", 1, retval,
+                             exception));
+  EXPECT_EQ("yes", retval->GetStringValue().ToString());
+  // Worlds share the document, not their globals.
+  EXPECT_EQ("undefined,yes",
+            process_->ExecuteJavaScript(frame, "[typeof mine, installed]")
+                .value);
+  created.clear();
+
+  process_->LoadFrame(frame, "https://page.test/next");
+  EXPECT_EQ(2, app_->CallCount("OnContextReleased"));
+  EXPECT_FALSE(isolated->IsValid());
+  EXPECT_FALSE(main_world->IsValid());
   process_->CloseBrowser(browser);
 }
 

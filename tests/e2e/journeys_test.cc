@@ -243,6 +243,24 @@ TEST_F(JourneyTest, NavigationGivesTheFrameANewClient) {
   QuitCleanly();
 }
 
+// CEF queues ExecuteJavaScript that comes before the frame's first script
+// context (libcef/renderer/frame_impl.cc, ExecuteOnLocalFrame) and runs it
+// once the page's context exists, after OnContextCreated gave it client.
+TEST_F(JourneyTest, ScriptSentBeforeThePageRunsOnceItsContextExists) {
+  StartWithBrowser(1);
+  subframe(1)->ExecuteJavaScript("uCef.triggerEvent('early', [typeof client])",
+                                 "early.js", 1);
+  Load(main_frame(), "");
+  EXPECT_TRUE(Messages().empty()) << "the sub-frame has no page yet";
+  Load(subframe(1), "uCef.triggerEvent('page', [])");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "early");
+  EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments), "string \"object\"");
+  EXPECT_EQ(DecodeEvent(messages[1]).name, "page");
+  QuitCleanly();
+}
+
 TEST_F(JourneyTest, TenEventsArriveInOrder) {
   StartWithBrowser(1);
   Load(main_frame(), "");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cefsim/test/render_process.h"
 #include "include/cef_browser.h"
 #include "tests/product/support/bridge_fixture.h"
 #include "v8helpers/context_setup.h"
@@ -99,6 +100,38 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
     EXPECT_EQ(Run(sub_, c.call), "");
     EXPECT_EQ(TakeSent(main_), std::vector<std::string>{c.expected});
   }
+}
+
+// CEF calls OnContextCreated for isolated worlds too, and Blink installs the
+// page script there: an isolated world (an extension's content script) gets
+// its own client and uCef, which carry events as the main world's do,
+// through the page's main frame.
+TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
+  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(sub_, 3);
+  ASSERT_TRUE(isolated);
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  ASSERT_TRUE(isolated->Eval(
+      "var log = [];"
+      "uCef.addEvent('greet', (who) => log.push(who));"
+      "uCef.callFunction('{\"method\":\"greet\",\"args\":[\"iso\"]}');"
+      "uCef.triggerEvent('from-world', [log[0], typeof client.TriggerEvent]);"
+      "'done'",
+      "", 1, retval, exception))
+      << exception->GetMessage().ToString();
+  EXPECT_EQ(TakeSent(main_),
+            std::vector<std::string>{
+                "TriggerClientEvent [string \"from-world\", int 2, string "
+                "\"iso\", string \"function\"]"});
+  // The main world's registry is another one.
+  EXPECT_EQ(RunAndLog(sub_,
+                      "globalThis.log = [];"
+                      "uCef.addEvent('greet', (who) => log.push('main ' + who));"
+                      "uCef.callFunction('{\"method\":\"greet\",\"args\":[1]}')"),
+            "[\"main 1\"]");
+  ASSERT_TRUE(isolated->Eval("JSON.stringify(log)", "", 1, retval, exception));
+  EXPECT_EQ(retval->GetStringValue().ToString(), "[\"iso\"]");
+  EXPECT_TRUE(TakeSent(main_).empty());
 }
 
 // A read that throws reaches the page's onerror at once, as Blink

@@ -188,7 +188,9 @@ void Engine::RegisterExtensions() {
   }
 }
 
-v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
+v8::Local<v8::Context> Engine::NewContext(Frame* frame,
+                                          ScriptHost* host,
+                                          bool main_world) {
   v8::EscapableHandleScope handle_scope(isolate_);
   RegisterExtensions();
   std::vector<std::string> names;
@@ -214,9 +216,10 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
                  "registered extension failed to install\n");
     std::abort();
   }
-  // Blink's token is the origin; an opaque origin keeps V8's default, the
-  // context's own global, which no other context has.
-  const std::string token = SecurityTokenForUrl(ToUtf8(frame->GetURL()));
+  // Blink's token is the origin; an opaque origin, and an isolated world,
+  // keep V8's default, the context's own global, which no other context has.
+  const std::string token =
+      main_world ? SecurityTokenForUrl(ToUtf8(frame->GetURL())) : std::string();
   // V8 compares tokens by identity: internalized, equal texts are one string.
   if (!token.empty()) {
     context->SetSecurityToken(

@@ -68,7 +68,9 @@ class Engine {
 
   // A new context for |frame| with the registered extensions installed; the
   // process ends when one of them fails, as Blink's CHECK ends it.
-  v8::Local<v8::Context> NewContext(Frame* frame, ScriptHost* host);
+  v8::Local<v8::Context> NewContext(Frame* frame,
+                                    ScriptHost* host,
+                                    bool main_world);
   void Release(v8::Local<v8::Context> context);
   // A full collection; its weak callbacks run before it returns. Call with
   // no handle to what should go on the stack.

@@ -101,13 +101,15 @@ void DefineWindowNames(v8::Local<v8::Context> context, ContextRecord* record) {
 
 }  // namespace
 
-CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host) {
+CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
+                                            ScriptHost* host,
+                                            bool main_world) {
   Engine* engine = Engine::Get();
   if (!engine)
     return nullptr;
   v8::Isolate* isolate = engine->isolate();
   v8::HandleScope handle_scope(isolate);
-  v8::Local<v8::Context> context = engine->NewContext(frame, host);
+  v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
   if (context.IsEmpty())
     return nullptr;
   DefineWindowNames(context, Engine::RecordOf(context));

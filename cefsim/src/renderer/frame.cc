@@ -2,6 +2,7 @@
 #include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
 #include "cefsim/test/browser.h"
+#include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
 
 namespace cefsim {
@@ -38,7 +39,24 @@ void Frame::LoadURL(const CefString& url) {
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
                               int start_line) {
+  if (IsValid() && !context_created_) {
+    queued_scripts_.push_back({code, script_url, start_line});
+    last_script_result_ = ScriptResult();
+    last_script_result_.exception = "queued until the frame has a context";
+    // With a document the context is made now, and the queue runs.
+    if (has_document_)
+      GetV8Context();
+    return;
+  }
   last_script_result_ = RunScript(code, script_url, start_line, false);
+}
+
+CefRefPtr<CefV8Context> Frame::GetV8Context() {
+  if (!IsValid() || !has_document_ || !process_)
+    return nullptr;
+  if (!context())
+    process_->MakeMainWorldContext(this);
+  return context();
 }
 
 ScriptResult Frame::EvaluateScript(const CefString& code,

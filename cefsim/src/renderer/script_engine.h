@@ -33,7 +33,10 @@ void SetUncaughtExceptionStackSize(int frames);
 // A new context for |frame|, reporting to |host|, with the registered
 // extensions installed in it; null without an engine. An extension that
 // fails ends the process.
-CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host);
+// An isolated world's context gets a security token of its own.
+CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
+                                            ScriptHost* host,
+                                            bool main_world);
 
 // Invalidates |context| and, as soon as it is no longer entered, finalizes
 // every script object in it.

@@ -11,7 +11,8 @@ void StopScriptEngine() {}
 void SetUncaughtExceptionStackSize(int /*frames*/) {}
 
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
-                                            ScriptHost* /*host*/) {
+                                            ScriptHost* /*host*/,
+                                            bool /*main_world*/) {
   return nullptr;
 }
 

@@ -29,9 +29,12 @@ CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
                                               cefsim::MainFrame main_frame) {
   CefRefPtr<cefsim::Browser> browser =
       process_->CreateBrowser(subframes, main_frame);
-  // A remote main frame gets no context.
-  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames())
+  // Contexts are made lazily; asking for each makes it now, as CEF's
+  // GetV8Context does. A remote main frame gets none.
+  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames()) {
     process_->LoadFrame(frame, "file:///page.html");
+    frame->GetV8Context();
+  }
   return browser;
 }
 
@@ -48,6 +51,7 @@ CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
 
 void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
   process_->LoadFrame(frame, frame->GetURL());
+  frame->GetV8Context();
 }
 
 std::string BridgeTest::Run(CefRefPtr<CefFrame> frame,
