@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cefsim/src/renderer/security_origin.h"
+#include "cefsim/test/counters.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
 #include "include/cef_process_message.h"
@@ -365,6 +366,50 @@ TEST_F(RendererRulesTest, IsolatedWorldsGetExtensionsAndOnContextCreated) {
   EXPECT_FALSE(isolated->IsValid());
   EXPECT_FALSE(main_world->IsValid());
   process_->CloseBrowser(browser);
+}
+
+// libcef_dll's wrappers: every CefV8Value libcef hands out is wrapped on
+// both sides (CefCppToCRefCounted::Wrap in libcef_dll/cpptoc/
+// cpptoc_ref_counted.h, CefCToCppRefCounted::Wrap in libcef_dll/ctocpp/
+// ctocpp_ref_counted.h) until the application lets go, and a string leaves
+// as a cef_string_userfree_t that CefV8ValueCToCpp::GetStringValue
+// (libcef_dll/ctocpp/v8value_ctocpp.cc) attaches to the CefString it
+// returns (AttachToUserFree, include/internal/cef_string_wrappers.h).
+TEST_F(RendererRulesTest, ValuesCrossTheWrapperLayerBothWays) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  CefRefPtr<CefV8Context> context = browser->GetMainFrame()->GetV8Context();
+  ASSERT_TRUE(context->Enter());
+  const int before = cefsim::LiveWrapperCount();
+  {
+    CefRefPtr<CefV8Value> made = CefV8Value::CreateString(u"x\xD800y");
+    CefRefPtr<CefV8Value> global = context->GetGlobal();
+    EXPECT_EQ(before + 4, cefsim::LiveWrapperCount());
+    CefRefPtr<CefV8Value> copy = made;
+    EXPECT_EQ(before + 4, cefsim::LiveWrapperCount()) << "one per value";
+    // The text arrives whole through the userfree string; empty stays empty.
+    EXPECT_EQ(u"x\xD800y", made->GetStringValue().ToString16());
+    EXPECT_TRUE(CefV8Value::CreateString("")->GetStringValue().empty());
+    EXPECT_TRUE(CefV8Value::CreateInt(1)->GetStringValue().empty());
+    EXPECT_EQ(before + 4, cefsim::LiveWrapperCount());
+  }
+  EXPECT_EQ(before, cefsim::LiveWrapperCount());
+  EXPECT_TRUE(context->Exit());
+  process_->CloseBrowser(browser);
+}
+
+TEST(UserFreeStringTest, AttachTakesTheTextAndFreesTheStruct) {
+  cef_string_userfree_t userfree = cef_string_userfree_utf16_alloc();
+  const char16 text[] = {u'h', u'\xE9', 0};
+  ASSERT_EQ(1, cef_string_utf16_set(text, 2, userfree, 1));
+  CefString attached("old");
+  attached.AttachToUserFree(userfree);
+  EXPECT_EQ(u"h\xE9", attached.ToString16());
+  attached.AttachToUserFree(nullptr);
+  EXPECT_EQ(u"h\xE9", attached.ToString16()) << "null leaves it";
+  attached.AttachToUserFree(cef_string_userfree_utf16_alloc());
+  EXPECT_TRUE(attached.empty());
 }
 
 }  // namespace
