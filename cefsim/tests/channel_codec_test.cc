@@ -215,8 +215,8 @@ std::vector<channel::HostFrame> EveryHostFrame() {
                                {{u"var a = '\xD800';", u"a.js"}, {u"", u""}}}},
       channel::Request{
           3, channel::ExecuteJavaScript{INT64_MAX, u"1 + 1", u"x.js", -7}},
-      channel::Request{
-          3, channel::ExecuteJavaScript{1, u"answer", u"", 1, true}},
+      channel::Request{3,
+                       channel::ExecuteJavaScript{1, u"answer", u"", 1, true}},
       channel::Request{4, channel::CloseBrowser{INT32_MIN}},
       channel::Request{5, channel::GetCommandLine()},
       channel::Request{UINT32_MAX, channel::Quit()},
@@ -355,7 +355,7 @@ std::string I32(int32_t value) {
 TEST(ChannelCodecTest, ScriptRequestsSayWhetherTheValueIsWanted) {
   struct Case {
     const char* label;
-    char flag;   // '\0' past the end: no flag at all.
+    char flag;  // '\0' past the end: no flag at all.
     bool sent;
     const char* error;  // Null: decodes.
     bool want_value;

@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCodeCase{"positive",
                      {"p", "--type=utility", "--cefsim-exit-code=7"},
                      7},
-        ExitCodeCase{"negative",
-                     {"p", "--type=renderer", "--no-zygote",
-                      "--cefsim-exit-code=-5"},
-                     -5},
+        ExitCodeCase{
+            "negative",
+            {"p", "--type=renderer", "--no-zygote", "--cefsim-exit-code=-5"},
+            -5},
         ExitCodeCase{"int_max",
                      {"p", "--type=x", "--cefsim-exit-code=2147483647"},
                      2147483647},
@@ -174,7 +174,8 @@ TEST_F(ProcessEntryTest, OnBeforeCommandLineProcessingPerProcessType) {
 #else
     const bool expected = c.linux;
 #endif
-    EXPECT_EQ(expected ? 1 : 0, app->CallCount("OnBeforeCommandLineProcessing"));
+    EXPECT_EQ(expected ? 1 : 0,
+              app->CallCount("OnBeforeCommandLineProcessing"));
     if (expected)
       EXPECT_EQ(c.args[1].substr(7), seen_type);
     const bool renderer = c.args[1] == "--type=renderer";
@@ -196,8 +197,8 @@ TEST_F(ProcessEntryTest, ApiHashMismatchReturnsZeroAndCallsNothing) {
   EXPECT_EQ(0, no_type);
   EXPECT_EQ(0, renderer);
   EXPECT_TRUE(app->calls.empty());
-  EXPECT_EQ(7, Execute({"p", "--type=gpu-process", "--cefsim-exit-code=7"},
-                       app));
+  EXPECT_EQ(7,
+            Execute({"p", "--type=gpu-process", "--cefsim-exit-code=7"}, app));
   EXPECT_TRUE(app->HasOneRef());
 }
 

@@ -74,10 +74,10 @@ TEST_F(RendererRulesTest, ExtensionNameRegisteredTwiceKeepsTheFirstCode) {
   ASSERT_EQ(2u, process_->extensions().size());
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
-  EXPECT_EQ("first,first",
-            process_->ExecuteJavaScript(browser->GetMainFrame(),
-                                        "[which, other].join()")
-                .value);
+  EXPECT_EQ("first,first", process_
+                               ->ExecuteJavaScript(browser->GetMainFrame(),
+                                                   "[which, other].join()")
+                               .value);
   process_->CloseBrowser(browser);
 }
 
@@ -197,10 +197,10 @@ TEST_F(RendererRulesTest, ExecuteJavaScriptNeverLooksAtTheResult) {
   EXPECT_EQ("", frame->last_script_result().value);
   // A test that asks for the text gets it, and pays the toString.
   EXPECT_EQ("0", frame->EvaluateScript("String(texts)", "", 1).value);
-  EXPECT_EQ("made",
-            frame->EvaluateScript("({toString() { ++texts; return 'made'; }})",
-                                  "", 1)
-                .value);
+  EXPECT_EQ(
+      "made",
+      frame->EvaluateScript("({toString() { ++texts; return 'made'; }})", "", 1)
+          .value);
   EXPECT_EQ("1", frame->EvaluateScript("String(texts)", "", 1).value);
   process_->CloseBrowser(browser);
 }
@@ -267,11 +267,14 @@ TEST_F(RendererRulesTest, ThrowingReadRunsOnerrorBeforeGetValueReturns) {
   EXPECT_TRUE(context->Exit());
 
   // An uncaught page error fires it too; without onerror nothing runs.
-  EXPECT_FALSE(process_->ExecuteJavaScript(frame, "throw new Error('page')").ok);
-  EXPECT_EQ("2", process_->ExecuteJavaScript(frame, "String(seen.length)").value);
+  EXPECT_FALSE(
+      process_->ExecuteJavaScript(frame, "throw new Error('page')").ok);
+  EXPECT_EQ("2",
+            process_->ExecuteJavaScript(frame, "String(seen.length)").value);
   process_->ExecuteJavaScript(frame, "onerror = null;");
   EXPECT_FALSE(process_->ExecuteJavaScript(frame, "throw 1").ok);
-  EXPECT_EQ("2", process_->ExecuteJavaScript(frame, "String(seen.length)").value);
+  EXPECT_EQ("2",
+            process_->ExecuteJavaScript(frame, "String(seen.length)").value);
   process_->CloseBrowser(browser);
 }
 
@@ -341,7 +344,8 @@ TEST_F(RendererRulesTest, IsolatedWorldsGetExtensionsAndOnContextCreated) {
   process_->LoadFrame(frame, "https://page.test/");
   EXPECT_EQ(nullptr, process_->GetIsolatedWorldContext(frame, 0));
   CefRefPtr<CefV8Context> main_world = frame->GetV8Context();
-  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(frame, 7);
+  CefRefPtr<CefV8Context> isolated =
+      process_->GetIsolatedWorldContext(frame, 7);
   ASSERT_TRUE(isolated);
   EXPECT_TRUE(isolated->IsSame(process_->GetIsolatedWorldContext(frame, 7)));
   ASSERT_EQ(2u, created.size());
@@ -352,13 +356,13 @@ TEST_F(RendererRulesTest, IsolatedWorldsGetExtensionsAndOnContextCreated) {
 
   CefRefPtr<CefV8Value> retval;
   CefRefPtr<CefV8Exception> exception;
-  ASSERT_TRUE(isolated->Eval("var mine = 1; installed", "", 1, retval,
-                             exception));
+  ASSERT_TRUE(
+      isolated->Eval("var mine = 1; installed", "", 1, retval, exception));
   EXPECT_EQ("yes", retval->GetStringValue().ToString());
   // Worlds share the document, not their globals.
-  EXPECT_EQ("undefined,yes",
-            process_->ExecuteJavaScript(frame, "[typeof mine, installed]")
-                .value);
+  EXPECT_EQ(
+      "undefined,yes",
+      process_->ExecuteJavaScript(frame, "[typeof mine, installed]").value);
   created.clear();
 
   process_->LoadFrame(frame, "https://page.test/next");

@@ -84,7 +84,9 @@ TEST_F(ProcessTest, FinalCommandLineHasTheFileAccessSwitch) {
     std::vector<std::u16string> argv;
     ASSERT_TRUE(renderer.GetCommandLine(&argv)) << renderer.error();
     EXPECT_EQ(c.has_switch, HasArgument(argv, kFileAccessSwitch));
-    EXPECT_EQ(c.given && c.no_zygote ? 2 : c.has_switch ? 1 : 0,
+    EXPECT_EQ(c.given && c.no_zygote ? 2
+              : c.has_switch         ? 1
+                                     : 0,
               std::count(argv.begin(), argv.end(), Utf16(kFileAccessSwitch)));
     // What the renderer was started with is kept.
     EXPECT_TRUE(HasArgument(argv, "--type=renderer"));

@@ -124,11 +124,12 @@ TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
                 "TriggerClientEvent [string \"from-world\", int 2, string "
                 "\"iso\", string \"function\"]"});
   // The main world's registry is another one.
-  EXPECT_EQ(RunAndLog(sub_,
-                      "globalThis.log = [];"
-                      "uCef.addEvent('greet', (who) => log.push('main ' + who));"
-                      "uCef.callFunction('{\"method\":\"greet\",\"args\":[1]}')"),
-            "[\"main 1\"]");
+  EXPECT_EQ(
+      RunAndLog(sub_,
+                "globalThis.log = [];"
+                "uCef.addEvent('greet', (who) => log.push('main ' + who));"
+                "uCef.callFunction('{\"method\":\"greet\",\"args\":[1]}')"),
+      "[\"main 1\"]");
   ASSERT_TRUE(isolated->Eval("JSON.stringify(log)", "", 1, retval, exception));
   EXPECT_EQ(retval->GetStringValue().ToString(), "[\"iso\"]");
   EXPECT_TRUE(TakeSent(main_).empty());

@@ -85,8 +85,8 @@ void DispatchErrorEvent(v8::Local<v8::Context> context,
       message->Get(),
       message->GetScriptResourceName(),
       v8::Integer::New(isolate, message->GetLineNumber(context).FromMaybe(0)),
-      v8::Integer::New(isolate, message->GetStartColumn(context).FromMaybe(0) +
-                                    1),
+      v8::Integer::New(isolate,
+                       message->GetStartColumn(context).FromMaybe(0) + 1),
       error.IsEmpty() ? v8::Local<v8::Value>(v8::Undefined(isolate)) : error,
   };
   g_dispatching_error_event = true;

@@ -14,7 +14,8 @@ std::string& PlatformHash() {
 }  // namespace
 
 void SetLibcefApiHash(const std::string& platform_hash) {
-  PlatformHash() = platform_hash.empty() ? CEF_API_HASH_PLATFORM : platform_hash;
+  PlatformHash() =
+      platform_hash.empty() ? CEF_API_HASH_PLATFORM : platform_hash;
 }
 
 }  // namespace cefsim

@@ -248,8 +248,8 @@ class ChannelRenderer {
       frame->EvaluateScript(CefString(body.code), CefString(body.script_url),
                             body.start_line);
     } else {
-      frame->ExecuteJavaScript(CefString(body.code),
-                               CefString(body.script_url), body.start_line);
+      frame->ExecuteJavaScript(CefString(body.code), CefString(body.script_url),
+                               body.start_line);
     }
     const ScriptResult& result = frame->last_script_result();
     Send(Reply{id, ScriptOutcome{result.ok, CutUtf8(result.exception),

@@ -76,8 +76,7 @@ ScriptResult Frame::RunScript(const CefString& code,
     result.exception = "no script context";
     return result;
   }
-  return internal::RunScript(context, code, script_url, start_line,
-                             want_value);
+  return internal::RunScript(context, code, script_url, start_line, want_value);
 }
 
 // As in CEF, the message gives up its arguments whether or not they can go

@@ -30,8 +30,8 @@ std::string SecurityTokenForUrl(const std::string& url) {
     return std::string();
   const std::string scheme = Lower(url.substr(0, colon));
   for (char c : scheme) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' &&
-        c != '-' && c != '.') {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' &&
+        c != '.') {
       return std::string();
     }
   }
