@@ -10,7 +10,6 @@
 
 namespace {
 
-using cefsim_test::CefsimTest;
 using cefsim_test::TestApp;
 
 std::string EvalInContext(CefRefPtr<CefV8Context> context,
@@ -52,27 +51,7 @@ class FrameHoldingHandler : public CefV8Handler {
   IMPLEMENT_REFCOUNTING(FrameHoldingHandler);
 };
 
-class RenderProcessTest : public CefsimTest {
- protected:
-  void SetUp() override {
-    app_ = new TestApp();
-    process_ = std::make_unique<cefsim::RenderProcess>(app_);
-  }
-  void TearDown() override {
-    // Hooks capture the test body's locals.
-    app_->on_webkit_initialized = nullptr;
-    app_->on_context_created = nullptr;
-    app_->on_context_released = nullptr;
-    app_->on_uncaught_exception = nullptr;
-    process_.reset();
-    EXPECT_TRUE(app_->HasOneRef());
-    app_ = nullptr;
-    CefsimTest::TearDown();
-  }
-
-  CefRefPtr<TestApp> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
-};
+class RenderProcessTest : public cefsim_test::RenderProcessFixture {};
 
 TEST_F(RenderProcessTest, ExtensionsRunInOrderBeforeOnContextCreated) {
   app_->on_webkit_initialized = [] {

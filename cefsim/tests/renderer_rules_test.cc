@@ -1,7 +1,6 @@
 // Rules of CEF 108's renderer and of Blink that the stand-in follows, each
 // with the source it comes from.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,27 +14,9 @@
 
 namespace {
 
-using cefsim_test::CefsimTest;
 using cefsim_test::TestApp;
 
-class RendererRulesTest : public CefsimTest {
- protected:
-  void SetUp() override {
-    app_ = new TestApp();
-    process_ = std::make_unique<cefsim::RenderProcess>(app_);
-  }
-  void TearDown() override {
-    app_->on_webkit_initialized = nullptr;
-    app_->on_context_created = nullptr;
-    app_->on_context_released = nullptr;
-    process_.reset();
-    app_ = nullptr;
-    CefsimTest::TearDown();
-  }
-
-  CefRefPtr<TestApp> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
-};
+class RendererRulesTest : public cefsim_test::RenderProcessFixture {};
 
 // libcef/renderer/frame_impl.cc, CefFrameImpl::SendProcessMessage:
 // CEF_REQUIRE_RT_RETURN_VOID (libcef/renderer/thread_util.h) returns before
