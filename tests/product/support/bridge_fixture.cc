@@ -54,9 +54,14 @@ void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
   frame->GetV8Context();
 }
 
+// CEF's path: the script's result is never turned into text.
 std::string BridgeTest::Run(CefRefPtr<CefFrame> frame,
                             const std::string& code) {
-  const cefsim::ScriptResult result = process_->ExecuteJavaScript(frame, code);
+  cefsim::Frame* stand_in = cefsim::AsStandInFrame(frame);
+  if (!stand_in)
+    return "not a stand-in frame";
+  stand_in->ExecuteJavaScript(code, stand_in->GetURL(), 1);
+  const cefsim::ScriptResult& result = stand_in->last_script_result();
   if (result.ok)
     return "";
   return result.exception.empty() ? "(failed without a message)"
