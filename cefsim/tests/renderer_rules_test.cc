@@ -18,26 +18,39 @@ using cefsim_test::TestApp;
 
 class RendererRulesTest : public cefsim_test::RenderProcessFixture {};
 
-// libcef/renderer/frame_impl.cc, CefFrameImpl::SendProcessMessage:
-// CEF_REQUIRE_RT_RETURN_VOID (libcef/renderer/thread_util.h) returns before
-// the argument list is taken when called off the render thread.
-TEST_F(RendererRulesTest, SendProcessMessageOffTheRenderThreadIsIgnored) {
+// Calls CEF checks with CEF_REQUIRE_RT_RETURN(_VOID) (libcef/renderer/
+// thread_util.h): off the render thread they return before doing anything.
+// CefFrameImpl::SendProcessMessage does so before it takes the argument
+// list, CefFrameImpl::ExecuteOnLocalFrame (ExecuteJavaScript) before it
+// runs or queues the script (libcef/renderer/frame_impl.cc), and
+// CefRegisterExtension answers false (libcef/renderer/v8_impl.cc).
+TEST_F(RendererRulesTest, CallsOffTheRenderThreadAreIgnored) {
   cefsim::SentMessageRecorder recorder;
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  process_->ExecuteJavaScript(frame, "var ran = 0;");
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("off");
   message->GetArgumentList()->SetInt(0, 1);
-  std::thread([frame, message] {
+  bool registered = true;
+  std::thread([&] {
     frame->SendProcessMessage(PID_BROWSER, message);
+    frame->ExecuteJavaScript("++ran;", "", 1);
+    registered = CefRegisterExtension("late", "var late = 1;", nullptr);
   }).join();
   EXPECT_TRUE(recorder.Take().empty());
   EXPECT_TRUE(message->IsValid()) << "CEF returns before taking the list";
+  EXPECT_EQ("0", process_->ExecuteJavaScript(frame, "String(ran)").value);
+  EXPECT_FALSE(registered);
+  EXPECT_TRUE(process_->extensions().empty());
 
+  // The same calls on the render thread.
   frame->SendProcessMessage(PID_BROWSER, message);
   EXPECT_EQ(1u, recorder.Take().size());
   EXPECT_FALSE(message->IsValid());
+  frame->ExecuteJavaScript("++ran;", "", 1);
+  EXPECT_EQ("1", process_->ExecuteJavaScript(frame, "String(ran)").value);
   process_->CloseBrowser(browser);
 }
 

@@ -36,9 +36,13 @@ void Frame::LoadURL(const CefString& url) {
   requested_urls_.push_back(url);
 }
 
+// Off the render thread CEF ignores the call (ExecuteOnLocalFrame's
+// CEF_REQUIRE_RT_RETURN_VOID).
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
                               int start_line) {
+  if (!internal::OnRenderThread())
+    return;
   if (IsValid() && !context_created_) {
     queued_scripts_.push_back({code, script_url, start_line});
     last_script_result_ = ScriptResult();
