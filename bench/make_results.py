@@ -56,6 +56,36 @@ NATIVE_TARGET = 1.25
 LEAST_MARGIN = NATIVE_TARGET
 
 
+def wrapper_layer_note(get):
+    """What CEF's C API wrappers add, which the stand-in pays at the
+    CefV8Value boundary and every figure of the native tables includes."""
+    def ns(case):
+        us = get("wrapper_layer", case).get("us")
+        return None if us is None else us * 1000
+    value, string, copy = ns("value"), ns("string_100"), ns("string_100_copy")
+    if value is None or string is None:
+        return ("The stand-in pays CEF's wrapper layer at the CefV8Value "
+                "boundary (cefsim/src/engine/wrapper_layer.h); this run did "
+                "not time it alone.\n")
+    added = "" if copy is None else (
+        f" against {fmt(copy)} ns for the plain copy the stand-in made "
+        f"before, {fmt(string - copy)} ns more")
+    return (
+        "The stand-in pays what CEF's wrapper layer (libcef_dll) costs at "
+        "the CefV8Value boundary, behind the same API "
+        "(cefsim/src/engine/wrapper_layer.h), so every figure of the tables "
+        "below, the peer line's too, includes it: each CefV8Value the "
+        "product receives gets a "
+        "CppToC and a CToCpp wrapper, made and freed with it "
+        f"({fmt(value)} ns a value, timed alone), and each string "
+        "`GetStringValue` returns goes through a `cef_string_userfree_t` "
+        "that the wrapper takes over and frees "
+        f"({fmt(string)} ns for 100 characters{added}). Not modelled: the "
+        "indirect call through the C struct on every method call, a few "
+        "nanoseconds each. The peer's page side pays the layer once per "
+        "call (one string), the product once per value it reads.\n")
+
+
 def native_section(native):
     figures = native_figures(native)
 
@@ -84,6 +114,7 @@ def native_section(native):
         "else), through the same call: what reading and building in one pass "
         "costs any implementation. *conversion*: the product's conversion "
         "over values that cost nothing to read, its own share of the path.\n")
+    out.append(wrapper_layer_note(get))
     out.append("| case | elements | product µs | engine µs | floor µs "
                "| cycle check µs | (product − cycle check) / (engine + floor) "
                "| target | least µs | product / least | conversion µs "

@@ -37,8 +37,11 @@ std::vector<CefRefPtr<CefProcessMessage>> FuzzPage::TakeSent() {
   return messages;
 }
 
+// The context is made now rather than by the next input's script (contexts
+// are made lazily), so that what an input leaves behind is counted from it.
 void FuzzPage::Reload() {
   process_->LoadFrame(browser_->main_frame(), "file:///fuzz.html");
+  browser_->main_frame()->GetV8Context();
 }
 
 void Check(bool ok, const char* what, const std::string& script) {

@@ -21,6 +21,7 @@
 #include "bench/native/payload.h"
 #include "bench/native/prepared_v8_value.h"
 #include "bench/native/script_reads.h"
+#include "bench/native/wrapper_layer_bench.h"
 #include "include/cef_v8.h"
 #include "v8helpers/client_event.h"
 #include "v8helpers/process_message.h"
@@ -225,6 +226,7 @@ int main(int argc, char** argv) {
   auto session = std::make_unique<bench::PageSession>();
   bench::g_session = session.get();
   bench::RegisterAll();
+  bench::RegisterWrapperLayer();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

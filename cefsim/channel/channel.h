@@ -88,12 +88,15 @@ struct LoadPage {
   std::vector<PageScript> scripts;
 };
 
-// As CefFrame::ExecuteJavaScript.
+// As CefFrame::ExecuteJavaScript, which never looks at the script's
+// result. Only a host's test asks for its text (|want_value|): making it
+// runs page code (toString), which CEF never does.
 struct ExecuteJavaScript {
   int64_t frame_id = 0;
   std::u16string code;
   std::u16string script_url;
   int32_t start_line = 1;
+  bool want_value = false;
 };
 
 struct CloseBrowser {
@@ -133,6 +136,7 @@ struct BrowserCreated {
 };
 
 // The reply to ExecuteJavaScript; texts in UTF-8, cut to kMaxReportUnits.
+// |value| is String(result), and only when the request wanted it.
 struct ScriptOutcome {
   bool ok = false;
   std::string exception;

@@ -5,7 +5,8 @@
 //                          1 remote)
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
-//     kExecuteJavaScript   frame id i64, code, script url, start line i32
+//     kExecuteJavaScript   frame id i64, code, script url, start line i32,
+//                          want value u8
 //     kCloseBrowser        browser id i32
 //     kGetCommandLine, kQuit  nothing
 //   kReply               request id u32, reply kind u8, then
@@ -71,6 +72,7 @@ void WriteRequest(WireWriter& writer, const Request& request) {
                    writer.String16(body.code);
                    writer.String16(body.script_url);
                    writer.I32(body.start_line);
+                   writer.U8(body.want_value ? 1 : 0);
                  },
                  [&](const CloseBrowser& body) {
                    Put(writer, FrameType::kCloseBrowser);
@@ -209,10 +211,15 @@ DecodeStatus ReadRequest(WireReader& reader,
     }
     case FrameType::kExecuteJavaScript: {
       ExecuteJavaScript body;
+      uint8_t want_value = 0;
       if (!reader.I64(&body.frame_id) || !reader.String16(&body.code) ||
-          !reader.String16(&body.script_url) || !reader.I32(&body.start_line)) {
+          !reader.String16(&body.script_url) || !reader.I32(&body.start_line) ||
+          !reader.U8(&want_value)) {
         return Malformed(error, "a short script request");
       }
+      if (want_value > 1)
+        return Malformed(error, "a script request's value flag is not 0 or 1");
+      body.want_value = want_value == 1;
       request->body = std::move(body);
       return DecodeStatus::kDecoded;
     }

@@ -74,7 +74,8 @@ channel::ScriptOutcome RendererHost::ExecuteJavaScript(
   }
   FrameInRenderer(frame);
   const channel::ExecuteJavaScript request{
-      frame->GetIdentifier(), code, CefString(frame->GetURL()).ToString16(), 1};
+      frame->GetIdentifier(), code, CefString(frame->GetURL()).ToString16(), 1,
+      /*want_value=*/true};
   channel::ReplyBody reply;
   const uint32_t id = failed() ? 0 : session_.Post(request);
   if (id == 0 && !failed()) {

@@ -20,6 +20,10 @@ struct StringConversionCounts {
 StringConversionCounts GetStringConversionCounts();
 void ResetStringConversionCounts();
 
+// The C API wrappers alive now: two for every script value the application
+// holds, as libcef_dll makes them (cefsim/src/engine/wrapper_layer.h).
+int LiveWrapperCount();
+
 }  // namespace cefsim
 
 #endif  // CEFSIM_TEST_COUNTERS_H_

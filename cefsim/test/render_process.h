@@ -42,12 +42,25 @@ class RenderProcess {
   CefRefPtr<Browser> CreateBrowser(int subframe_count,
                                    MainFrame main_frame = MainFrame::kLocal);
 
-  // Navigates |frame| to |url|: the old context, if any, is released
-  // (OnContextReleased with it entered), a new one is made, the registered
-  // extensions run in it in order, then OnContextCreated with it entered.
+  // Navigates |frame| to |url|: the old document's contexts, every world's,
+  // are released (OnContextReleased, with script forbidden). The new
+  // document's main-world context is made lazily (Frame::GetV8Context): the
+  // registered extensions run in it in order, then OnContextCreated with it
+  // entered, then the scripts that ExecuteJavaScript queued before the
+  // frame's first context. An extension that throws or does not parse ends
+  // the process.
   void LoadFrame(CefRefPtr<CefFrame> frame, const CefString& url);
 
-  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does.
+  // The context of isolated world |world_id| (a positive id, as
+  // ExecuteScriptInIsolatedWorld takes) in the frame's loaded document, made
+  // the first time it is asked for, as for the main world: Blink installs
+  // the registered extensions in every world and CEF calls OnContextCreated
+  // for each. Null for a frame without a document.
+  CefRefPtr<CefV8Context> GetIsolatedWorldContext(CefRefPtr<CefFrame> frame,
+                                                  int world_id);
+
+  // Runs |code| in the frame's context as CefFrame::ExecuteJavaScript does,
+  // and, for the test, gives the result's text (Frame::EvaluateScript).
   ScriptResult ExecuteJavaScript(CefRefPtr<CefFrame> frame,
                                  const CefString& code);
 
@@ -74,9 +87,16 @@ class RenderProcess {
  private:
   class Host;
 
+  friend class Frame;
+
   // Asked again before every callback, as CEF does; may be null.
   CefRefPtr<CefRenderProcessHandler> Handler();
-  void ReleaseContext(Frame* frame);
+  // The frame's main-world context, OnContextCreated, then its queue.
+  void MakeMainWorldContext(Frame* frame);
+  void NotifyContextCreated(Frame* frame, CefRefPtr<CefV8Context> context);
+  // Every world's context of the frame's document.
+  void ReleaseContexts(Frame* frame);
+  void ReleaseContext(Frame* frame, CefRefPtr<CefV8Context> context);
 
   CefRefPtr<CefApp> app_;
   std::unique_ptr<Host> host_;

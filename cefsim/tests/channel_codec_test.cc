@@ -215,6 +215,8 @@ std::vector<channel::HostFrame> EveryHostFrame() {
                                {{u"var a = '\xD800';", u"a.js"}, {u"", u""}}}},
       channel::Request{
           3, channel::ExecuteJavaScript{INT64_MAX, u"1 + 1", u"x.js", -7}},
+      channel::Request{3,
+                       channel::ExecuteJavaScript{1, u"answer", u"", 1, true}},
       channel::Request{4, channel::CloseBrowser{INT32_MIN}},
       channel::Request{5, channel::GetCommandLine()},
       channel::Request{UINT32_MAX, channel::Quit()},
@@ -348,6 +350,65 @@ std::string I32(int32_t value) {
   return U32(static_cast<uint32_t>(value));
 }
 
+// Decodes |payload| as one request. With |error|, expects it refused with
+// that text and gives null. Otherwise gives its body of type Body, after
+// checking that the encoder writes exactly these bytes again; null, and a
+// failure, when it is not one.
+template <typename Body>
+const Body* DecodedRequest(const std::string& payload,
+                           const char* error,
+                           channel::HostFrame* frame) {
+  const std::vector<uint8_t> bytes(payload.begin(), payload.end());
+  std::string decode_error;
+  const channel::DecodeStatus status = channel::DecodeHostFrame(
+      bytes.data(), bytes.size(), frame, &decode_error);
+  if (error) {
+    EXPECT_EQ(status, channel::DecodeStatus::kMalformed);
+    EXPECT_NE(decode_error.find(error), std::string::npos) << decode_error;
+    return nullptr;
+  }
+  if (status != channel::DecodeStatus::kDecoded) {
+    ADD_FAILURE() << decode_error;
+    return nullptr;
+  }
+  std::string encoded;
+  EXPECT_TRUE(channel::EncodeHostFrame(*frame, &encoded, &decode_error))
+      << decode_error;
+  EXPECT_EQ(encoded.substr(channel::kHeaderSize), payload);
+  const auto* request = std::get_if<channel::Request>(frame);
+  const Body* body = request ? std::get_if<Body>(&request->body) : nullptr;
+  if (!body)
+    ADD_FAILURE() << "another kind of frame";
+  return body;
+}
+
+// A script request says whether the host wants the result's text: CEF's
+// ExecuteJavaScript never does, only a host's test may.
+TEST(ChannelCodecTest, ScriptRequestsSayWhetherTheValueIsWanted) {
+  struct Case {
+    const char* label;
+    std::string payload;
+    const char* error;  // Null: decodes.
+    bool want_value;
+  };
+  const std::string request = std::string("\x04") + U32(9) +
+                              std::string(8, '\0') + U32(0) + U32(0) + I32(1);
+  const Case cases[] = {
+      {"not wanted", request + '\0', nullptr, false},
+      {"wanted", request + '\x01', nullptr, true},
+      {"a flag of 2", request + '\x02', "value flag is not 0 or 1"},
+      {"no flag, as version 3 sent it", request, "a short script request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    channel::HostFrame frame;
+    const auto* script =
+        DecodedRequest<channel::ExecuteJavaScript>(c.payload, c.error, &frame);
+    if (script)
+      EXPECT_EQ(c.want_value, script->want_value);
+  }
+}
+
 // A browser request says where the main frame runs: 0 here, 1 in another
 // process (a cross-site sub-frame's renderer), which needs a sub-frame here.
 TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
@@ -378,27 +439,11 @@ TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::vector<uint8_t> payload(c.payload.begin(), c.payload.end());
     channel::HostFrame frame;
-    std::string error;
-    const channel::DecodeStatus status = channel::DecodeHostFrame(
-        payload.data(), payload.size(), &frame, &error);
-    if (c.error) {
-      EXPECT_EQ(status, channel::DecodeStatus::kMalformed);
-      EXPECT_NE(error.find(c.error), std::string::npos) << error;
-      continue;
-    }
-    ASSERT_EQ(status, channel::DecodeStatus::kDecoded) << error;
-    const auto* request_frame = std::get_if<channel::Request>(&frame);
-    ASSERT_NE(request_frame, nullptr);
     const auto* body =
-        std::get_if<channel::CreateBrowser>(&request_frame->body);
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->main_frame, c.main_frame);
-    // The encoder writes exactly these bytes.
-    std::string bytes;
-    ASSERT_TRUE(channel::EncodeHostFrame(frame, &bytes, &error)) << error;
-    EXPECT_EQ(bytes.substr(channel::kHeaderSize), c.payload);
+        DecodedRequest<channel::CreateBrowser>(c.payload, c.error, &frame);
+    if (body)
+      EXPECT_EQ(body->main_frame, c.main_frame);
   }
 }
 

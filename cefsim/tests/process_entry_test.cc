@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cefsim/test/extensions.h"
+#include "cefsim/test/libcef_api_hash.h"
 #include "include/cef_app.h"
 #include "test_app.h"
 
@@ -65,9 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCodeCase{"positive",
                      {"p", "--type=utility", "--cefsim-exit-code=7"},
                      7},
-        ExitCodeCase{"negative",
-                     {"p", "--type=renderer", "--cefsim-exit-code=-5"},
-                     -5},
+        ExitCodeCase{
+            "negative",
+            {"p", "--type=renderer", "--no-zygote", "--cefsim-exit-code=-5"},
+            -5},
         ExitCodeCase{"int_max",
                      {"p", "--type=x", "--cefsim-exit-code=2147483647"},
                      2147483647},
@@ -120,7 +122,7 @@ TEST_F(ProcessEntryTest, RendererInitializesWebKitAndOtherTypesDoNot) {
   app->on_webkit_initialized = [] {
     CefRegisterExtension("ext", "var x = 1;", nullptr);
   };
-  EXPECT_EQ(0, Execute({"p", "--type=renderer"}, app));
+  EXPECT_EQ(0, Execute({"p", "--type=renderer", "--no-zygote"}, app));
   EXPECT_EQ((std::vector<std::string>{"OnBeforeCommandLineProcessing",
                                       "GetRenderProcessHandler",
                                       "OnWebKitInitialized"}),
@@ -133,6 +135,70 @@ TEST_F(ProcessEntryTest, RendererInitializesWebKitAndOtherTypesDoNot) {
   EXPECT_EQ(std::vector<std::string>{"OnBeforeCommandLineProcessing"},
             app->calls);
   app->on_webkit_initialized = nullptr;
+  EXPECT_TRUE(app->HasOneRef());
+}
+
+// Which processes show the application their command line, as CEF 108
+// runs them: CefMainRunner::RunAsHelperProcess (libcef/browser/
+// main_runner.cc) runs the crashpad handler before any delegate; every
+// other type reaches AlloyMainDelegate::BasicStartupComplete
+// (libcef/common/alloy/alloy_main_delegate.cc), which on Linux the zygote
+// runs and the renderers it forks do not (one started on its own has
+// --no-zygote). The render process runs in both renderer cases.
+TEST_F(ProcessEntryTest, OnBeforeCommandLineProcessingPerProcessType) {
+  struct Case {
+    std::vector<std::string> args;
+    bool windows;  // What CEF does on Windows,
+    bool linux;    // and on Linux.
+  };
+  const Case kCases[] = {
+      {{"p", "--type=crashpad-handler"}, false, false},
+      {{"p", "--type=renderer"}, true, false},
+      {{"p", "--type=renderer", "--no-zygote"}, true, true},
+      {{"p", "--type=zygote"}, true, true},
+      {{"p", "--type=gpu-process"}, true, true},
+      {{"p", "--type=utility", "--utility-sub-type=x"}, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args[1]);
+    CefRefPtr<TestApp> app = new TestApp();
+    std::string seen_type;
+    app->on_command_line = [&](const CefString& type,
+                               CefRefPtr<CefCommandLine>) {
+      seen_type = type.ToString();
+    };
+    EXPECT_EQ(0, Execute(c.args, app));
+    app->on_command_line = nullptr;
+#if defined(_WIN32)
+    const bool expected = c.windows;
+#else
+    const bool expected = c.linux;
+#endif
+    EXPECT_EQ(expected ? 1 : 0,
+              app->CallCount("OnBeforeCommandLineProcessing"));
+    if (expected)
+      EXPECT_EQ(c.args[1].substr(7), seen_type);
+    const bool renderer = c.args[1] == "--type=renderer";
+    EXPECT_EQ(renderer ? 1 : 0, app->CallCount("OnWebKitInitialized"));
+    EXPECT_TRUE(app->HasOneRef());
+  }
+}
+
+// libcef_dll/wrapper/libcef_dll_wrapper.cc, CefExecuteProcess: when
+// cef_api_hash(0) differs from the headers' CEF_API_HASH_PLATFORM the
+// wrapper returns 0 before it calls into libcef or the application.
+TEST_F(ProcessEntryTest, ApiHashMismatchReturnsZeroAndCallsNothing) {
+  CefRefPtr<TestApp> app = new TestApp();
+  cefsim::SetLibcefApiHash("0000000000000000000000000000000000000000");
+  const int no_type = Execute({"p"}, app);
+  const int renderer = Execute(
+      {"p", "--type=renderer", "--no-zygote", "--cefsim-exit-code=7"}, app);
+  cefsim::SetLibcefApiHash("");
+  EXPECT_EQ(0, no_type);
+  EXPECT_EQ(0, renderer);
+  EXPECT_TRUE(app->calls.empty());
+  EXPECT_EQ(7,
+            Execute({"p", "--type=gpu-process", "--cefsim-exit-code=7"}, app));
   EXPECT_TRUE(app->HasOneRef());
 }
 

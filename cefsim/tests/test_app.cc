@@ -64,4 +64,21 @@ void TestApp::OnUncaughtException(CefRefPtr<CefBrowser> browser,
     on_uncaught_exception(exception, stack_trace);
 }
 
+void RenderProcessFixture::SetUp() {
+  app_ = new TestApp();
+  process_ = std::make_unique<cefsim::RenderProcess>(app_);
+}
+
+void RenderProcessFixture::TearDown() {
+  app_->on_command_line = nullptr;
+  app_->on_webkit_initialized = nullptr;
+  app_->on_context_created = nullptr;
+  app_->on_context_released = nullptr;
+  app_->on_uncaught_exception = nullptr;
+  process_.reset();
+  EXPECT_TRUE(app_->HasOneRef());
+  app_ = nullptr;
+  CefsimTest::TearDown();
+}
+
 }  // namespace cefsim_test

@@ -4,10 +4,12 @@
 #define CEFSIM_TESTS_TEST_APP_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cefsim/test/counters.h"
+#include "cefsim/test/render_process.h"
 #include "gtest/gtest.h"
 #include "include/cef_app.h"
 
@@ -58,6 +60,18 @@ class TestApp : public CefApp, public CefRenderProcessHandler {
 class CefsimTest : public testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(0, cefsim::LiveObjectCount()); }
+};
+
+// A TestApp and a render process over it, not started. The hooks, which
+// capture the test body's locals, are cleared before the process ends; then
+// the process holds no reference to the application.
+class RenderProcessFixture : public CefsimTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  CefRefPtr<TestApp> app_;
+  std::unique_ptr<cefsim::RenderProcess> process_;
 };
 
 }  // namespace cefsim_test

@@ -153,6 +153,28 @@ TEST_F(JourneyTest, HostEventReachesCallbacksInRegistrationOrder) {
   QuitCleanly();
 }
 
+// CEF's ExecuteJavaScript runs the script and never looks at its result
+// (libcef/renderer/frame_impl.cc, SendJavaScript: WebLocalFrame::
+// ExecuteScript): a result whose toString raises an event sends nothing.
+TEST_F(JourneyTest, DeliveryNeverTurnsTheScriptsResultIntoText) {
+  StartWithBrowser(0);
+  Load(main_frame(),
+       "var delivered = 0;\n"
+       "uCef.addEvent('news', () => ++delivered);\n"
+       "const deliver = uCef.callFunction;\n"
+       "uCef.callFunction = (text) => {\n"
+       "  deliver(text);\n"
+       "  return {toString() { uCef.triggerEvent('leak', []); return ''; }};\n"
+       "};\n");
+  CefRefPtr<CefListValue> args = CefListValue::Create();
+  EXPECT_EQ(hostkit::DeliverEvent(main_frame(), "news", args), "");
+  main_frame()->ExecuteJavaScript("uCef.callFunction('{\"method\":\"x\"}')",
+                                  "again.js", 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Run(main_frame(), "String(delivered)").value, "1");
+  QuitCleanly();
+}
+
 TEST_F(JourneyTest, SubFrameEventArrivesThroughTheMainFrame) {
   StartWithBrowser(2);
   Load(main_frame(), "");
@@ -218,6 +240,24 @@ TEST_F(JourneyTest, NavigationGivesTheFrameANewClient) {
   EXPECT_EQ(Typed(event.arguments),
             "string \"undefined\", bool true, string \"function\"");
   EXPECT_EQ(messages[0].frame_id, main_frame()->GetIdentifier());
+  QuitCleanly();
+}
+
+// CEF queues ExecuteJavaScript that comes before the frame's first script
+// context (libcef/renderer/frame_impl.cc, ExecuteOnLocalFrame) and runs it
+// once the page's context exists, after OnContextCreated gave it client.
+TEST_F(JourneyTest, ScriptSentBeforeThePageRunsOnceItsContextExists) {
+  StartWithBrowser(1);
+  subframe(1)->ExecuteJavaScript("uCef.triggerEvent('early', [typeof client])",
+                                 "early.js", 1);
+  Load(main_frame(), "");
+  EXPECT_TRUE(Messages().empty()) << "the sub-frame has no page yet";
+  Load(subframe(1), "uCef.triggerEvent('page', [])");
+  const std::vector<host::ReceivedMessage> messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(DecodeEvent(messages[0]).name, "early");
+  EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments), "string \"object\"");
+  EXPECT_EQ(DecodeEvent(messages[1]).name, "page");
   QuitCleanly();
 }
 

@@ -54,18 +54,40 @@ bool HasArgument(const std::vector<std::u16string>& argv,
   return std::find(argv.begin(), argv.end(), Utf16(argument)) != argv.end();
 }
 
+// On Linux CEF shows a renderer's command line to the application only
+// when the renderer was started on its own (--no-zygote); one forked from
+// the zygote keeps what the browser process gave it (the zygote saw its own
+// command line instead).
 TEST_F(ProcessTest, FinalCommandLineHasTheFileAccessSwitch) {
-  for (const bool given : {false, true}) {
-    SCOPED_TRACE(given ? "switch given already" : "switch not given");
+  struct Case {
+    bool given;
+    bool no_zygote;
+    bool has_switch;
+  };
+  const Case kCases[] = {
+      {false, true, true},
+      {true, true, true},
+      {false, false, false},
+      {true, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.given ? "switch given" : "switch not given") +
+                 (c.no_zygote ? ", --no-zygote" : ", forked from the zygote"));
     host::RendererHost renderer;
     host::RendererOptions options = RendererIn(directory_);
     options.extra_arguments = {"--lang=fr", "positional"};
-    if (given)
+    if (c.given)
       options.extra_arguments.push_back(kFileAccessSwitch);
+    if (c.no_zygote)
+      options.extra_arguments.push_back("--no-zygote");
     ASSERT_TRUE(renderer.Start(options)) << renderer.error();
     std::vector<std::u16string> argv;
     ASSERT_TRUE(renderer.GetCommandLine(&argv)) << renderer.error();
-    EXPECT_TRUE(HasArgument(argv, kFileAccessSwitch));
+    EXPECT_EQ(c.has_switch, HasArgument(argv, kFileAccessSwitch));
+    EXPECT_EQ(c.given && c.no_zygote ? 2
+              : c.has_switch         ? 1
+                                     : 0,
+              std::count(argv.begin(), argv.end(), Utf16(kFileAccessSwitch)));
     // What the renderer was started with is kept.
     EXPECT_TRUE(HasArgument(argv, "--type=renderer"));
     EXPECT_TRUE(HasArgument(argv, "--lang=fr"));

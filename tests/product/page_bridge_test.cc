@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cefsim/test/render_process.h"
 #include "include/cef_browser.h"
 #include "tests/product/support/bridge_fixture.h"
 #include "v8helpers/context_setup.h"
@@ -98,6 +99,81 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
     SCOPED_TRACE(c.call);
     EXPECT_EQ(Run(sub_, c.call), "");
     EXPECT_EQ(TakeSent(main_), std::vector<std::string>{c.expected});
+  }
+}
+
+// CEF calls OnContextCreated for isolated worlds too, and Blink installs the
+// page script there: an isolated world (an extension's content script) gets
+// its own client and uCef, which carry events as the main world's do,
+// through the page's main frame.
+TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
+  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(sub_, 3);
+  ASSERT_TRUE(isolated);
+  CefRefPtr<CefV8Value> retval;
+  CefRefPtr<CefV8Exception> exception;
+  ASSERT_TRUE(isolated->Eval(
+      "var log = [];"
+      "uCef.addEvent('greet', (who) => log.push(who));"
+      "uCef.callFunction('{\"method\":\"greet\",\"args\":[\"iso\"]}');"
+      "uCef.triggerEvent('from-world', [log[0], typeof client.TriggerEvent]);"
+      "'done'",
+      "", 1, retval, exception))
+      << exception->GetMessage().ToString();
+  EXPECT_EQ(TakeSent(main_),
+            std::vector<std::string>{
+                "TriggerClientEvent [string \"from-world\", int 2, string "
+                "\"iso\", string \"function\"]"});
+  // The main world's registry is another one.
+  EXPECT_EQ(
+      RunAndLog(sub_,
+                "globalThis.log = [];"
+                "uCef.addEvent('greet', (who) => log.push('main ' + who));"
+                "uCef.callFunction('{\"method\":\"greet\",\"args\":[1]}')"),
+      "[\"main 1\"]");
+  ASSERT_TRUE(isolated->Eval("JSON.stringify(log)", "", 1, retval, exception));
+  EXPECT_EQ(retval->GetStringValue().ToString(), "[\"iso\"]");
+  EXPECT_TRUE(TakeSent(main_).empty());
+}
+
+// A read that throws reaches the page's onerror at once, as Blink
+// dispatches the error event while CEF's GetValue is still reading: the
+// handler may raise an event of its own or change the array being read,
+// and the conversion carries on with what is there.
+TEST_F(PageBridgeTest, ConversionSurvivesAnOnerrorThatRunsInTheMiddle) {
+  struct Case {
+    const char* onerror;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"client.TriggerEvent('nested', 'x')",
+       {"TriggerClientEvent [string \"nested\", int 1, string \"x\"]",
+        "TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "double 3]]"}},
+      {"a.length = 1",
+       {"TriggerClientEvent [string \"outer\", int 1, list [double 1, null]]"}},
+      // The length is read as the conversion goes, so what grew arrives.
+      {"a.push(4, 5); a[2] = 'changed'",
+       {"TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "string \"changed\", double 4, double 5]]"}},
+      {"uCef.triggerEvent('again', [a])",
+       {"TriggerClientEvent [string \"again\", int 1, list [double 1, null, "
+        "double 3]]",
+        "TriggerClientEvent [string \"outer\", int 1, list [double 1, null, "
+        "double 3]]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.onerror);
+    Leave();
+    Reload(main_);
+    EXPECT_EQ(Run(main_, std::string("const a = [1, 0, 3];"
+                                     "Object.defineProperty(a, 1, {get() {"
+                                     "  throw new Error('read'); }});"
+                                     "onerror = () => { ") +
+                             c.onerror +
+                             "; };"
+                             "uCef.triggerEvent('outer', [a]);"),
+              "");
+    EXPECT_EQ(TakeSent(main_), c.expected);
   }
 }
 

@@ -1,7 +1,7 @@
 // The page script is installed by the engine while it makes each context,
 // as Chromium installs extensions: a copy that throws or does not parse
-// leaves every frame without a context, so no page gets the bridge. What
-// the product ships must therefore install cleanly.
+// makes Blink's CHECK on the new context end the render process at the
+// first page. What the product ships must therefore install cleanly.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ class PageScriptInstallTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(PageScriptInstallTest, FramesGetTheBridgeOnlyFromAWorkingScript) {
   const ScriptCase& c = GetParam();
-  {
+  const auto load_pages = [&c] {
     cefsim::RenderProcess process(new AppWithScript(c.script));
     process.Start();
     CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(1);
@@ -57,11 +57,16 @@ TEST_P(PageScriptInstallTest, FramesGetTheBridgeOnlyFromAWorkingScript) {
     for (const auto& frame : browser->frames()) {
       cefsim::ScriptResult result = process.ExecuteJavaScript(
           frame, "typeof uCef.triggerEvent + typeof client.TriggerEvent");
-      EXPECT_EQ(c.installs, result.ok) << result.exception;
-      EXPECT_EQ(c.installs ? "functionfunction" : "", result.value);
-      EXPECT_EQ(c.installs, frame->GetV8Context() != nullptr);
+      EXPECT_TRUE(result.ok) << result.exception;
+      EXPECT_EQ("functionfunction", result.value);
     }
+  };
+  if (!c.installs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(load_pages(), "Check failed: !context.IsEmpty");
+    return;
   }
+  load_pages();
   EXPECT_EQ(0, cefsim::LiveObjectCount());
 }
 

@@ -271,6 +271,22 @@ def make_switch_check(process_type):
     return check
 
 
+def check_crashpad_handler_keeps_its_command_line(options):
+    # CEF runs the crash handler before any application callback
+    # (CefMainRunner::RunAsHelperProcess, libcef/browser/main_runner.cc).
+    original_args = ["--type=crashpad-handler",
+                     "--cefsim-command-line-out=command-line.txt"]
+    exit_code, cwd = run_in_fresh_dir(options, original_args,
+                                      old_log_text="old\n")
+    require(exit_code == 0, "exit code %d" % exit_code)
+    require_empty_log(cwd)
+    argv = (cwd / "command-line.txt").read_bytes().decode("utf-8").split("\n")
+    require(argv[1:-1] == original_args,
+            "command line of the crash handler: %r" % argv[1:-1])
+    return ("--type=crashpad-handler: exit code 0, command line kept without "
+            "the switch, cef.log emptied")
+
+
 def make_exit_code_check(code):
     def check(options):
         exit_code, cwd = run_in_fresh_dir(
@@ -298,7 +314,8 @@ WINE_CHECKS = [
     check_no_type_empties_log,
     check_log_cannot_be_opened,
 ] + [make_switch_check(process_type) for process_type in PROCESS_TYPES
-     ] + [make_exit_code_check(code) for code in EXIT_CODES]
+     ] + [check_crashpad_handler_keeps_its_command_line
+          ] + [make_exit_code_check(code) for code in EXIT_CODES]
 
 
 def main():

@@ -31,6 +31,11 @@ typedef struct _cef_string_utf16_t {
 
 typedef cef_string_utf16_t cef_string_t;
 
+// A string that a function returns for the caller to free: the struct and
+// its text both belong to the caller.
+typedef cef_string_utf16_t* cef_string_userfree_utf16_t;
+typedef cef_string_userfree_utf16_t cef_string_userfree_t;
+
 // Both return 1 when the input was valid; invalid sequences and lone
 // surrogates become U+FFFD in the output either way.
 int cef_string_utf8_to_utf16(const char* src,
@@ -41,6 +46,15 @@ int cef_string_utf16_to_utf8(const char16* src,
                              cef_string_utf8_t* output);
 void cef_string_utf8_clear(cef_string_utf8_t* str);
 void cef_string_utf16_clear(cef_string_utf16_t* str);
+
+// Sets |output| to a copy of |src| (|copy| nonzero; the stand-in always
+// copies).
+int cef_string_utf16_set(const char16* src,
+                         size_t src_len,
+                         cef_string_utf16_t* output,
+                         int copy);
+cef_string_userfree_utf16_t cef_string_userfree_utf16_alloc(void);
+void cef_string_userfree_utf16_free(cef_string_userfree_utf16_t str);
 
 #ifdef __cplusplus
 }
@@ -146,6 +160,18 @@ class CefStringUTF16 {
     return true;
   }
   bool FromWString(const std::wstring& src);
+
+  // Takes the text of |str| and frees it, as a CEF wrapper does with a
+  // string that a library function returned. Null leaves this unchanged.
+  void AttachToUserFree(cef_string_userfree_utf16_t str) {
+    if (!str)
+      return;
+    if (str->str)
+      str_.assign(str->str, str->length);
+    else
+      str_.clear();
+    cef_string_userfree_utf16_free(str);
+  }
 
  private:
   string_type str_;

@@ -97,4 +97,30 @@ void cef_string_utf16_clear(cef_string_utf16_t* str) {
   ClearString(str);
 }
 
+int cef_string_utf16_set(const char16* src,
+                         size_t src_len,
+                         cef_string_utf16_t* output,
+                         int /*copy*/) {
+  if (!output)
+    return 0;
+  cef_string_utf16_clear(output);
+  if (!src || src_len == 0)
+    return 1;
+  output->str = new char16[src_len + 1];
+  std::copy(src, src + src_len, output->str);
+  output->str[src_len] = 0;
+  output->length = src_len;
+  output->dtor = FreeUtf16;
+  return 1;
+}
+
+cef_string_userfree_utf16_t cef_string_userfree_utf16_alloc(void) {
+  return new cef_string_utf16_t{nullptr, 0, nullptr};
+}
+
+void cef_string_userfree_utf16_free(cef_string_userfree_utf16_t str) {
+  cef_string_utf16_clear(str);
+  delete str;
+}
+
 }  // extern "C"

@@ -68,6 +68,8 @@ class TreeFrame : public CefFrame {
   ~TreeFrame() override;
 
   bool is_main_frame() const { return parent_ == nullptr; }
+  // The context as it is, made or not.
+  CefRefPtr<CefV8Context> context() const { return context_; }
   void set_context(CefRefPtr<CefV8Context> context) { context_ = context; }
 
  private:

@@ -11,6 +11,7 @@
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_exception_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/security_origin.h"
 #include "cefsim/test/extensions.h"
 #include "cefsim/test/v8_platform.h"
 
@@ -58,6 +59,41 @@ class ExtensionSource : public v8::Extension {
   std::unique_ptr<std::string> source_;
 };
 
+// Set while a window's onerror runs: Blink reports an error thrown there to
+// the console only, without a second error event.
+bool g_dispatching_error_event = false;
+
+// Blink turns each reported exception into an error event at the window
+// (V8Initializer's MessageHandlerInMainThread, then
+// ExecutionContext::DispatchErrorEvent), synchronously: the page's onerror
+// runs in the middle of whatever CEF call caught the exception.
+void DispatchErrorEvent(v8::Local<v8::Context> context,
+                        v8::Local<v8::Message> message,
+                        v8::Local<v8::Value> error) {
+  if (g_dispatching_error_event)
+    return;
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Value> handler;
+  if (!context->Global()
+           ->Get(context, ToV8String(isolate, "onerror"))
+           .ToLocal(&handler) ||
+      !handler->IsFunction()) {
+    return;
+  }
+  v8::Local<v8::Value> argv[] = {
+      message->Get(),
+      message->GetScriptResourceName(),
+      v8::Integer::New(isolate, message->GetLineNumber(context).FromMaybe(0)),
+      v8::Integer::New(isolate,
+                       message->GetStartColumn(context).FromMaybe(0) + 1),
+      error.IsEmpty() ? v8::Local<v8::Value>(v8::Undefined(isolate)) : error,
+  };
+  g_dispatching_error_event = true;
+  (void)handler.As<v8::Function>()->Call(context, context->Global(), 5, argv);
+  g_dispatching_error_event = false;
+}
+
 // Every exception that a verbose TryCatch caught or that no script caught.
 void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   v8::Isolate* isolate = Engine::GetIsolate();
@@ -72,6 +108,7 @@ void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   record->host->OnUncaughtException(cef_context,
                                     MakeException(context, message),
                                     MakeStackTrace(isolate, message));
+  DispatchErrorEvent(context, message, error);
 }
 
 }  // namespace
@@ -105,10 +142,6 @@ Engine::Engine() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   isolate_->AddMessageListener(OnMessage);
-  v8::HandleScope handle_scope(isolate_);
-  // One token for every context: all frames of a render process are of one
-  // site, so they reach each other's globals.
-  security_token_.Reset(isolate_, ToV8String(isolate_, "cefsim-site"));
 }
 
 Engine::~Engine() {
@@ -128,7 +161,6 @@ Engine::~Engine() {
       record->context.Reset();
     }
     records_.clear();
-    security_token_.Reset();
   }
   isolate_->Exit();
   isolate_->Dispose();
@@ -156,7 +188,9 @@ void Engine::RegisterExtensions() {
   }
 }
 
-v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
+v8::Local<v8::Context> Engine::NewContext(Frame* frame,
+                                          ScriptHost* host,
+                                          bool main_world) {
   v8::EscapableHandleScope handle_scope(isolate_);
   RegisterExtensions();
   std::vector<std::string> names;
@@ -174,9 +208,25 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame, ScriptHost* host) {
   record->frame = frame;
   record->host = host;
   v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
-  if (context.IsEmpty())
-    return v8::Local<v8::Context>();
-  context->SetSecurityToken(security_token_.Get(isolate_));
+  // Blink CHECKs the new context (LocalWindowProxy::CreateContext): an
+  // extension that throws or does not parse ends the render process.
+  if (context.IsEmpty()) {
+    std::fprintf(stderr,
+                 "cefsim renderer: Check failed: !context.IsEmpty(): a "
+                 "registered extension failed to install\n");
+    std::abort();
+  }
+  // Blink's token is the origin; an opaque origin, and an isolated world,
+  // keep V8's default, the context's own global, which no other context has.
+  const std::string token =
+      main_world ? SecurityTokenForUrl(ToUtf8(frame->GetURL())) : std::string();
+  // V8 compares tokens by identity: internalized, equal texts are one string.
+  if (!token.empty()) {
+    context->SetSecurityToken(
+        v8::String::NewFromUtf8(isolate_, token.c_str(),
+                                v8::NewStringType::kInternalized)
+            .ToLocalChecked());
+  }
   context->SetAlignedPointerInEmbedderData(kContextRecordSlot, record.get());
   record->context.Reset(isolate_, context);
   records_.push_back(std::move(record));

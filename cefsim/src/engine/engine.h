@@ -66,9 +66,11 @@ class Engine {
 
   v8::Isolate* isolate() const { return isolate_; }
 
-  // A new context for |frame| with the registered extensions installed;
-  // empty when one of them fails.
-  v8::Local<v8::Context> NewContext(Frame* frame, ScriptHost* host);
+  // A new context for |frame| with the registered extensions installed; the
+  // process ends when one of them fails, as Blink's CHECK ends it.
+  v8::Local<v8::Context> NewContext(Frame* frame,
+                                    ScriptHost* host,
+                                    bool main_world);
   void Release(v8::Local<v8::Context> context);
   // A full collection; its weak callbacks run before it returns. Call with
   // no handle to what should go on the stack.
@@ -99,7 +101,6 @@ class Engine {
 
   v8::Isolate* isolate_ = nullptr;
   v8::ArrayBuffer::Allocator* allocator_ = nullptr;
-  v8::Global<v8::Value> security_token_;
   std::vector<std::unique_ptr<ContextRecord>> records_;
   EngineHandle* handles_ = nullptr;
   int stack_size_ = 0;

@@ -101,13 +101,15 @@ void DefineWindowNames(v8::Local<v8::Context> context, ContextRecord* record) {
 
 }  // namespace
 
-CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host) {
+CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
+                                            ScriptHost* host,
+                                            bool main_world) {
   Engine* engine = Engine::Get();
   if (!engine)
     return nullptr;
   v8::Isolate* isolate = engine->isolate();
   v8::HandleScope handle_scope(isolate);
-  v8::Local<v8::Context> context = engine->NewContext(frame, host);
+  v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
   if (context.IsEmpty())
     return nullptr;
   DefineWindowNames(context, Engine::RecordOf(context));
@@ -135,7 +137,8 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,
                        const CefString& code,
                        const CefString& script_url,
-                       int start_line) {
+                       int start_line,
+                       bool want_value) {
   ScriptResult result;
   V8ContextImpl* impl = AsContextImpl(context);
   if (!impl || !impl->IsValid()) {
@@ -159,7 +162,7 @@ ScriptResult RunScript(CefRefPtr<CefV8Context> context,
     return result;
   }
   result.ok = !value.IsEmpty();
-  if (result.ok)
+  if (result.ok && want_value)
     result.value = ToUtf8(ToCefString(v8_context, value.ToLocalChecked()));
   return result;
 }

@@ -3,6 +3,7 @@
 #include "cefsim/src/engine/v8_exception_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
 #include "cefsim/src/engine/v8_value_impl.h"
+#include "cefsim/src/renderer/script_forbidden_scope.h"
 
 namespace cefsim {
 namespace internal {
@@ -59,8 +60,10 @@ CefRefPtr<CefBrowser> V8ContextImpl::GetBrowser() {
   return frame ? frame->GetBrowser() : nullptr;
 }
 
+// CEF finds the frame through Blink (GetWebFrame), which gives none while
+// script is forbidden.
 CefRefPtr<CefFrame> V8ContextImpl::GetFrame() {
-  if (!IsValid())
+  if (!IsValid() || IsScriptForbidden())
     return nullptr;
   v8::HandleScope handle_scope(Engine::GetIsolate());
   ContextRecord* record = Engine::RecordOf(Get());
@@ -68,7 +71,7 @@ CefRefPtr<CefFrame> V8ContextImpl::GetFrame() {
 }
 
 CefRefPtr<CefV8Value> V8ContextImpl::GetGlobal() {
-  if (!IsValid())
+  if (!IsValid() || IsScriptForbidden())
     return nullptr;
   v8::HandleScope handle_scope(Engine::GetIsolate());
   v8::Local<v8::Context> context = Get();
@@ -77,7 +80,7 @@ CefRefPtr<CefV8Value> V8ContextImpl::GetGlobal() {
 }
 
 bool V8ContextImpl::Enter() {
-  if (!IsValid())
+  if (!IsValid() || IsScriptForbidden())
     return false;
   v8::HandleScope handle_scope(Engine::GetIsolate());
   Get()->Enter();
@@ -86,7 +89,7 @@ bool V8ContextImpl::Enter() {
 }
 
 bool V8ContextImpl::Exit() {
-  if (handle_.IsEmpty() || enter_count_ <= 0)
+  if (handle_.IsEmpty() || enter_count_ <= 0 || IsScriptForbidden())
     return false;
   v8::HandleScope handle_scope(Engine::GetIsolate());
   Get()->Exit();
@@ -106,7 +109,7 @@ bool V8ContextImpl::Eval(const CefString& code,
                          CefRefPtr<CefV8Exception>& exception) {
   retval = nullptr;
   exception = nullptr;
-  if (!IsValid() || code.empty())
+  if (!IsValid() || IsScriptForbidden() || code.empty())
     return false;
   v8::Isolate* isolate = Engine::GetIsolate();
   v8::HandleScope handle_scope(isolate);

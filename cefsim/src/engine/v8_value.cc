@@ -276,7 +276,8 @@ double V8ValueImpl::GetDoubleValue() {
 }
 
 CefString V8ValueImpl::GetStringValue() {
-  return kind_ == Kind::kString ? string_value_ : CefString();
+  return kind_ == Kind::kString ? CrossToApplication(string_value_)
+                                : CefString();
 }
 
 bool V8ValueImpl::IsUserCreated() {

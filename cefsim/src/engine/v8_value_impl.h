@@ -10,6 +10,7 @@
 
 #include "cefsim/src/common/ref_counted.h"
 #include "cefsim/src/engine/engine.h"
+#include "cefsim/src/engine/wrapper_layer.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {
@@ -127,6 +128,8 @@ class V8ValueImpl : public CefV8Value, public LiveObject, public EngineHandle {
   bool user_created_ = false;
   bool rethrow_exceptions_ = false;
   CefRefPtr<CefV8Exception> last_exception_;
+  // Every value is made to be handed to the application.
+  CrossingWrappers wrappers_;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(V8ValueImpl);
 };

@@ -244,8 +244,13 @@ class ChannelRenderer {
     CefRefPtr<Frame> frame = FindFrame(body.frame_id);
     if (!frame)
       return Next::kBadRequest;
-    frame->ExecuteJavaScript(CefString(body.code), CefString(body.script_url),
-                             body.start_line);
+    if (body.want_value) {
+      frame->EvaluateScript(CefString(body.code), CefString(body.script_url),
+                            body.start_line);
+    } else {
+      frame->ExecuteJavaScript(CefString(body.code), CefString(body.script_url),
+                               body.start_line);
+    }
     const ScriptResult& result = frame->last_script_result();
     Send(Reply{id, ScriptOutcome{result.ok, CutUtf8(result.exception),
                                  CutUtf8(result.value)}});

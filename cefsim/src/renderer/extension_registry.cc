@@ -1,4 +1,7 @@
 // CefRegisterExtension records; RenderProcess runs the code in new contexts.
+// Blink's registry (ScriptController::RegisterExtensionIfNeeded) keeps the
+// first extension of a name and drops a later one; CEF still answers true.
+#include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/test/extensions.h"
 
 namespace cefsim {
@@ -24,6 +27,13 @@ void ClearRegisteredExtensions() {
 bool CefRegisterExtension(const CefString& extension_name,
                           const CefString& javascript_code,
                           CefRefPtr<CefV8Handler> handler) {
+  // CEF_REQUIRE_RT_RETURN(false) in libcef/renderer/v8_impl.cc.
+  if (!cefsim::internal::OnRenderThread())
+    return false;
+  for (const cefsim::Extension& extension : cefsim::Extensions()) {
+    if (extension.name == extension_name)
+      return true;
+  }
   cefsim::Extensions().push_back({extension_name, javascript_code, handler});
   return true;
 }

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cefsim/src/common/command_line_impl.h"
 #include "cefsim/src/common/utf.h"
 #include "cefsim/src/renderer/renderer_main.h"
+#include "include/cef_api_hash.h"
 #include "include/cef_app.h"
 
 namespace cefsim {
@@ -26,6 +28,30 @@ const char kTypeSwitch[] = "type";
 const char kRendererType[] = "renderer";
 const char kExitCodeSwitch[] = "cefsim-exit-code";
 const char kCommandLineOutSwitch[] = "cefsim-command-line-out";
+const char kCrashpadHandlerType[] = "crashpad-handler";
+const char kNoZygoteSwitch[] = "no-zygote";
+
+// Whether CEF shows the application this process's command line. The
+// crashpad handler runs before any delegate exists (CefMainRunner::
+// RunAsHelperProcess in libcef/browser/main_runner.cc). Elsewhere the call
+// is in AlloyMainDelegate::BasicStartupComplete (libcef/common/alloy/
+// alloy_main_delegate.cc), which on Linux runs in the zygote and not again
+// in the renderers it forks: a renderer that was started on its own, not
+// forked, has --no-zygote.
+bool ShowsTheApplicationTheCommandLine(const CefString& process_type,
+                                       CommandLineImpl* command_line) {
+  if (process_type == FromUtf8(kCrashpadHandlerType))
+    return false;
+#if defined(__linux__)
+  if (process_type == FromUtf8(kRendererType) &&
+      !command_line->HasSwitch(FromUtf8(kNoZygoteSwitch))) {
+    return false;
+  }
+#else
+  (void)command_line;
+#endif
+  return true;
+}
 
 CefRefPtr<CommandLineImpl> ProcessCommandLine(const CefMainArgs& args) {
   CefRefPtr<CommandLineImpl> command_line = new CommandLineImpl();
@@ -76,6 +102,10 @@ int CefExecuteProcess(const CefMainArgs& args,
                       CefRefPtr<CefApp> application,
                       void* /*windows_sandbox_info*/) {
   using namespace cefsim::internal;
+  // The wrapper's check (libcef_dll/wrapper/libcef_dll_wrapper.cc): a libcef
+  // of another API returns 0 before anything runs.
+  if (std::strcmp(cef_api_hash(0), CEF_API_HASH_PLATFORM) != 0)
+    return 0;
   CefRefPtr<CommandLineImpl> command_line = ProcessCommandLine(args);
   const CefString process_type =
       command_line->GetSwitchValue(FromUtf8(kTypeSwitch));
@@ -83,8 +113,10 @@ int CefExecuteProcess(const CefMainArgs& args,
     return -1;  // The browser process: nothing to run here.
 
   SetGlobalCommandLine(command_line);
-  if (application)
+  if (application &&
+      ShowsTheApplicationTheCommandLine(process_type, command_line.get())) {
     application->OnBeforeCommandLineProcessing(process_type, command_line);
+  }
   command_line->set_read_only(true);
 
   const CefString out_switch = FromUtf8(kCommandLineOutSwitch);

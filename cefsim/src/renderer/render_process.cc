@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/src/renderer/script_forbidden_scope.h"
 #include "include/cef_command_line.h"
 
 namespace cefsim {
@@ -45,6 +47,7 @@ RenderProcess::RenderProcess(CefRefPtr<CefApp> app)
     std::abort();
   }
   g_running = true;
+  internal::SetRenderThread();
   ClearRegisteredExtensions();
   internal::StartScriptEngine();
 }
@@ -55,6 +58,7 @@ RenderProcess::~RenderProcess() {
   internal::StopScriptEngine();
   ClearRegisteredExtensions();
   app_ = nullptr;
+  internal::ClearRenderThread();
   g_running = false;
 }
 
@@ -84,6 +88,8 @@ CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count,
   CefRefPtr<Browser> browser = new Browser(
       next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
       main_frame);
+  for (const CefRefPtr<Frame>& frame : browser->frames())
+    frame->process_ = this;
   browsers_.push_back(browser);
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
     handler->OnBrowserCreated(browser, nullptr);
@@ -95,13 +101,54 @@ void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
   CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
   if (!frame || !frame->IsValid())
     return;
-  ReleaseContext(frame.get());
+  ReleaseContexts(frame.get());
   frame->set_url(url);
+  frame->has_document_ = true;
+  // CEF forces the context only for what it queued; otherwise a page
+  // without script may never get one.
+  if (!frame->queued_scripts_.empty())
+    frame->GetV8Context();
+}
+
+CefRefPtr<CefV8Context> RenderProcess::GetIsolatedWorldContext(
+    CefRefPtr<CefFrame> cef_frame,
+    int world_id) {
+  Frame* frame = AsStandInFrame(cef_frame);
+  if (!frame || !frame->IsValid() || !frame->has_document_ || world_id <= 0)
+    return nullptr;
+  for (const auto& entry : frame->isolated_contexts_) {
+    if (entry.first == world_id)
+      return entry.second;
+  }
   CefRefPtr<CefV8Context> context =
-      internal::CreateScriptContext(frame.get(), host_.get());
+      internal::CreateScriptContext(frame, host_.get(), /*main_world=*/false);
+  if (!context)
+    return nullptr;
+  frame->isolated_contexts_.push_back({world_id, context});
+  NotifyContextCreated(frame, context);
+  return context;
+}
+
+void RenderProcess::MakeMainWorldContext(Frame* frame) {
+  CefRefPtr<CefV8Context> context =
+      internal::CreateScriptContext(frame, host_.get(), /*main_world=*/true);
   if (!context)
     return;
   frame->set_context(context);
+  NotifyContextCreated(frame, context);
+  // CefFrameImpl::OnContextCreated, after the handler: the flag, then what
+  // was queued.
+  frame->context_created_ = true;
+  std::vector<Frame::QueuedScript> queued;
+  queued.swap(frame->queued_scripts_);
+  for (const Frame::QueuedScript& script : queued) {
+    frame->last_script_result_ = frame->RunScript(
+        script.code, script.script_url, script.start_line, false);
+  }
+}
+
+void RenderProcess::NotifyContextCreated(Frame* frame,
+                                         CefRefPtr<CefV8Context> context) {
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
     context->Enter();
     handler->OnContextCreated(frame->GetBrowser(), frame, context);
@@ -114,8 +161,7 @@ ScriptResult RenderProcess::ExecuteJavaScript(CefRefPtr<CefFrame> frame,
   Frame* stand_in = AsStandInFrame(frame);
   if (!stand_in)
     return ScriptResult();
-  stand_in->ExecuteJavaScript(code, stand_in->GetURL(), 1);
-  return stand_in->last_script_result();
+  return stand_in->EvaluateScript(code, stand_in->GetURL(), 1);
 }
 
 void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
@@ -124,7 +170,8 @@ void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
     return;
   // Every stand-in frame belongs to a stand-in browser.
   CefRefPtr<CefBrowser> browser = frame->GetBrowser();
-  ReleaseContext(frame.get());
+  ReleaseContexts(frame.get());
+  frame->queued_scripts_.clear();
   static_cast<Browser*>(browser.get())->RemoveFrame(frame.get());
 }
 
@@ -133,8 +180,10 @@ void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
     return;
   // Sub-frames go first, the main frame last.
   const std::vector<CefRefPtr<Frame>>& frames = browser->frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    ReleaseContext(it->get());
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+    ReleaseContexts(it->get());
+    (*it)->queued_scripts_.clear();
+  }
   browser->Close();
   for (auto it = browsers_.begin(); it != browsers_.end(); ++it) {
     if (*it == browser) {
@@ -154,16 +203,26 @@ CefRefPtr<CefRenderProcessHandler> RenderProcess::Handler() {
   return app_ ? app_->GetRenderProcessHandler() : nullptr;
 }
 
-void RenderProcess::ReleaseContext(Frame* frame) {
-  CefRefPtr<CefV8Context> context = frame->GetV8Context();
-  if (!context)
-    return;
-  if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
-    context->Enter();
-    handler->OnContextReleased(frame->GetBrowser(), frame, context);
-    context->Exit();
-  }
+void RenderProcess::ReleaseContexts(Frame* frame) {
+  std::vector<std::pair<int, CefRefPtr<CefV8Context>>> isolated;
+  isolated.swap(frame->isolated_contexts_);
+  for (const auto& entry : isolated)
+    ReleaseContext(frame, entry.second);
+  // The frame still names its context while the handler hears of it.
+  CefRefPtr<CefV8Context> main_world = frame->context();
+  if (main_world)
+    ReleaseContext(frame, main_world);
   frame->set_context(nullptr);
+}
+
+void RenderProcess::ReleaseContext(Frame* frame,
+                                   CefRefPtr<CefV8Context> context) {
+  // As CefRenderFrameObserver::WillReleaseScriptContext: the context is
+  // not entered and script is forbidden while the handler runs.
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
+    internal::ScriptForbiddenScope forbid_script;
+    handler->OnContextReleased(frame->GetBrowser(), frame, context);
+  }
   internal::ReleaseScriptContext(context);
 }
 

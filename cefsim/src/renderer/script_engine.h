@@ -31,19 +31,25 @@ void StopScriptEngine();
 void SetUncaughtExceptionStackSize(int frames);
 
 // A new context for |frame|, reporting to |host|, with the registered
-// extensions installed in it; null without an engine or when an extension
-// fails, as then the frame has no script context.
-CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame, ScriptHost* host);
+// extensions installed in it; null without an engine. An extension that
+// fails ends the process.
+// An isolated world's context gets a security token of its own.
+CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
+                                            ScriptHost* host,
+                                            bool main_world);
 
 // Invalidates |context| and, as soon as it is no longer entered, finalizes
 // every script object in it.
 void ReleaseScriptContext(CefRefPtr<CefV8Context> context);
 
-// Runs |code| with |context| entered; an exception goes to the host.
+// Runs |code| with |context| entered; an exception goes to the host. With
+// |want_value| the result's text is made (String(result), which may run page
+// code); CefFrame::ExecuteJavaScript never asks for it.
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,
                        const CefString& code,
                        const CefString& script_url,
-                       int start_line);
+                       int start_line,
+                       bool want_value);
 
 }  // namespace internal
 }  // namespace cefsim

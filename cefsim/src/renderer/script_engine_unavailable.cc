@@ -11,7 +11,8 @@ void StopScriptEngine() {}
 void SetUncaughtExceptionStackSize(int /*frames*/) {}
 
 CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
-                                            ScriptHost* /*host*/) {
+                                            ScriptHost* /*host*/,
+                                            bool /*main_world*/) {
   return nullptr;
 }
 
@@ -20,7 +21,8 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/) {}
 ScriptResult RunScript(CefRefPtr<CefV8Context> /*context*/,
                        const CefString& /*code*/,
                        const CefString& /*script_url*/,
-                       int /*start_line*/) {
+                       int /*start_line*/,
+                       bool /*want_value*/) {
   ScriptResult result;
   result.exception = "no script engine";
   return result;

@@ -1,5 +1,15 @@
 // A build without a script engine: no contexts and no script values.
+#include "cefsim/test/counters.h"
 #include "include/cef_v8.h"
+
+namespace cefsim {
+
+// No script values, so no wrappers of them.
+int LiveWrapperCount() {
+  return 0;
+}
+
+}  // namespace cefsim
 
 CefRefPtr<CefV8Context> CefV8Context::GetCurrentContext() {
   return nullptr;

@@ -29,9 +29,12 @@ CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
                                               cefsim::MainFrame main_frame) {
   CefRefPtr<cefsim::Browser> browser =
       process_->CreateBrowser(subframes, main_frame);
-  // A remote main frame gets no context.
-  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames())
+  // Contexts are made lazily; asking for each makes it now, as CEF's
+  // GetV8Context does. A remote main frame gets none.
+  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames()) {
     process_->LoadFrame(frame, "file:///page.html");
+    frame->GetV8Context();
+  }
   return browser;
 }
 
@@ -48,11 +51,17 @@ CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
 
 void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
   process_->LoadFrame(frame, frame->GetURL());
+  frame->GetV8Context();
 }
 
+// CEF's path: the script's result is never turned into text.
 std::string BridgeTest::Run(CefRefPtr<CefFrame> frame,
                             const std::string& code) {
-  const cefsim::ScriptResult result = process_->ExecuteJavaScript(frame, code);
+  cefsim::Frame* stand_in = cefsim::AsStandInFrame(frame);
+  if (!stand_in)
+    return "not a stand-in frame";
+  stand_in->ExecuteJavaScript(code, stand_in->GetURL(), 1);
+  const cefsim::ScriptResult& result = stand_in->last_script_result();
   if (result.ok)
     return "";
   return result.exception.empty() ? "(failed without a message)"

@@ -43,7 +43,8 @@ class BridgeTest : public ::testing::Test {
       int subframes = 0,
       cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
   CefRefPtr<CefFrame> SubFrame(CefRefPtr<CefBrowser> browser, int index);
-  // Loads the frame again: a new script context, the old one released.
+  // Loads the frame again: a new script context (made at once), the old one
+  // released.
   void Reload(CefRefPtr<CefFrame> frame);
 
   // Runs |code| in the frame as a page script; returns the message of the

@@ -1,0 +1,18 @@
+// The render process's main thread, where CEF runs every renderer callback
+// and checks its calls (CEF_REQUIRE_RT in libcef/renderer/thread_util.h).
+#ifndef CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
+#define CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
+
+namespace cefsim {
+namespace internal {
+
+// The calling thread is the render thread from now on.
+void SetRenderThread();
+// No thread is, once the render process is over.
+void ClearRenderThread();
+bool OnRenderThread();
+
+}  // namespace internal
+}  // namespace cefsim
+
+#endif  // CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
