@@ -97,4 +97,26 @@ void cef_string_utf16_clear(cef_string_utf16_t* str) {
   ClearString(str);
 }
 
+int cef_string_utf16_set(const char16* src,
+                         size_t src_len,
+                         cef_string_utf16_t* output,
+                         int copy) {
+  if (!output)
+    return 0;
+  ClearString(output);
+  if (!src || src_len == 0)
+    return 1;
+  if (copy) {
+    char16* text = new char16[src_len + 1];
+    std::copy(src, src + src_len, text);
+    text[src_len] = 0;
+    output->str = text;
+    output->dtor = FreeUtf16;
+  } else {
+    output->str = const_cast<char16*>(src);
+  }
+  output->length = src_len;
+  return 1;
+}
+
 }  // extern "C"
