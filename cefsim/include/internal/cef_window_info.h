@@ -74,7 +74,7 @@ class CefWindowInfo : public CefStructBase<CefWindowInfoTraits> {
     style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
             WS_VISIBLE;
     parent_window = parent_handle;
-    CefString(&window_name) = name;
+    cef_string_utf16_set(name.c_str(), name.length(), &window_name, 1);
   }
 #endif
   void SetAsWindowless(CefWindowHandle parent_handle) {
