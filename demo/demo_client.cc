@@ -101,20 +101,21 @@ void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   browser->GetFrameIdentifiers(ids);
   std::string frames;
   for (int64 id : ids)
-    frames += (frames.empty() ? "" : ", ") + DescribeFrame(browser->GetFrame(id));
+    frames +=
+        (frames.empty() ? "" : ", ") + DescribeFrame(browser->GetFrame(id));
   PrintLine("browser " + std::to_string(browser->GetIdentifier()) + ": " +
             frames);
   // A page that never settles ends the demo all the same.
   CefRefPtr<DemoClient> self(this);
-  CefPostDelayedTask(TID_UI, new FunctionTask([self, browser] {
-                       if (!self->finished_) {
-                         PrintLine("host: the pages did not settle in " +
-                                   std::to_string(self->options_.timeout_seconds) +
-                                   " s");
-                         self->Finish(browser, 1);
-                       }
-                     }),
-                     options_.timeout_seconds * 1000LL);
+  CefPostDelayedTask(
+      TID_UI, new FunctionTask([self, browser] {
+        if (!self->finished_) {
+          PrintLine("host: the pages did not settle in " +
+                    std::to_string(self->options_.timeout_seconds) + " s");
+          self->Finish(browser, 1);
+        }
+      }),
+      options_.timeout_seconds * 1000LL);
 }
 
 void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
@@ -175,8 +176,8 @@ void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
   markers_expected_ = ids.size();
   markers_arrived_ = 0;
   other_events_in_round_ = false;
-  const std::string code = std::string("client.TriggerEvent('") +
-                           kSettleMarker + "');";
+  const std::string code =
+      std::string("client.TriggerEvent('") + kSettleMarker + "');";
   for (int64 id : ids)
     browser->GetFrame(id)->ExecuteJavaScript(code, "bramble-demo-settle", 1);
 }

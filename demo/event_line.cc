@@ -8,7 +8,8 @@ namespace demo {
 std::string DescribeFrame(CefRefPtr<CefFrame> frame) {
   if (!frame)
     return "no frame";
-  const std::string name = frame->IsMain() ? "main" : frame->GetName().ToString();
+  const std::string name =
+      frame->IsMain() ? "main" : frame->GetName().ToString();
   return "frame " + std::to_string(frame->GetIdentifier()) + " (" + name + ")";
 }
 
@@ -43,8 +44,8 @@ std::string DescribeMessage(CefRefPtr<CefFrame> frame,
       break;
   }
   CefRefPtr<CefListValue> entries = message->GetArgumentList();
-  return "message " + QuoteText(message->GetName().ToString16()) + via +
-         ": [" + DescribeEntries(entries, 0) + "]";
+  return "message " + QuoteText(message->GetName().ToString16()) + via + ": [" +
+         DescribeEntries(entries, 0) + "]";
 }
 
 }  // namespace demo

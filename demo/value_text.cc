@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace demo {
 namespace {
 
@@ -163,8 +162,8 @@ std::string QuoteText(const std::u16string& text) {
       AppendEscape(unit, &out);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      AppendUtf8(
-          0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00), &out);
+      AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00),
+                 &out);
       ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendEscape(unit, &out);  // A lone surrogate.

@@ -240,7 +240,11 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
   std::vector<channel::PageScript> scripts;
   for (const ScriptElement& element : document.html.scripts) {
     if (!element.has_src) {
-      scripts.push_back({Utf16(element.code), Utf16(document.url)});
+      // Line breaks before the text keep its lines the document's, so an
+      // exception names the line a developer sees in the file.
+      scripts.push_back(
+          {Utf16(std::string(element.line - 1, '\n') + element.code),
+           Utf16(document.url)});
       continue;
     }
     const std::string src = ResolveUrl(document.url, element.src);

@@ -67,8 +67,8 @@ class BrowserProcess {
   const int uncaught_exception_stack_size_;
   std::mutex tasks_mutex_;
   std::deque<CefRefPtr<CefTask>> tasks_;
-  std::vector<std::pair<std::chrono::steady_clock::time_point,
-                        CefRefPtr<CefTask>>>
+  std::vector<
+      std::pair<std::chrono::steady_clock::time_point, CefRefPtr<CefTask>>>
       delayed_;
   std::vector<CefRefPtr<BrowserImpl>> browsers_;
   std::vector<std::unique_ptr<RendererProcess>> retiring_;

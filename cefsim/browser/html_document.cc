@@ -4,38 +4,15 @@
 #include <cctype>
 #include <map>
 
+#include "cefsim/browser/ascii_lower.h"
+#include "cefsim/src/common/utf.h"
+
 namespace cefsim {
 namespace browser {
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-void AppendUtf8(unsigned long code, std::string* out) {
-  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    code = 0xFFFD;
-  if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
 }
 
 // Attribute values: the named entities a URL or name holds most often, and
@@ -55,9 +32,12 @@ std::string DecodeEntities(const std::string& text) {
       const bool hex = entity[1] == 'x' || entity[1] == 'X';
       const std::string digits = entity.substr(hex ? 2 : 1);
       char* stop = nullptr;
-      const unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
+      unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
       if (!digits.empty() && *stop == '\0') {
-        AppendUtf8(code, &out);
+        // What HTML's parser makes of a code point that is no character.
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+          code = 0xFFFD;
+        internal::AppendUtf8(static_cast<char32_t>(code), &out);
         i = end;
         continue;
       }
@@ -87,7 +67,8 @@ std::map<std::string, std::string> ReadAttributes(const std::string& text,
            text[i] != '>' && text[i] != '/') {
       ++i;
     }
-    const std::string name = Lower(text.substr(name_start, i - name_start));
+    const std::string name =
+        AsciiLower(text.substr(name_start, i - name_start));
     while (i < text.size() && IsSpace(text[i]))
       ++i;
     std::string value;
@@ -119,7 +100,7 @@ bool IsClassicScript(const std::map<std::string, std::string>& attributes) {
   auto type = attributes.find("type");
   if (type == attributes.end())
     return true;
-  std::string value = Lower(type->second);
+  std::string value = AsciiLower(type->second);
   value.erase(0, value.find_first_not_of(" \t\n\r\f"));
   value.erase(value.find_last_not_of(" \t\n\r\f") + 1);
   return value.empty() || value == "text/javascript" ||
@@ -131,7 +112,7 @@ bool IsClassicScript(const std::map<std::string, std::string>& attributes) {
 
 HtmlDocument ReadHtmlDocument(const std::string& text) {
   HtmlDocument document;
-  const std::string lower = Lower(text);
+  const std::string lower = AsciiLower(text);
   size_t i = 0;
   while ((i = text.find('<', i)) != std::string::npos) {
     if (lower.compare(i, 4, "<!--") == 0) {
@@ -159,8 +140,8 @@ HtmlDocument ReadHtmlDocument(const std::string& text) {
         script.src = src->second;
       else
         script.code = text.substr(pos, stop - pos);
-      script.line =
-          1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+      script.line = 1 + static_cast<int>(
+                            std::count(text.begin(), text.begin() + pos, '\n'));
       if (IsClassicScript(attributes))
         document.scripts.push_back(script);
       i = stop;

@@ -8,15 +8,11 @@
 #include <sstream>
 #include <vector>
 
+#include "cefsim/browser/ascii_lower.h"
+
 namespace cefsim {
 namespace browser {
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 // The scheme, lowercased, or empty for a reference without one.
 std::string SchemeOf(const std::string& url) {
@@ -32,7 +28,7 @@ std::string SchemeOf(const std::string& url) {
       return std::string();
     }
   }
-  return Lower(url.substr(0, colon));
+  return AsciiLower(url.substr(0, colon));
 }
 
 // A hierarchical URL's parts: "scheme://host" and the path (query and
@@ -49,9 +45,9 @@ bool Split(const std::string& url, Parts* parts) {
   if (parts->scheme.empty() || url.compare(start, 2, "//") != 0)
     return false;
   const size_t host_end = url.find_first_of("/?#", start + 2);
-  parts->host = Lower(url.substr(start + 2, host_end == std::string::npos
-                                                ? std::string::npos
-                                                : host_end - start - 2));
+  parts->host = AsciiLower(url.substr(start + 2, host_end == std::string::npos
+                                                     ? std::string::npos
+                                                     : host_end - start - 2));
   if (parts->host == "localhost")
     parts->host.clear();
   std::string rest = host_end == std::string::npos ? "/" : url.substr(host_end);
@@ -65,8 +61,8 @@ std::string RemoveDotSegments(const std::string& path) {
   size_t i = 1;
   while (i <= path.size()) {
     const size_t slash = path.find('/', i);
-    const std::string segment =
-        path.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
+    const std::string segment = path.substr(
+        i, slash == std::string::npos ? std::string::npos : slash - i);
     const bool last = slash == std::string::npos;
     if (segment == "..") {
       if (!segments.empty())
@@ -99,10 +95,10 @@ int HexValue(char c) {
 std::string PercentDecode(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() &&
-        HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out.push_back(
-          static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 +
+                                      HexValue(text[i + 2])));
       i += 2;
     } else {
       out.push_back(text[i]);
@@ -130,7 +126,7 @@ bool Base64Decode(const std::string& text, std::string* out) {
       continue;
     else
       return false;
-    bits = (bits << 6) | value;
+    bits = ((bits << 6) | value) & 0xFFFFFF;  // Three bytes at most.
     count += 6;
     if (count >= 8) {
       count -= 8;
@@ -142,9 +138,9 @@ bool Base64Decode(const std::string& text, std::string* out) {
 
 bool IsLocalHost(const std::string& host) {
   const std::string suffix = ".localhost";
-  return host.empty() ||
-         (host.size() > suffix.size() &&
-          host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+  return host.empty() || (host.size() > suffix.size() &&
+                          host.compare(host.size() - suffix.size(),
+                                       suffix.size(), suffix) == 0);
 }
 
 }  // namespace
@@ -191,7 +187,7 @@ UrlContent ReadUrl(const std::string& url) {
       content.error = ERR_INVALID_URL;
       return content;
     }
-    const std::string header = Lower(url.substr(5, comma - 5));
+    const std::string header = AsciiLower(url.substr(5, comma - 5));
     const std::string payload = PercentDecode(url.substr(comma + 1));
     const bool base64 = header.size() >= 7 &&
                         header.compare(header.size() - 7, 7, ";base64") == 0;

@@ -36,7 +36,8 @@ bool RendererProcess::CreateBrowser(int subframe_count,
   }
   auto* made = std::get_if<channel::BrowserCreated>(&reply);
   if (!made)
-    return session_.Fail("the renderer answered a new browser with another reply");
+    return session_.Fail(
+        "the renderer answered a new browser with another reply");
   *created = std::move(*made);
   return true;
 }

@@ -22,9 +22,9 @@ std::string Scripts(const HtmlDocument& document) {
   std::string text;
   for (const auto& script : document.scripts) {
     text += (text.empty() ? "" : " | ") +
-            (script.has_src ? "src:" + script.src
-                            : "inline:" + script.code + "@" +
-                                  std::to_string(script.line));
+            (script.has_src
+                 ? "src:" + script.src
+                 : "inline:" + script.code + "@" + std::to_string(script.line));
   }
   return text;
 }
@@ -43,8 +43,8 @@ TEST(PageReaderTest, ReadsScriptsAndIframesInDocumentOrderOnly) {
     const char* iframes;
   };
   const Case cases[] = {
-      {"<script>a()</script><script src=b.js></script>", "inline:a()@1 | src:b.js",
-       ""},
+      {"<script>a()</script><script src=b.js></script>",
+       "inline:a()@1 | src:b.js", ""},
       {"<SCRIPT Src='x.js'>ignored()</SCRIPT>", "src:x.js", ""},
       {"\n\n<script>\nc()</script>", "inline:\nc()@3", ""},
       // The script's text ends at the first </script, whatever it holds.
@@ -54,7 +54,8 @@ TEST(PageReaderTest, ReadsScriptsAndIframesInDocumentOrderOnly) {
       {"<script type=module>m()</script><script type='text/template'>t"
        "</script><script type=\" Text/JavaScript \">j()</script>",
        "inline:j()@1", ""},
-      {"<iframe src=a.html></iframe><iframe name=\"x&amp;y\" src='b.html?q=1&amp;r'>"
+      {"<iframe src=a.html></iframe><iframe name=\"x&amp;y\" "
+       "src='b.html?q=1&amp;r'>"
        "<iframe src=\"\"></iframe><iframe name=none>",
        "", "a.html# | b.html?q=1&r#x&y"},
       {"<p>text <b>bold</b></p><div src=no.js></div>", "", ""},

@@ -38,8 +38,8 @@ class HostInputsTest : public testing::Test {
     options.executable = "/proc/self/exe";
     bool names_page = false;
     for (const std::string& argument : arguments)
-      names_page |= argument.rfind("--page=", 0) == 0 ||
-                    argument.rfind("--url=", 0) == 0;
+      names_page |=
+          argument.rfind("--page=", 0) == 0 || argument.rfind("--url=", 0) == 0;
     if (!names_page)
       arguments.push_back("--page=" + dir_ + "/empty.js");
     std::string error;

@@ -55,9 +55,11 @@ TEST(HostOptionsTest, CallsNameAFrameThenTheirText) {
   EXPECT_EQ(options.calls[1].frame, "cross-site");
   for (const char* bad : {"--call=main", "--call=:{}", "--call=main:"}) {
     demo::HostOptions rejected;
-    EXPECT_FALSE(demo::ParseHostOptions({"--url=a.html", bad}, &rejected, &error))
+    EXPECT_FALSE(
+        demo::ParseHostOptions({"--url=a.html", bad}, &rejected, &error))
         << bad;
-    EXPECT_NE(error.find("--call takes FRAME:JSON"), std::string::npos) << error;
+    EXPECT_NE(error.find("--call takes FRAME:JSON"), std::string::npos)
+        << error;
   }
 }
 

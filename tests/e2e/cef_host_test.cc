@@ -164,7 +164,8 @@ class CefHostTest : public testing::Test {
 
   // Runs CEF's message loop a round at a time until |done| or the limit.
   bool RunUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit)
         return false;
@@ -249,10 +250,9 @@ uCef.triggerEvent('ready', [WHO]);)";
   };
   Write("same.html", page("same"));
   Write("cross.html", page("cross"));
-  Write("main.html",
-        page("main") + "<iframe src=same.html></iframe>\n" +
-            "<iframe name='other' src='file://other.localhost" + directory_ +
-            "/cross.html'></iframe>");
+  Write("main.html", page("main") + "<iframe src=same.html></iframe>\n" +
+                         "<iframe name='other' src='file://other.localhost" +
+                         directory_ + "/cross.html'></iframe>");
   client_->events().SetHandler(
       "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
         hostkit::DeliverEvent(frame, "who", CefListValue::Create());
@@ -288,10 +288,12 @@ uCef.triggerEvent('ready', [WHO]);)";
 // console message, forwarded by CEF's browser_contents_delegate.cc). A
 // host's ExecuteJavaScript that throws lands there too.
 TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
-  Write("lib.js", "// a library\nfunction boom() {\n  throw new Error('boom');\n}\n");
+  Write("lib.js",
+        "// a library\nfunction boom() {\n  throw new Error('boom');\n}\n");
   Write("page.html",
         "<script src=lib.js></script>\n<script>\nboom();\n</script>\n"
-        "<script>uCef.triggerEvent('after', []);</script>");
+        "<script>uCef.triggerEvent('after', []);</script>\n"
+        "<script>\n\n  missing();\n</script>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return Count("after") == 1; }));
   ASSERT_TRUE(RunUntil([&] { return !client_->console.empty(); }));
@@ -300,13 +302,19 @@ TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
   EXPECT_EQ(thrown.message, "Uncaught Error: boom");
   EXPECT_EQ(thrown.source, Url("lib.js"));
   EXPECT_EQ(thrown.line, 3);
+  // An inline script's error names the document and the document's line.
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 2; }));
+  EXPECT_EQ(client_->console[1].message,
+            "Uncaught ReferenceError: missing is not defined");
+  EXPECT_EQ(client_->console[1].source, Url("page.html"));
+  EXPECT_EQ(client_->console[1].line, 8);
 
   browser->GetMainFrame()->ExecuteJavaScript("null.x;", "host.js", 1);
-  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 2; }));
-  EXPECT_NE(client_->console[1].message.find("Uncaught TypeError"),
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 3; }));
+  EXPECT_NE(client_->console[2].message.find("Uncaught TypeError"),
             std::string::npos)
-      << client_->console[1].message;
-  EXPECT_EQ(client_->console[1].source, "host.js");
+      << client_->console[2].message;
+  EXPECT_EQ(client_->console[2].source, "host.js");
   CloseAndWait(browser);
 }
 
@@ -317,12 +325,13 @@ TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
 // is a load error.
 TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   Write("one.js", "uCef.triggerEvent('order', [1]);");
-  Write("page.html",
-        "<!-- <script>uCef.triggerEvent('commented', []);</script> -->\n"
-        "<SCRIPT SRC=\"one.js\"></SCRIPT>\n"
-        "<script type=text/template>uCef.triggerEvent('template', []);</script>\n"
-        "<script src=missing.js></script>\n"
-        "<script>uCef.triggerEvent('order', [2]);</script>");
+  Write(
+      "page.html",
+      "<!-- <script>uCef.triggerEvent('commented', []);</script> -->\n"
+      "<SCRIPT SRC=\"one.js\"></SCRIPT>\n"
+      "<script type=text/template>uCef.triggerEvent('template', []);</script>\n"
+      "<script src=missing.js></script>\n"
+      "<script>uCef.triggerEvent('order', [2]);</script>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return Count("order") == 2 && MainLoaded(); }));
   EXPECT_EQ(client_->received[0].arguments, "double 1");

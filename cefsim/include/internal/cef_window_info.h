@@ -5,6 +5,9 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// Its GetMessage macro would otherwise rename CefV8Exception::GetMessage in
+// the headers that follow but not where a source has undefined it.
+#undef GetMessage
 #endif
 
 #include "include/internal/cef_string.h"
@@ -71,8 +74,8 @@ class CefWindowInfo : public CefStructBase<CefWindowInfoTraits> {
   }
 #if defined(_WIN32)
   void SetAsPopup(CefWindowHandle parent_handle, const CefString& name) {
-    style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
-            WS_VISIBLE;
+    style =
+        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
     parent_window = parent_handle;
     cef_string_utf16_set(name.c_str(), name.length(), &window_name, 1);
   }
