@@ -160,6 +160,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
         site, counts[site], is_main ? MainFrame::kLocal : MainFrame::kRemote,
         &created[site]);
     if (!renderer) {
+      // The client never heard of this browser: no OnBeforeClose either.
+      browser->client_ = nullptr;
       browser->Close();
       return nullptr;
     }

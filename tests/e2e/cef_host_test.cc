@@ -404,4 +404,21 @@ uCef.triggerEvent('ready', []);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
 
+// A subprocess that does not start as a renderer (it never says hello) is
+// no browser: CreateBrowserSync gives null, and the client hears of none.
+TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
+  CefSettings settings;
+  CefString(&settings.browser_subprocess_path) = "/bin/true";
+  ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
+      CefWindowInfo(), client, "data:text/html,<p>", CefBrowserSettings(),
+      nullptr, nullptr));
+  for (int i = 0; i < 20; ++i)
+    CefDoMessageLoopWork();
+  EXPECT_FALSE(client->browser);
+  EXPECT_EQ(client->before_close_calls, 0);
+  CefShutdown();
+}
+
 }  // namespace
