@@ -149,8 +149,12 @@ void BrowserProcess::EndRenderers() {
   retiring_.clear();
 }
 
+CefRefPtr<CefTask> MakeTask(std::function<void()> function) {
+  return new FunctionTask(std::move(function));
+}
+
 bool PostUiTask(std::function<void()> function) {
-  return CefPostTask(TID_UI, new FunctionTask(std::move(function)));
+  return CefPostTask(TID_UI, MakeTask(std::move(function)));
 }
 
 }  // namespace browser

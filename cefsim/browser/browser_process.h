@@ -75,6 +75,9 @@ class BrowserProcess {
   std::atomic<bool> quit_requested_{false};
 };
 
+// A CefTask that runs |function|.
+CefRefPtr<CefTask> MakeTask(std::function<void()> function);
+
 // Posts |function| to the UI thread; false, and dropped, when there is no
 // browser process.
 bool PostUiTask(std::function<void()> function);

@@ -8,11 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "cefsim/browser/browser_process.h"
 #include "gtest/gtest.h"
 #include "include/cef_app.h"
 #include "include/cef_task.h"
 
 namespace {
+
+using cefsim::browser::MakeTask;
 
 // CEF's own way to set a settings string, and its copies (CefStructBase in
 // CEF's include/internal/cef_types_wrappers.h): a copy owns its strings.
@@ -55,17 +58,6 @@ class RecordingApp : public CefApp, public CefBrowserProcessHandler {
   IMPLEMENT_REFCOUNTING(RecordingApp);
 };
 
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> function)
-      : function_(std::move(function)) {}
-  void Execute() override { function_(); }
-
- private:
-  std::function<void()> function_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
-
 CefSettings Settings() {
   CefSettings settings;
   CefString(&settings.browser_subprocess_path) = "/bin/false";
@@ -73,7 +65,7 @@ CefSettings Settings() {
 }
 
 TEST(BrowserProcessTest, InitializeCallsTheApplicationThenTasksRunOnTheUi) {
-  EXPECT_FALSE(CefPostTask(TID_UI, new FunctionTask([] {})));
+  EXPECT_FALSE(CefPostTask(TID_UI, MakeTask([] {})));
   CefRefPtr<RecordingApp> app = new RecordingApp();
   ASSERT_TRUE(CefInitialize(CefMainArgs(), Settings(), app.get(), nullptr));
   EXPECT_EQ(app->calls, (std::vector<std::string>{"command line for ''",
@@ -86,25 +78,24 @@ TEST(BrowserProcessTest, InitializeCallsTheApplicationThenTasksRunOnTheUi) {
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
   std::chrono::steady_clock::duration delayed_at{};
-  ASSERT_TRUE(CefPostDelayedTask(TID_UI, new FunctionTask([&] {
+  ASSERT_TRUE(CefPostDelayedTask(TID_UI, MakeTask([&] {
                                    ran.push_back("delayed");
                                    delayed_at = elapsed();
                                  }),
                                  50));
-  ASSERT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] {
+  ASSERT_TRUE(CefPostTask(TID_UI, MakeTask([&] {
                             EXPECT_TRUE(CefCurrentlyOn(TID_UI));
                             ran.push_back("first");
                           })));
   std::thread other([&] {
     EXPECT_FALSE(CefCurrentlyOn(TID_UI));
-    EXPECT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] {
-                              ran.push_back("from another thread");
-                            })));
-    EXPECT_FALSE(CefPostTask(TID_IO, new FunctionTask([] {})));
+    EXPECT_TRUE(CefPostTask(
+        TID_UI, MakeTask([&] { ran.push_back("from another thread"); })));
+    EXPECT_FALSE(CefPostTask(TID_IO, MakeTask([] {})));
   });
   other.join();
   EXPECT_TRUE(ran.empty());  // Nothing runs before the loop does.
-  ASSERT_TRUE(CefPostTask(TID_UI, new FunctionTask([&] {
+  ASSERT_TRUE(CefPostTask(TID_UI, MakeTask([&] {
                             ran.push_back("quit");
                             CefQuitMessageLoop();
                           })));
@@ -117,7 +108,7 @@ TEST(BrowserProcessTest, InitializeCallsTheApplicationThenTasksRunOnTheUi) {
   EXPECT_EQ(ran.back(), "delayed");
   EXPECT_GE(delayed_at, std::chrono::milliseconds(50));
   CefShutdown();
-  EXPECT_FALSE(CefPostTask(TID_UI, new FunctionTask([] {})));
+  EXPECT_FALSE(CefPostTask(TID_UI, MakeTask([] {})));
 }
 
 TEST(BrowserProcessTest, InitializeRefusesWhatTheStandInCannotRun) {
@@ -138,7 +129,7 @@ TEST(BrowserProcessTest, InitializeRefusesWhatTheStandInCannotRun) {
     CefSettings settings = Settings();
     c.change(&settings);
     EXPECT_FALSE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
-    EXPECT_FALSE(CefPostTask(TID_UI, new FunctionTask([] {})));
+    EXPECT_FALSE(CefPostTask(TID_UI, MakeTask([] {})));
   }
 }
 
