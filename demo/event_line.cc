@@ -1,28 +1,30 @@
 #include "demo/event_line.h"
 
-#include "cefsim/test/value_text.h"
+#include "demo/value_text.h"
 #include "hostkit/client_event.h"
 
-namespace host {
+namespace demo {
 
-using cefsim::DescribeEntries;
-using cefsim::QuoteText;
-
-std::string DescribeFrame(int64_t frame_id, CefRefPtr<CefFrame> frame) {
-  std::string name = "unknown";
-  if (frame)
-    name = frame->IsMain() ? "main" : frame->GetName().ToString();
-  const auto* remote = dynamic_cast<const RemoteFrame*>(frame.get());
-  if (remote && !remote->in_renderer())
-    name += ", in another process";
-  return "frame " + std::to_string(frame_id) + " (" + name + ")";
+std::string DescribeFrame(CefRefPtr<CefFrame> frame) {
+  if (!frame)
+    return "no frame";
+  const std::string name =
+      frame->IsMain() ? "main" : frame->GetName().ToString();
+  return "frame " + std::to_string(frame->GetIdentifier()) + " (" + name + ")";
 }
 
-std::string DescribeMessage(const ReceivedMessage& received) {
-  const std::string via =
-      " via " + DescribeFrame(received.frame_id, received.frame.get());
-  const hostkit::DecodeResult decoded =
-      hostkit::DecodeClientEvent(received.message);
+std::string ShortUrl(const std::string& url) {
+  constexpr size_t kShown = 40;
+  if (url.compare(0, 5, "data:") != 0 || url.size() <= kShown)
+    return url;
+  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) +
+         " characters)";
+}
+
+std::string DescribeMessage(CefRefPtr<CefFrame> frame,
+                            CefRefPtr<CefProcessMessage> message) {
+  const std::string via = " via " + DescribeFrame(frame);
+  const hostkit::DecodeResult decoded = hostkit::DecodeClientEvent(message);
   switch (decoded.status) {
     case hostkit::DecodeStatus::kDecoded: {
       const hostkit::EventArguments& arguments = decoded.event.arguments;
@@ -41,24 +43,9 @@ std::string DescribeMessage(const ReceivedMessage& received) {
     case hostkit::DecodeStatus::kNotClientEvent:
       break;
   }
-  CefRefPtr<CefListValue> entries = received.message->GetArgumentList();
-  return "message " + QuoteText(received.message->GetName().ToString16()) +
-         via + ": [" + DescribeEntries(entries, 0) + "]";
+  CefRefPtr<CefListValue> entries = message->GetArgumentList();
+  return "message " + QuoteText(message->GetName().ToString16()) + via + ": [" +
+         DescribeEntries(entries, 0) + "]";
 }
 
-std::string DescribeReport(const RendererReport& report,
-                           CefRefPtr<CefFrame> frame) {
-  const std::string where = DescribeFrame(report.frame_id, frame);
-  if (report.kind == RendererReport::Kind::kRequestRefused)
-    return "request refused: " + report.text;
-  if (report.kind == RendererReport::Kind::kMessageDropped) {
-    return "message " + QuoteText(CefString(report.text).ToString16()) +
-           " from " + where + " dropped: " + report.detail;
-  }
-  std::string line = "uncaught exception in " + where + ": " + report.text;
-  if (!report.detail.empty())
-    line += " (" + report.detail + ":" + std::to_string(report.line) + ")";
-  return line;
-}
-
-}  // namespace host
+}  // namespace demo

@@ -1,32 +1,27 @@
-// One readable line for each thing that arrives from the renderer.
+// One readable line for each thing that reaches the host.
 #ifndef DEMO_EVENT_LINE_H_
 #define DEMO_EVENT_LINE_H_
 
-#include <cstdint>
 #include <string>
 
-#include "cefsim/host/renderer_host.h"
 #include "include/cef_frame.h"
+#include "include/cef_process_message.h"
 
-namespace host {
+namespace demo {
 
-// "frame 1 (main)", "frame 2 (subframe1)", "frame 9 (unknown)", and
-// "frame 1 (main, in another process)" for a main frame that is remote in
-// the renderer.
-std::string DescribeFrame(int64_t frame_id, CefRefPtr<CefFrame> frame);
+// "frame 1 (main)", "frame 2 (subframe1)", "frame 3 (cross-site)".
+std::string DescribeFrame(CefRefPtr<CefFrame> frame);
+
+// A URL as the demo prints it: a long data: URL cut to its start and size.
+std::string ShortUrl(const std::string& url);
 
 // A "TriggerClientEvent" as the host kit decodes it:
 //   TriggerClientEvent "chat" via frame 1 (main): 2 arguments: string "hi",
 //   bool true
 // Other messages show their name and entries; malformed events why.
-std::string DescribeMessage(const ReceivedMessage& received);
+std::string DescribeMessage(CefRefPtr<CefFrame> frame,
+                            CefRefPtr<CefProcessMessage> message);
 
-//   uncaught exception in frame 2 (subframe1): Uncaught TypeError: ...
-//   (page.js:3)
-//   message "chat" from frame 1 (main) dropped: a frame larger than ...
-std::string DescribeReport(const RendererReport& report,
-                           CefRefPtr<CefFrame> frame);
-
-}  // namespace host
+}  // namespace demo
 
 #endif  // DEMO_EVENT_LINE_H_

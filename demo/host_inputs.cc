@@ -3,13 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "include/cef_parser.h"
 
-namespace host {
+namespace demo {
 
 namespace {
 
@@ -27,6 +29,15 @@ bool ReadFile(const std::string& path, std::string* text) {
   return !in.bad();
 }
 
+std::string Absolute(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved)
+    return std::string();
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
 // uCef.callFunction reads "method" and "args" of the parsed text.
 bool IsCallText(const std::string& text) {
   CefRefPtr<CefValue> value =
@@ -34,10 +45,33 @@ bool IsCallText(const std::string& text) {
   return value && value->GetType() == VTYPE_DICTIONARY;
 }
 
+// Everything but unreserved characters, so the text survives as a URL.
+std::string PercentEncode(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+bool HasScheme(const std::string& url) {
+  const size_t colon = url.find(':');
+  const size_t slash = url.find('/');
+  return colon != std::string::npos && colon > 1 &&
+         (slash == std::string::npos || colon < slash);
+}
+
 }  // namespace
 
 bool LoadHostInputs(const HostOptions& options,
-                    std::vector<PageFile>* pages,
+                    HostInputs* inputs,
                     std::string* error) {
   struct stat info;
   // A directory passes access(X_OK) too.
@@ -46,11 +80,15 @@ bool LoadHostInputs(const HostOptions& options,
     *error = "--exe: " + options.executable + " is not an executable file";
     return false;
   }
-  if (!options.working_directory.empty() &&
-      (stat(options.working_directory.c_str(), &info) != 0 ||
-       !S_ISDIR(info.st_mode))) {
-    *error = "--cwd: " + options.working_directory + " is not a directory";
-    return false;
+  inputs->executable = Absolute(options.executable);
+  inputs->working_directory.clear();
+  if (!options.working_directory.empty()) {
+    if (stat(options.working_directory.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+      *error = "--cwd: " + options.working_directory + " is not a directory";
+      return false;
+    }
+    inputs->working_directory = Absolute(options.working_directory);
   }
   for (const FrameText& call : options.calls) {
     if (!IsCallText(call.text)) {
@@ -60,16 +98,38 @@ bool LoadHostInputs(const HostOptions& options,
       return false;
     }
   }
-  pages->clear();
-  for (const FrameText& page : options.pages) {
-    PageFile file{page.frame, page.text, ""};
-    if (!ReadFile(page.text, &file.code)) {
-      *error = "--page: cannot read " + page.text;
+  if (!options.url.empty()) {
+    if (HasScheme(options.url)) {
+      inputs->url = options.url;
+      return true;
+    }
+    std::string text;
+    if (!ReadFile(options.url, &text)) {
+      *error = "--url: cannot read " + options.url;
       return false;
     }
-    pages->push_back(std::move(file));
+    inputs->url = "file://" + Absolute(options.url);
+    return true;
   }
+  // Each script inline: a data: page may not load file: scripts.
+  std::string html = "<!DOCTYPE html>\n";
+  for (const std::string& page : options.pages) {
+    std::string code;
+    if (!ReadFile(page, &code)) {
+      *error = "--page: cannot read " + page;
+      return false;
+    }
+    std::string lower = code;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("</script") != std::string::npos) {
+      *error = "--page: " + page + " holds </script, which would end it early";
+      return false;
+    }
+    html += "<script>" + code + "</script>\n";
+  }
+  inputs->url = "data:text/html;charset=utf-8," + PercentEncode(html);
   return true;
 }
 
-}  // namespace host
+}  // namespace demo

@@ -1,28 +1,28 @@
-// What the host program's options name, read and checked before the renderer
-// starts, so that a missing file or a broken call text is a bad command line
-// rather than a renderer left waiting.
+// What the host program's options name, read and checked before CEF starts,
+// so that a missing file or a broken call text is a bad command line rather
+// than a browser left waiting. Paths are read from the current directory.
 #ifndef DEMO_HOST_INPUTS_H_
 #define DEMO_HOST_INPUTS_H_
 
 #include <string>
-#include <vector>
 
 #include "demo/host_options.h"
 
-namespace host {
+namespace demo {
 
-struct PageFile {
-  int frame = 0;
-  std::string path;
-  std::string code;
+struct HostInputs {
+  std::string executable;         // Absolute.
+  std::string working_directory;  // Absolute; empty: the current one.
+  std::string url;                // The page to load.
 };
 
-// Reads every --page file, parses every --call text and checks --exe and
-// --cwd. False, with |error| set to one line, for the first that fails.
+// Checks --exe and --cwd, parses every --call text, turns a --url path into
+// a file: URL and --page files into a data: URL of one page. False, with
+// |error| set to one line, for the first that fails.
 bool LoadHostInputs(const HostOptions& options,
-                    std::vector<PageFile>* pages,
+                    HostInputs* inputs,
                     std::string* error);
 
-}  // namespace host
+}  // namespace demo
 
 #endif  // DEMO_HOST_INPUTS_H_

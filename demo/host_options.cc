@@ -3,54 +3,48 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "cefsim/channel/channel.h"
-
-namespace host {
+namespace demo {
 
 const char kHostUsage[] = R"(
-Starts the subprocess executable as a CEF render process, loads page scripts
-into a browser with a main frame and sub-frames, delivers events to the pages
-through uCef.callFunction and prints every TriggerClientEvent that the pages
-send, with its typed arguments and the frame it came through.
+A CEF host application in cefsimple's shape: it names the subprocess
+executable as CEF's browser_subprocess_path, loads a page in a browser,
+delivers events to its frames through uCef.callFunction, and prints every
+TriggerClientEvent that the pages send, with its typed arguments and the
+frame it came through, and what reaches the pages' console.
 
 Options:
-  --exe=PATH            the subprocess executable (default: the one built
-                        beside this program)
-  --cwd=DIR             the renderer's current directory, where it creates
-                        cef.log (default: this program's; tools/demo.sh
-                        gives it a folder of its own under build/)
-  --subframes=N         sub-frames of the browser, 0 to 64 (default 1)
-  --main-frame=WHERE    "local" (default) or "remote": with remote, the
-                        renderer plays the process of a cross-site sub-frame,
-                        which runs the sub-frames (at least one) but not the
-                        main frame, whose page is in another process; pages
-                        and calls then name sub-frames only
-  --page=FRAME:FILE     run the script FILE when FRAME loads; repeat for more
-                        scripts, which run in order. FRAME is "main" or the
-                        number of a sub-frame (1 is the first); FILE is read
-                        from the directory this program was started in
-  --call=FRAME:JSON     after loading, run uCef.callFunction(JSON) in FRAME,
-                        JSON being a call text such as
-                        {"method":"greet","args":["world",21]}; repeatable,
-                        delivered in order
+  --url=URL             the page to load: a file: or data: URL, or the path
+                        of an HTML file. Its <script> elements run in order,
+                        its <iframe src> elements become sub-frames; one of
+                        another site (file://NAME.localhost/...) runs in a
+                        render process of its own
+  --page=[main:]FILE    instead of --url: a page made of the script FILE,
+                        inline; repeat for more scripts, which run in order
+  --call=FRAME:JSON     once the page has loaded, run uCef.callFunction(JSON)
+                        in FRAME ("main", or a sub-frame's name: its name
+                        attribute, else subframe1, subframe2, ...), JSON being
+                        a call text such as {"method":"greet","args":["x"]};
+                        repeatable, delivered in order
   --answer=EVENT:METHOD when a page raises EVENT, deliver METHOD with the
                         same arguments to the frame it came through (the main
-                        frame, or the sub-frame itself when the main frame is
-                        remote); repeatable
+                        frame, or a cross-site sub-frame itself); repeatable
+  --exe=PATH            the subprocess executable (default: the one built
+                        beside this program)
+  --cwd=DIR             the current directory of this program and so of the
+                        render processes, where they create cef.log (default:
+                        this program's; tools/demo.sh gives it a folder of
+                        its own under build/)
   --uncaught-exception-stack-size=N
-                        as CefSettings.uncaught_exception_stack_size: the
-                        renderer calls OnUncaughtException with up to N stack
-                        frames; 0 (the default) leaves it uncalled, as in CEF.
-                        Uncaught exceptions are printed either way
-  --renderer-arg=ARG    one more argument for the renderer's command line
-  --timeout=SECONDS     limit for each wait on the renderer (default 20); a
-                        renderer that overruns it is killed
+                        CefSettings.uncaught_exception_stack_size, 0 to 1000
+  --renderer-arg=ARG    one more switch for each render process, added in
+                        OnBeforeChildProcessLaunch
+  --timeout=SECONDS     how long the pages may take to settle (default 20)
   --help                this text
 
-Exit code: 0 when the renderer ran and quit cleanly, 1 when it did not,
-2 for a bad command line (an unknown option, a malformed value, a page file
-that cannot be read or a call text that is not a JSON object), which is
-found before the renderer starts.
+Paths are read from the directory this program was started in. Exit code: 0
+when the page loaded and every call was delivered, 1 when not, 2 for a bad
+command line (an unknown option, a malformed value, a file that cannot be
+read or a call text that is not a JSON object), found before anything starts.
 )";
 
 namespace {
@@ -65,20 +59,6 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
     return false;
   *value = static_cast<int>(parsed);
   return true;
-}
-
-// "FRAME:rest", FRAME "main" or a sub-frame number.
-bool ParseFrameText(const std::string& value, FrameText* result) {
-  const size_t colon = value.find(':');
-  if (colon == std::string::npos)
-    return false;
-  const std::string frame = value.substr(0, colon);
-  result->text = value.substr(colon + 1);
-  if (frame == "main") {
-    result->frame = 0;
-    return true;
-  }
-  return ParseInt(frame, 1, cefsim::channel::kMaxSubframes, &result->frame);
 }
 
 }  // namespace
@@ -97,30 +77,25 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       options->executable = value;
     } else if (name == "--cwd" && !value.empty()) {
       options->working_directory = value;
-    } else if (name == "--subframes" && has_value) {
-      if (!ParseInt(value, 0, cefsim::channel::kMaxSubframes,
-                    &options->subframes)) {
-        *error = "--subframes takes a number from 0 to " +
-                 std::to_string(cefsim::channel::kMaxSubframes);
+    } else if (name == "--url" && !value.empty()) {
+      options->url = value;
+    } else if (name == "--page" && !value.empty()) {
+      const bool main = value.compare(0, 5, "main:") == 0;
+      const std::string file = main ? value.substr(5) : value;
+      if (file.empty()) {
+        *error = "--page takes [main:]FILE";
         return false;
       }
-    } else if (name == "--main-frame" && has_value) {
-      if (value == "local") {
-        options->main_frame = cefsim::MainFrame::kLocal;
-      } else if (value == "remote") {
-        options->main_frame = cefsim::MainFrame::kRemote;
-      } else {
-        *error = "--main-frame takes local or remote";
+      options->pages.push_back(file);
+    } else if (name == "--call" && has_value) {
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos || colon == 0 ||
+          colon + 1 == value.size()) {
+        *error = "--call takes FRAME:JSON, FRAME being main or a frame's name";
         return false;
       }
-    } else if ((name == "--page" || name == "--call") && has_value) {
-      FrameText entry;
-      if (!ParseFrameText(value, &entry) || entry.text.empty()) {
-        *error = name + " takes FRAME:" + (name == "--page" ? "FILE" : "JSON") +
-                 ", FRAME being main or a sub-frame number";
-        return false;
-      }
-      (name == "--page" ? options->pages : options->calls).push_back(entry);
+      options->calls.push_back(
+          {value.substr(0, colon), value.substr(colon + 1)});
     } else if (name == "--answer" && has_value) {
       const size_t colon = value.find(':');
       if (colon == std::string::npos || colon == 0 ||
@@ -131,15 +106,9 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       options->answers.push_back(
           {value.substr(0, colon), value.substr(colon + 1)});
     } else if (name == "--uncaught-exception-stack-size" && has_value) {
-      int frames = 0;
-      if (!ParseInt(value, 0, 1000, &frames)) {
+      if (!ParseInt(value, 0, 1000, &options->uncaught_exception_stack_size)) {
         *error = name + " takes a number of stack frames from 0 to 1000";
         return false;
-      }
-      // CEF passes the setting to its render processes as this switch.
-      if (frames > 0) {
-        options->renderer_arguments.push_back(
-            "--uncaught-exception-stack-size=" + std::to_string(frames));
       }
     } else if (name == "--renderer-arg" && has_value) {
       options->renderer_arguments.push_back(value);
@@ -153,27 +122,12 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       return false;
     }
   }
-  const bool main_remote = options->main_frame == cefsim::MainFrame::kRemote;
-  if (main_remote && options->subframes == 0) {
-    *error = "--main-frame=remote needs at least one sub-frame";
+  if (!options->help && options->url.empty() == options->pages.empty()) {
+    *error = options->url.empty() ? "give the page: --url or --page"
+                                  : "--url and --page name two pages";
     return false;
-  }
-  for (const auto* list : {&options->pages, &options->calls}) {
-    for (const FrameText& entry : *list) {
-      if (entry.frame > options->subframes) {
-        *error = "sub-frame " + std::to_string(entry.frame) +
-                 " named, but there are " + std::to_string(options->subframes);
-        return false;
-      }
-      if (entry.frame == 0 && main_remote) {
-        *error =
-            "the main frame is remote: its page runs in another process, so "
-            "--page and --call name sub-frames only";
-        return false;
-      }
-    }
   }
   return true;
 }
 
-}  // namespace host
+}  // namespace demo

@@ -1,35 +1,33 @@
-// The command line of the host program (bramble_host).
+// The command line of the demo's host program (bramble_host).
 #ifndef DEMO_HOST_OPTIONS_H_
 #define DEMO_HOST_OPTIONS_H_
 
 #include <string>
 #include <vector>
 
-#include "cefsim/src/common/frame_tree.h"
+namespace demo {
 
-namespace host {
-
-// A frame of the one browser: 0 is the main frame, 1..N the sub-frames.
+// A frame named on the command line: "main", or a sub-frame by its name
+// (its iframe's name attribute, else subframe1, subframe2, ... in document
+// order).
 struct FrameText {
-  int frame = 0;
+  std::string frame;
   std::string text;
 };
 
 struct AnswerRule {
-  std::string event;   // When the page raises this event...
+  std::string event;   // When a page raises this event...
   std::string method;  // ...the host delivers this one, with its arguments.
 };
 
 struct HostOptions {
   std::string executable;
   std::string working_directory;
-  int subframes = 1;
-  // kRemote: the renderer plays a cross-site sub-frame's process, without
-  // the main frame's page.
-  cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal;
-  std::vector<FrameText> pages;  // Script files, in load order per frame.
-  std::vector<FrameText> calls;  // JSON call texts, in delivery order.
+  std::string url;                 // A URL, or a path to an HTML file.
+  std::vector<std::string> pages;  // Script files of a page made for them.
+  std::vector<FrameText> calls;    // JSON call texts, in delivery order.
   std::vector<AnswerRule> answers;
+  int uncaught_exception_stack_size = 0;
   std::vector<std::string> renderer_arguments;
   int timeout_seconds = 20;
   bool help = false;
@@ -43,6 +41,6 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
                       HostOptions* options,
                       std::string* error);
 
-}  // namespace host
+}  // namespace demo
 
 #endif  // DEMO_HOST_OPTIONS_H_

@@ -96,6 +96,32 @@ uint32_t ChannelSession::Post(channel::RequestBody body) {
   return id;
 }
 
+uint32_t ChannelSession::Post(channel::RequestBody body,
+                              ReplyCallback on_reply) {
+  const uint32_t id = Post(std::move(body));
+  if (id != 0)
+    reply_callbacks_[id] = std::move(on_reply);
+  return id;
+}
+
+bool ChannelSession::Receive(std::chrono::milliseconds wait) {
+  if (failed() || !connection_)
+    return false;
+  const Deadline deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    std::vector<uint8_t> payload;
+    std::string error;
+    const ChannelConnection::ReadStatus status =
+        connection_->Next(&payload, deadline, &error);
+    if (status == ChannelConnection::ReadStatus::kTimedOut)
+      return true;
+    if (status != ChannelConnection::ReadStatus::kFrame)
+      return Fail(error);
+    if (!Handle(payload))
+      return false;
+  }
+}
+
 bool ChannelSession::Pump(Deadline deadline) {
   std::vector<uint8_t> payload;
   std::string error;
@@ -103,6 +129,11 @@ bool ChannelSession::Pump(Deadline deadline) {
       ChannelConnection::ReadStatus::kFrame) {
     return Fail(error);
   }
+  return Handle(payload);
+}
+
+bool ChannelSession::Handle(const std::vector<uint8_t>& payload) {
+  std::string error;
   channel::RendererFrame frame;
   if (channel::DecodeRendererFrame(payload.data(), payload.size(), &frame,
                                    &error) != channel::DecodeStatus::kDecoded) {
@@ -119,7 +150,16 @@ bool ChannelSession::Pump(Deadline deadline) {
                                         std::to_string(reply.request_id) +
                                         ", which is not pending");
                           }
-                          replies_[reply.request_id] = std::move(reply.body);
+                          auto callback =
+                              reply_callbacks_.find(reply.request_id);
+                          if (callback == reply_callbacks_.end()) {
+                            replies_[reply.request_id] = std::move(reply.body);
+                            return true;
+                          }
+                          ReplyCallback on_reply = std::move(callback->second);
+                          reply_callbacks_.erase(callback);
+                          if (on_reply)
+                            on_reply(std::move(reply.body));
                           return true;
                         },
                         [&](channel::ProcessMessage& sent) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,10 +65,20 @@ class ChannelSession {
   // Launches the renderer and, unless told otherwise, exchanges hellos.
   bool Start(const RendererOptions& options);
 
+  using ReplyCallback = std::function<void(cefsim::channel::ReplyBody reply)>;
+
   // Sends a request without waiting; its id, or 0 once the session failed
   // or when the request has no wire form. Such a request is refused alone:
   // the listener hears why, and the session goes on.
   uint32_t Post(cefsim::channel::RequestBody body);
+  // The same, with the reply handed to |on_reply| as it arrives (dropped
+  // when |on_reply| is empty) instead of kept for WaitForReply.
+  uint32_t Post(cefsim::channel::RequestBody body, ReplyCallback on_reply);
+  // Handles what the renderer sends within |wait|, for a host that runs a
+  // loop of its own: a quiet renderer is no failure here.
+  bool Receive(std::chrono::milliseconds wait);
+  // No request is waiting for its reply.
+  bool idle() const { return pending_.empty(); }
   bool WaitForReply(uint32_t id, cefsim::channel::ReplyBody* reply);
   // Post, then WaitForReply.
   bool Request(cefsim::channel::RequestBody body,
@@ -96,6 +107,7 @@ class ChannelSession {
   Deadline NextDeadline() const;
   // Reads and handles one frame from the renderer.
   bool Pump(Deadline deadline);
+  bool Handle(const std::vector<uint8_t>& payload);
 
   Listener* const listener_;
   RendererOptions options_;
@@ -105,6 +117,7 @@ class ChannelSession {
   uint32_t next_request_id_ = 1;
   std::set<uint32_t> pending_;
   std::map<uint32_t, cefsim::channel::ReplyBody> replies_;
+  std::map<uint32_t, ReplyCallback> reply_callbacks_;
 };
 
 }  // namespace host

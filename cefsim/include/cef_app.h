@@ -9,6 +9,7 @@
 #include "include/cef_resource_bundle_handler.h"
 #include "include/cef_scheme.h"
 #include "include/internal/cef_main_args.h"
+#include "include/internal/cef_types_wrappers.h"
 
 class CefApp;
 
@@ -17,6 +18,24 @@ class CefApp;
 int CefExecuteProcess(const CefMainArgs& args,
                       CefRefPtr<CefApp> application,
                       void* windows_sandbox_info);
+
+// The browser process. CefInitialize reads |settings| (see cef_settings_t),
+// calls the application's OnBeforeCommandLineProcessing with an empty
+// process type, then OnContextInitialized. False when called twice, or when
+// |settings| ask for what the stand-in cannot do (a multi-threaded message
+// loop or an external message pump).
+bool CefInitialize(const CefMainArgs& args,
+                   const CefSettings& settings,
+                   CefRefPtr<CefApp> application,
+                   void* windows_sandbox_info);
+// Ends the render processes; every browser should be closed by then.
+void CefShutdown();
+// One round of the message loop: the tasks posted so far and what the
+// render processes sent.
+void CefDoMessageLoopWork();
+// Runs the message loop on the calling thread until CefQuitMessageLoop.
+void CefRunMessageLoop();
+void CefQuitMessageLoop();
 
 class CefApp : public virtual CefBaseRefCounted {
  public:

@@ -6,12 +6,16 @@
 
 #include "include/cef_base.h"
 #include "include/cef_browser.h"
+#include "include/cef_display_handler.h"
 #include "include/cef_frame.h"
+#include "include/cef_life_span_handler.h"
 #include "include/cef_load_handler.h"
 #include "include/cef_process_message.h"
 
 class CefClient : public virtual CefBaseRefCounted {
  public:
+  virtual CefRefPtr<CefDisplayHandler> GetDisplayHandler() { return nullptr; }
+  virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() { return nullptr; }
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
 
   // True when the message was handled.

@@ -1,9 +1,25 @@
-// Load notifications in the render process; no callbacks are used here.
+// Load notifications, on the browser process's UI thread.
 #ifndef CEF_INCLUDE_CEF_LOAD_HANDLER_H_
 #define CEF_INCLUDE_CEF_LOAD_HANDLER_H_
 
 #include "include/cef_base.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
 
-class CefLoadHandler : public virtual CefBaseRefCounted {};
+class CefLoadHandler : public virtual CefBaseRefCounted {
+ public:
+  typedef cef_errorcode_t ErrorCode;
+
+  // |frame|'s document and its scripts are done; a main frame's comes
+  // after its sub-frames'.
+  virtual void OnLoadEnd(CefRefPtr<CefBrowser> browser,
+                         CefRefPtr<CefFrame> frame,
+                         int httpStatusCode) {}
+  virtual void OnLoadError(CefRefPtr<CefBrowser> browser,
+                           CefRefPtr<CefFrame> frame,
+                           ErrorCode errorCode,
+                           const CefString& errorText,
+                           const CefString& failedUrl) {}
+};
 
 #endif  // CEF_INCLUDE_CEF_LOAD_HANDLER_H_

@@ -1,4 +1,4 @@
-// Which CEF thread the caller is on.
+// CEF's threads: which one the caller is on, and tasks posted to one.
 #ifndef CEF_INCLUDE_CEF_TASK_H_
 #define CEF_INCLUDE_CEF_TASK_H_
 
@@ -6,9 +6,23 @@
 
 typedef cef_thread_id_t CefThreadId;
 
+class CefTask : public virtual CefBaseRefCounted {
+ public:
+  virtual void Execute() = 0;
+};
+
 // True when called on |threadId|. The stand-in has no threads of its own:
 // the process's main thread is the UI thread (a browser process with CEF's
 // own message loop), and every other thread is none of CEF's.
 bool CefCurrentlyOn(CefThreadId threadId);
+
+// Runs |task| on |threadId| soon, from any thread. The stand-in runs TID_UI
+// tasks in its message loop (CefRunMessageLoop, CefDoMessageLoopWork) and
+// has no other thread to post to: false for those, and before CefInitialize
+// or after CefShutdown.
+bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task);
+bool CefPostDelayedTask(CefThreadId threadId,
+                        CefRefPtr<CefTask> task,
+                        int64 delay_ms);
 
 #endif  // CEF_INCLUDE_CEF_TASK_H_

@@ -1,4 +1,5 @@
-// The demo's sub-frame: its events reach the host through the main frame.
+// The demo's same-site sub-frame: it shares the main frame's render process,
+// so its events reach the host through the main frame.
 uCef.addEvent('greet', (name) => {
   uCef.triggerEvent('greeted', ['hello ' + name + ' from the sub-frame']);
 });

@@ -1,6 +1,6 @@
-// What the host program checks before the renderer starts: every page file
-// it names can be read, every call text is a JSON object, --exe and --cwd
-// are what they say.
+// What the host program checks before CEF starts: every file it names can
+// be read, every call text is a JSON object, --exe and --cwd are what they
+// say; and the page it makes of --page files.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/browser/html_document.h"
+#include "cefsim/browser/page_url.h"
 #include "demo/host_inputs.h"
 #include "gtest/gtest.h"
 
@@ -21,19 +23,27 @@ class HostInputsTest : public testing::Test {
     dir_ = pattern;
     std::ofstream(dir_ + "/page.js") << "uCef.triggerEvent('ready', []);";
     std::ofstream(dir_ + "/empty.js");
+    std::ofstream(dir_ + "/ends.js") << "let s = '</SCRIPT>';";
+    std::ofstream(dir_ + "/page.html") << "<script></script>";
   }
   void TearDown() override {
-    unlink((dir_ + "/page.js").c_str());
-    unlink((dir_ + "/empty.js").c_str());
+    for (const char* name : {"page.js", "empty.js", "ends.js", "page.html"})
+      unlink((dir_ + "/" + name).c_str());
     rmdir(dir_.c_str());
   }
 
   // --exe is this test's own executable, which exists and runs.
-  host::HostOptions Options(const std::vector<std::string>& arguments) {
-    host::HostOptions options;
+  demo::HostOptions Options(std::vector<std::string> arguments) {
+    demo::HostOptions options;
     options.executable = "/proc/self/exe";
+    bool names_page = false;
+    for (const std::string& argument : arguments)
+      names_page |=
+          argument.rfind("--page=", 0) == 0 || argument.rfind("--url=", 0) == 0;
+    if (!names_page)
+      arguments.push_back("--page=" + dir_ + "/empty.js");
     std::string error;
-    EXPECT_TRUE(host::ParseHostOptions(arguments, &options, &error)) << error;
+    EXPECT_TRUE(demo::ParseHostOptions(arguments, &options, &error)) << error;
     return options;
   }
 
@@ -53,7 +63,13 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
        "--page: cannot read " + dir_ + "/nope.js"},
       // A directory opens as a stream and reads as nothing.
       {{"--page=main:" + dir_}, "--page: cannot read " + dir_},
-      {{page, "--page=1:" + dir_ + "/nope.js"}, "cannot read"},
+      {{page, "--page=" + dir_ + "/nope.js"}, "cannot read"},
+      // The page's scripts are inline: one that ends the element early is
+      // refused, whatever its case.
+      {{"--page=" + dir_ + "/ends.js"}, "holds </script"},
+      {{"--url=" + dir_ + "/nope.html"}, "--url: cannot read"},
+      {{"--url=" + dir_ + "/page.html"}, ""},
+      {{"--url=data:text/html,<p>"}, ""},
       {{"--call=main:{\"method\":\"greet\""},
        "--call: {\"method\":\"greet\" "
        "is not a JSON object"},
@@ -74,10 +90,10 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
     for (const std::string& argument : c.arguments)
       line += argument + " ";
     SCOPED_TRACE(line);
-    host::HostOptions options = Options(c.arguments);
-    std::vector<host::PageFile> pages;
+    demo::HostOptions options = Options(c.arguments);
+    demo::HostInputs inputs;
     std::string error;
-    const bool loaded = host::LoadHostInputs(options, &pages, &error);
+    const bool loaded = demo::LoadHostInputs(options, &inputs, &error);
     if (c.error.empty()) {
       EXPECT_TRUE(loaded) << error;
       continue;
@@ -88,21 +104,41 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
   }
 }
 
-TEST_F(HostInputsTest, PagesKeepTheirFrameOrderAndContents) {
-  host::HostOptions options = Options(
-      {"--subframes=2", "--page=2:" + dir_ + "/page.js",
-       "--page=main:" + dir_ + "/empty.js", "--page=2:" + dir_ + "/empty.js"});
-  std::vector<host::PageFile> pages;
+// The page made of --page files is what the stand-in's reader reads back:
+// each file one inline script, in order, the text whole.
+TEST_F(HostInputsTest, PageFilesBecomeOneDataPageOfInlineScriptsInOrder) {
+  demo::HostOptions options = Options(
+      {"--page=main:" + dir_ + "/page.js", "--page=" + dir_ + "/empty.js"});
+  demo::HostInputs inputs;
   std::string error;
-  ASSERT_TRUE(host::LoadHostInputs(options, &pages, &error)) << error;
-  ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(pages[0].frame, 2);
-  EXPECT_EQ(pages[0].path, dir_ + "/page.js");
-  EXPECT_EQ(pages[0].code, "uCef.triggerEvent('ready', []);");
-  EXPECT_EQ(pages[1].frame, 0);
-  EXPECT_EQ(pages[1].code, "");
-  EXPECT_EQ(pages[2].frame, 2);
-  EXPECT_EQ(pages[2].path, dir_ + "/empty.js");
+  ASSERT_TRUE(demo::LoadHostInputs(options, &inputs, &error)) << error;
+  ASSERT_TRUE(cefsim::browser::IsDataUrl(inputs.url)) << inputs.url;
+  const cefsim::browser::UrlContent content =
+      cefsim::browser::ReadUrl(inputs.url);
+  ASSERT_EQ(content.error, ERR_NONE);
+  const cefsim::browser::HtmlDocument document =
+      cefsim::browser::ReadHtmlDocument(content.text);
+  ASSERT_EQ(document.scripts.size(), 2u);
+  EXPECT_EQ(document.scripts[0].code, "uCef.triggerEvent('ready', []);");
+  EXPECT_EQ(document.scripts[1].code, "");
+  EXPECT_FALSE(document.scripts[0].has_src);
+}
+
+// A path is read from the current directory and loaded as a file: URL.
+TEST_F(HostInputsTest, AUrlPathBecomesAnAbsoluteFileUrl) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  demo::HostOptions options = Options({"--url=page.html"});
+  demo::HostInputs inputs;
+  std::string error;
+  const bool loaded = demo::LoadHostInputs(options, &inputs, &error);
+  char* real = realpath(dir_.c_str(), nullptr);
+  const std::string real_dir = real ? real : "";
+  free(real);
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(inputs.url, "file://" + real_dir + "/page.html");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// bramble_host's command line: where the main frame runs, and what may name
-// it.
+// bramble_host's command line: the page it loads, the frames calls name,
+// and the settings it hands CEF.
 #include <string>
 #include <vector>
 
@@ -8,77 +8,87 @@
 
 namespace {
 
-TEST(HostOptionsTest, MainFrameIsLocalOrRemoteBesideASubFrame) {
+TEST(HostOptionsTest, OnePageByUrlOrByScriptFiles) {
   struct Case {
     std::vector<std::string> arguments;
     const char* error;  // Null: accepted.
-    cefsim::MainFrame main_frame;
   };
   const Case cases[] = {
-      {{}, nullptr, cefsim::MainFrame::kLocal},
-      {{"--main-frame=local", "--page=main:m.js"},
-       nullptr,
-       cefsim::MainFrame::kLocal},
-      {{"--main-frame=remote", "--page=1:s.js", "--call=1:{}"},
-       nullptr,
-       cefsim::MainFrame::kRemote},
-      {{"--main-frame=remote", "--subframes=3", "--page=3:s.js"},
-       nullptr,
-       cefsim::MainFrame::kRemote},
-      {{"--main-frame=remote", "--subframes=0"},
-       "needs at least one sub-frame"},
-      {{"--main-frame=remote", "--page=main:m.js"}, "name sub-frames only"},
-      {{"--main-frame=remote", "--call=main:{}"}, "name sub-frames only"},
-      {{"--main-frame=Remote"}, "--main-frame takes local or remote"},
-      {{"--main-frame="}, "--main-frame takes local or remote"},
-      {{"--main-frame"}, "unknown option --main-frame"},
+      {{"--url=page.html"}, nullptr},
+      {{"--page=main:a.js", "--page=b.js"}, nullptr},
+      {{"--help"}, nullptr},
+      {{}, "give the page: --url or --page"},
+      {{"--url=a.html", "--page=b.js"}, "--url and --page name two pages"},
+      {{"--page=main:"}, "--page takes [main:]FILE"},
+      {{"--url="}, "unknown option --url="},
+      {{"--subframes=2", "--url=a.html"}, "unknown option --subframes=2"},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& argument : c.arguments)
       line += argument + " ";
     SCOPED_TRACE(line);
-    host::HostOptions options;
+    demo::HostOptions options;
     std::string error;
-    const bool parsed = host::ParseHostOptions(c.arguments, &options, &error);
+    const bool parsed = demo::ParseHostOptions(c.arguments, &options, &error);
     if (c.error) {
       EXPECT_FALSE(parsed);
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
-      continue;
+    } else {
+      EXPECT_TRUE(parsed) << error;
     }
-    EXPECT_TRUE(parsed) << error;
-    EXPECT_EQ(options.main_frame, c.main_frame);
   }
 }
 
-// The host's setting reaches the renderer as the switch CEF passes it as.
-TEST(HostOptionsTest, UncaughtExceptionStackSizeBecomesTheRendererSwitch) {
+// Calls name frames as CefBrowser::GetFrame(name) finds them; the text after
+// the first colon is the call text, colons and all.
+TEST(HostOptionsTest, CallsNameAFrameThenTheirText) {
+  demo::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(demo::ParseHostOptions(
+      {"--url=a.html", "--call=main:{\"a\":\"b:c\"}", "--call=cross-site:{}"},
+      &options, &error))
+      << error;
+  ASSERT_EQ(options.calls.size(), 2u);
+  EXPECT_EQ(options.calls[0].frame, "main");
+  EXPECT_EQ(options.calls[0].text, "{\"a\":\"b:c\"}");
+  EXPECT_EQ(options.calls[1].frame, "cross-site");
+  for (const char* bad : {"--call=main", "--call=:{}", "--call=main:"}) {
+    demo::HostOptions rejected;
+    EXPECT_FALSE(
+        demo::ParseHostOptions({"--url=a.html", bad}, &rejected, &error))
+        << bad;
+    EXPECT_NE(error.find("--call takes FRAME:JSON"), std::string::npos)
+        << error;
+  }
+}
+
+TEST(HostOptionsTest, UncaughtExceptionStackSizeIsCheckedAndKept) {
   struct Case {
     const char* argument;
     const char* error;  // Null: accepted.
-    std::vector<std::string> renderer_arguments;
+    int frames;
   };
   const Case cases[] = {
-      {"--uncaught-exception-stack-size=10",
-       nullptr,
-       {"--uncaught-exception-stack-size=10"}},
-      {"--uncaught-exception-stack-size=0", nullptr, {}},
+      {"--uncaught-exception-stack-size=10", nullptr, 10},
+      {"--uncaught-exception-stack-size=0", nullptr, 0},
       {"--uncaught-exception-stack-size=-1", "from 0 to 1000"},
       {"--uncaught-exception-stack-size=1001", "from 0 to 1000"},
       {"--uncaught-exception-stack-size=ten", "from 0 to 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    host::HostOptions options;
+    demo::HostOptions options;
     std::string error;
-    const bool parsed = host::ParseHostOptions({c.argument}, &options, &error);
+    const bool parsed =
+        demo::ParseHostOptions({"--url=a.html", c.argument}, &options, &error);
     if (c.error) {
       EXPECT_FALSE(parsed);
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
       continue;
     }
     EXPECT_TRUE(parsed) << error;
-    EXPECT_EQ(options.renderer_arguments, c.renderer_arguments);
+    EXPECT_EQ(options.uncaught_exception_stack_size, c.frames);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cefsim/test/value_text.h"
+#include "demo/value_text.h"
 #include "gtest/gtest.h"
 #include "hostkit/client_event.h"
 #include "hostkit/json_call_text.h"
@@ -12,7 +12,7 @@
 namespace hostkit {
 namespace {
 
-using cefsim::DescribeValue;
+using demo::DescribeValue;
 using hostkit_test::ClientEventMessage;
 using hostkit_test::Int;
 using hostkit_test::ListOf;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "cefsim/test/value_text.h"
+#include "demo/value_text.h"
 #include "hostkit/client_event.h"
 
 namespace e2e {
@@ -94,7 +94,7 @@ Event DecodeEvent(const host::ReceivedMessage& received) {
 }
 
 std::string Typed(CefRefPtr<CefListValue> arguments) {
-  return cefsim::DescribeEntries(arguments, 0);
+  return demo::DescribeEntries(arguments, 0);
 }
 
 }  // namespace e2e

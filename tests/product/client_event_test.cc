@@ -162,6 +162,7 @@ class FakeBrowser : public CefBrowser {
   CefRefPtr<CefFrame> main_frame;
 
   bool IsValid() override { return true; }
+  CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
   int GetIdentifier() override { return 1; }
   bool IsSame(CefRefPtr<CefBrowser> that) override {
     return that.get() == this;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The README's main job: tools/demo.sh runs the real executable as a render
-# process under the host, and both directions must show in its output. What
-# the executable does besides (cef.log, its command line) is the e2e suite's.
+# The README's main job: tools/demo.sh runs the demo's CEF host, which starts
+# the real executable as its render processes, and both directions must show
+# in its output, for the main frame, the same-site sub-frame (through the
+# main frame) and the cross-site sub-frame (through its own frame). What the
+# executable does besides (cef.log, its command line) is the e2e suite's.
 # Then the demo with a user's own options: a bad one ends it at once, paths
 # are the user's, and the renderer's cef.log stays out of the user's way.
 set -euo pipefail
@@ -22,17 +24,26 @@ expect() {
     status=1
   fi
 }
-# Page to host, from the main frame and from the sub-frame (which arrives
-# through the main frame).
+# Page to host, from the main frame, the same-site sub-frame (through the
+# main frame) and the cross-site sub-frame (through itself).
+expect 'browser 1: frame 1 (main), frame 2 (subframe1), frame 3 (cross-site)'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 1 argument: string "main frame"'
-expect 'TriggerClientEvent "ready" via frame 1 (main): 2 arguments: string "sub-frame"'
-# Host to page and back: the host kit's answer and uCef.callFunction calls.
-expect 'TriggerClientEvent "welcomed" via frame 1 (main)'
+expect 'TriggerClientEvent "ready" via frame 1 (main): 2 arguments: string "sub-frame", string "été 中文 😀"'
+expect 'TriggerClientEvent "ready" via frame 3 (cross-site): 1 argument: string "cross-site sub-frame"'
+# Host to page and back: the host kit's answers and uCef.callFunction calls.
+expect 'TriggerClientEvent "welcomed" via frame 1 (main): 1 argument: string "the main frame got the welcome for sub-frame"'
+expect 'TriggerClientEvent "welcomed" via frame 3 (cross-site): 1 argument: string "the cross-site sub-frame got the welcome for cross-site sub-frame"'
 expect 'TriggerClientEvent "greeted" via frame 1 (main): 5 arguments: string "hello world from the main frame", double 42, bool true, null, list [double 0.30000000000000004, list [string "nested", double -0]]'
 expect 'TriggerClientEvent "greeted" via frame 1 (main): 1 argument: string "hello world from the sub-frame"'
-expect 'renderer exited with code 0'
-if grep -q 'uncaught exception' "$out"; then
-  echo "demo: a page threw"
+expect 'TriggerClientEvent "greeted" via frame 3 (cross-site): 1 argument: string "hello world from the cross-site sub-frame"'
+# One render process per site, each as CEF launches it.
+if [ "$(grep -c -- '--type=renderer' "$out")" -ne 2 ]; then
+  echo "demo: wanted two render processes launched"
+  status=1
+fi
+expect 'browser 1 closed'
+if grep -q 'console error\|\[ERROR\|load error' "$out"; then
+  echo "demo: a page threw, a load failed or a render process failed"
   status=1
 fi
 
@@ -49,7 +60,7 @@ fail() {
 }
 
 # A bad option ends the demo before the renderer starts: exit 2, one line.
-for bad in --page=main:nope.js "--call=main:{\"method\":" --subframes=99; do
+for bad in --page=main:nope.js "--call=main:{\"method\":" --timeout=0; do
   start=$(date +%s)
   demo_from_user "$bad"
   if [ $code -ne 2 ] || [ "$(wc -l <"$out")" -ne 1 ] ||
@@ -57,15 +68,16 @@ for bad in --page=main:nope.js "--call=main:{\"method\":" --subframes=99; do
     fail "$bad: wanted exit 2 at once with one line, got exit $code:"
   fi
 done
-expect 'tools/demo.sh: --subframes takes a number from 0 to 64 (try --help)'
+expect 'tools/demo.sh: --timeout takes a number of seconds from 1 to 3600 (try --help)'
 
 # --help names the command that was run.
 demo_from_user --help
 grep -q '^Usage: [^ ]*tools/demo.sh \[options\]$' "$out" ||
   fail "--help: wanted tools/demo.sh in its usage line:"
 
-# The README's example, run from another folder: the page is the user's,
-# and no cef.log lands in the user's folder or the repository.
+# The README's examples, run from another folder: the page is the user's,
+# its uncaught exception reaches the host's console handler, and no cef.log
+# lands in the user's folder or the repository.
 had_log=0
 [ -e cef.log ] && had_log=1
 cat >"$user/my_page.js" <<'JS'
@@ -74,6 +86,15 @@ JS
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 [ $code -eq 0 ] || fail "with the user's page: exit $code:"
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 1'
+cat >"$user/my_page.html" <<'HTML'
+<script src="my_page.js"></script>
+<script>uCef.triggerEvent('inline', [1]); missing();</script>
+HTML
+demo_from_user --url=my_page.html --call='main:{"method":"hi","args":[2]}'
+[ $code -eq 0 ] || fail "with the user's HTML page: exit $code:"
+expect 'TriggerClientEvent "inline" via frame 1 (main): 1 argument: double 1'
+expect 'console error: Uncaught ReferenceError: missing is not defined'
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 2'
 renderer_dir="$root/build/$BRAMBLE_DEMO_PRESET/renderer"
 expect "current directory $renderer_dir"
 expect "$renderer_dir/cef.log: empty"

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #if defined(_WIN32)
 typedef wchar_t char16;
@@ -46,6 +47,12 @@ int cef_string_utf16_to_utf8(const char16* src,
                              cef_string_utf8_t* output);
 void cef_string_utf8_clear(cef_string_utf8_t* str);
 void cef_string_utf16_clear(cef_string_utf16_t* str);
+// Sets |output| to |src|: a copy that |output| owns when |copy| is 1, else
+// the caller's buffer, which |output| does not free.
+int cef_string_utf16_set(const char16* src,
+                         size_t src_len,
+                         cef_string_utf16_t* output,
+                         int copy);
 
 // Sets |output| to a copy of |src| (|copy| nonzero; the stand-in always
 // copies).
@@ -66,8 +73,22 @@ class CefStringUTF16 {
   typedef std::basic_string<char16> string_type;
 
   CefStringUTF16() = default;
-  CefStringUTF16(const CefStringUTF16& other) = default;
-  CefStringUTF16(CefStringUTF16&& other) noexcept = default;
+  // Copies own their text, also copies of a string that refers to a struct.
+  CefStringUTF16(const CefStringUTF16& other) : str_(other.str_) {}
+  CefStringUTF16(CefStringUTF16&& other) noexcept
+      : str_(std::move(other.str_)) {}
+  // Refers to |attached|, a string field of a CEF struct such as
+  // CefSettings: what is assigned to this string is written there, as in
+  // CEF's `CefString(&settings.browser_subprocess_path) = path;`.
+  CefStringUTF16(cef_string_utf16_t* attached) : attached_(attached) {
+    if (attached_ && attached_->str)
+      str_.assign(attached_->str, attached_->length);
+  }
+  // A copy of |src|'s text.
+  CefStringUTF16(const cef_string_utf16_t* src) {
+    if (src && src->str)
+      str_.assign(src->str, src->length);
+  }
   CefStringUTF16(const std::string& src) { FromString(src); }
   CefStringUTF16(const char* src) {
     if (src)
@@ -92,8 +113,20 @@ class CefStringUTF16 {
   }
 #endif
 
-  CefStringUTF16& operator=(const CefStringUTF16& other) = default;
-  CefStringUTF16& operator=(CefStringUTF16&& other) noexcept = default;
+  CefStringUTF16& operator=(const CefStringUTF16& other) {
+    if (this != &other) {
+      str_ = other.str_;
+      WriteAttached();
+    }
+    return *this;
+  }
+  CefStringUTF16& operator=(CefStringUTF16&& other) noexcept {
+    if (this != &other) {
+      str_ = std::move(other.str_);
+      WriteAttached();
+    }
+    return *this;
+  }
   CefStringUTF16& operator=(const std::string& src) {
     FromString(src);
     return *this;
@@ -111,7 +144,10 @@ class CefStringUTF16 {
   size_t length() const { return str_.length(); }
   size_t size() const { return str_.size(); }
   bool empty() const { return str_.empty(); }
-  void clear() { str_.clear(); }
+  void clear() {
+    str_.clear();
+    WriteAttached();
+  }
   int compare(const CefStringUTF16& other) const {
     return str_.compare(other.str_);
   }
@@ -146,17 +182,21 @@ class CefStringUTF16 {
 
   bool FromString(const std::string& src) {
     str_.clear();
-    if (src.empty())
+    if (src.empty()) {
+      WriteAttached();
       return true;
+    }
     cef_string_utf16_t out = {nullptr, 0, nullptr};
     int ok = cef_string_utf8_to_utf16(src.data(), src.size(), &out);
     if (out.str)
       str_.assign(out.str, out.length);
     cef_string_utf16_clear(&out);
+    WriteAttached();
     return ok != 0;
   }
   bool FromString16(const std::u16string& src) {
     str_.assign(src.begin(), src.end());
+    WriteAttached();
     return true;
   }
   bool FromWString(const std::wstring& src);
@@ -174,7 +214,13 @@ class CefStringUTF16 {
   }
 
  private:
+  void WriteAttached() {
+    if (attached_)
+      cef_string_utf16_set(str_.data(), str_.size(), attached_, 1);
+  }
+
   string_type str_;
+  cef_string_utf16_t* attached_ = nullptr;
 };
 
 typedef CefStringUTF16 CefString;
@@ -185,6 +231,7 @@ inline std::wstring CefStringUTF16::ToWString() const {
 }
 inline bool CefStringUTF16::FromWString(const std::wstring& src) {
   str_ = src;
+  WriteAttached();
   return true;
 }
 #else
@@ -213,6 +260,7 @@ inline bool CefStringUTF16::FromWString(const std::wstring& src) {
       str_.push_back(static_cast<char16>(c));
     }
   }
+  WriteAttached();
   return true;
 }
 #endif

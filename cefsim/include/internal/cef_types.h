@@ -2,7 +2,10 @@
 #ifndef CEF_INCLUDE_INTERNAL_CEF_TYPES_H_
 #define CEF_INCLUDE_INTERNAL_CEF_TYPES_H_
 
+#include <cstddef>
 #include <cstdint>
+
+#include "include/internal/cef_string.h"
 
 typedef int32_t int32;
 typedef uint32_t uint32;
@@ -43,5 +46,80 @@ typedef enum {
   V8_PROPERTY_ATTRIBUTE_DONTENUM = 1 << 1,
   V8_PROPERTY_ATTRIBUTE_DONTDELETE = 1 << 2,
 } cef_v8_propertyattribute_t;
+
+typedef uint32_t cef_color_t;
+
+typedef enum {
+  LOGSEVERITY_DEFAULT,
+  LOGSEVERITY_VERBOSE,
+  LOGSEVERITY_DEBUG = LOGSEVERITY_VERBOSE,
+  LOGSEVERITY_INFO,
+  LOGSEVERITY_WARNING,
+  LOGSEVERITY_ERROR,
+  LOGSEVERITY_FATAL,
+  LOGSEVERITY_DISABLE = 99
+} cef_log_severity_t;
+
+// The network error codes that the stand-in's page loads report, valued as
+// Chromium's net_error_list.h has them.
+typedef enum {
+  ERR_NONE = 0,
+  ERR_FAILED = -2,
+  ERR_ABORTED = -3,
+  ERR_FILE_NOT_FOUND = -6,
+  ERR_ACCESS_DENIED = -10,
+  ERR_INVALID_URL = -300,
+  ERR_DISALLOWED_URL_SCHEME = -301,
+  ERR_UNKNOWN_URL_SCHEME = -302,
+} cef_errorcode_t;
+
+typedef struct _cef_rect_t {
+  int x;
+  int y;
+  int width;
+  int height;
+} cef_rect_t;
+
+// CefInitialize's settings, every field as CEF 108 has it. The stand-in
+// reads browser_subprocess_path, no_sandbox, multi_threaded_message_loop,
+// external_message_pump, command_line_args_disabled and
+// uncaught_exception_stack_size; the rest are accepted and ignored.
+typedef struct _cef_settings_t {
+  size_t size;
+  int no_sandbox;
+  cef_string_t browser_subprocess_path;
+  cef_string_t framework_dir_path;
+  cef_string_t main_bundle_path;
+  int chrome_runtime;
+  int multi_threaded_message_loop;
+  int external_message_pump;
+  int windowless_rendering_enabled;
+  int command_line_args_disabled;
+  cef_string_t cache_path;
+  cef_string_t root_cache_path;
+  cef_string_t user_data_path;
+  int persist_session_cookies;
+  int persist_user_preferences;
+  cef_string_t user_agent;
+  cef_string_t user_agent_product;
+  cef_string_t locale;
+  cef_string_t log_file;
+  cef_log_severity_t log_severity;
+  cef_string_t javascript_flags;
+  cef_string_t resources_dir_path;
+  cef_string_t locales_dir_path;
+  int pack_loading_disabled;
+  int remote_debugging_port;
+  int uncaught_exception_stack_size;
+  cef_color_t background_color;
+  cef_string_t accept_language_list;
+  cef_string_t cookieable_schemes_list;
+  int cookieable_schemes_exclude_defaults;
+} cef_settings_t;
+
+// Per-browser settings; the stand-in reads none of them.
+typedef struct _cef_browser_settings_t {
+  size_t size;
+} cef_browser_settings_t;
 
 #endif  // CEF_INCLUDE_INTERNAL_CEF_TYPES_H_

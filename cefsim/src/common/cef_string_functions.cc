@@ -100,17 +100,22 @@ void cef_string_utf16_clear(cef_string_utf16_t* str) {
 int cef_string_utf16_set(const char16* src,
                          size_t src_len,
                          cef_string_utf16_t* output,
-                         int /*copy*/) {
+                         int copy) {
   if (!output)
     return 0;
-  cef_string_utf16_clear(output);
+  ClearString(output);
   if (!src || src_len == 0)
     return 1;
-  output->str = new char16[src_len + 1];
-  std::copy(src, src + src_len, output->str);
-  output->str[src_len] = 0;
+  if (copy) {
+    char16* text = new char16[src_len + 1];
+    std::copy(src, src + src_len, text);
+    text[src_len] = 0;
+    output->str = text;
+    output->dtor = FreeUtf16;
+  } else {
+    output->str = const_cast<char16*>(src);
+  }
   output->length = src_len;
-  output->dtor = FreeUtf16;
   return 1;
 }
 

@@ -91,6 +91,8 @@ class FrameTreeBrowser : public CefBrowser {
  public:
   // CefBrowser:
   bool IsValid() override { return valid_; }
+  // A render process's browser has none; the browser process's overrides it.
+  CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
   int GetIdentifier() override { return identifier_; }
   bool IsSame(CefRefPtr<CefBrowser> that) override {
     return that.get() == this;

@@ -1,4 +1,4 @@
-#include "cefsim/test/value_text.h"
+#include "demo/value_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cefsim/src/common/utf.h"
-
-namespace cefsim {
+namespace demo {
 namespace {
 
 // The demo's lines show nesting deeper than this as "...": they are for
@@ -16,6 +14,24 @@ namespace {
 constexpr int kMaxShownDepth = 16;
 constexpr int kWholeTree = 1 << 20;
 constexpr size_t kMaxShownBytes = 16;
+
+void AppendUtf8(char32_t code, std::string* out) {
+  if (code < 0x80) {
+    out->push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
 
 void AppendEscape(uint32_t unit, std::string* out) {
   char escape[8];
@@ -146,13 +162,13 @@ std::string QuoteText(const std::u16string& text) {
       AppendEscape(unit, &out);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      internal::AppendUtf8(
-          0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00), &out);
+      AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00),
+                 &out);
       ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendEscape(unit, &out);  // A lone surrogate.
     } else {
-      internal::AppendUtf8(unit, &out);
+      AppendUtf8(unit, &out);
     }
   }
   return out + "\"";
@@ -180,4 +196,4 @@ std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first) {
   return text;
 }
 
-}  // namespace cefsim
+}  // namespace demo

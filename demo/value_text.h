@@ -1,19 +1,20 @@
 // CEF values as readable, typed text, the one notation of the demo's output
-// and of the tests' expectations:
+// and of the tests' expectations, written against CEF's API alone so that
+// the demo builds with a real distribution:
 //   null, bool true, int -3, double 0.1, double -0, string "h\u00e9",
 //   binary 3 bytes 01 02 ff, list [double 1, list []],
 //   dictionary {"key": string "value"}.
 // Strings show as UTF-8; quotes, backslashes, control characters, lone
 // surrogates and U+2028/U+2029 are escaped, so one value stays on one line.
-#ifndef CEFSIM_TEST_VALUE_TEXT_H_
-#define CEFSIM_TEST_VALUE_TEXT_H_
+#ifndef DEMO_VALUE_TEXT_H_
+#define DEMO_VALUE_TEXT_H_
 
 #include <cstddef>
 #include <string>
 
 #include "include/cef_values.h"
 
-namespace cefsim {
+namespace demo {
 
 std::string QuoteText(const std::u16string& text);
 
@@ -25,6 +26,6 @@ std::string DescribeList(CefRefPtr<CefListValue> list);
 // lists and dictionaries deeper than 16 levels show as "list [...]".
 std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first);
 
-}  // namespace cefsim
+}  // namespace demo
 
-#endif  // CEFSIM_TEST_VALUE_TEXT_H_
+#endif  // DEMO_VALUE_TEXT_H_

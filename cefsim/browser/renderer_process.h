@@ -1,0 +1,85 @@
+// One render process of the stand-in's browser process: the executable
+// started as CEF starts a renderer, and the requests of the channel that
+// its browsers' frames need. What the renderer sends goes to the delegate.
+// UI thread only.
+#ifndef CEFSIM_BROWSER_RENDERER_PROCESS_H_
+#define CEFSIM_BROWSER_RENDERER_PROCESS_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cefsim/channel/channel.h"
+#include "cefsim/host/channel_session.h"
+#include "include/cef_command_line.h"
+
+namespace cefsim {
+namespace browser {
+
+class RendererProcess : private host::ChannelSession::Listener {
+ public:
+  class Delegate {
+   public:
+    virtual void OnProcessMessage(RendererProcess* from,
+                                  channel::ProcessMessage sent) = 0;
+    virtual void OnUncaughtException(
+        RendererProcess* from,
+        const channel::UncaughtException& report) = 0;
+
+   protected:
+    virtual ~Delegate() = default;
+  };
+
+  explicit RendererProcess(Delegate* delegate);
+  RendererProcess(const RendererProcess&) = delete;
+  RendererProcess& operator=(const RendererProcess&) = delete;
+  ~RendererProcess() override;
+
+  // |command_line| is the child's as OnBeforeChildProcessLaunch left it:
+  // its program and its switches after --type=renderer.
+  bool Start(CefRefPtr<CefCommandLine> command_line);
+  // Waits for the renderer's frames; false when the renderer failed.
+  bool CreateBrowser(int subframe_count,
+                     MainFrame main_frame,
+                     channel::BrowserCreated* created);
+
+  // Sent without waiting; |on_loaded| runs when the page's scripts ran.
+  void LoadPage(int64_t frame_id,
+                const std::u16string& url,
+                std::vector<channel::PageScript> scripts,
+                std::function<void()> on_loaded);
+  void ExecuteJavaScript(int64_t frame_id,
+                         const std::u16string& code,
+                         const std::u16string& script_url,
+                         int start_line);
+  void CloseBrowser(int browser_id);
+  // Asks the renderer to end; Finished tells when it did.
+  void Quit();
+
+  // Handles what arrived within |wait|; false once the renderer failed.
+  bool Receive(std::chrono::milliseconds wait);
+  // Quit was answered (or the renderer failed) and the process was reaped.
+  bool Finished();
+
+  // A renderer that is ending tells nobody what it still sends.
+  void set_delegate(Delegate* delegate) { delegate_ = delegate; }
+  bool failed() const { return session_.failed(); }
+  std::string Failure() const;
+
+ private:
+  // host::ChannelSession::Listener:
+  void OnProcessMessage(channel::ProcessMessage sent) override;
+  void OnUncaughtException(const channel::UncaughtException& report) override;
+  void OnMessageDropped(const channel::MessageDropped& report) override;
+  void OnRequestRefused(const std::string& reason) override;
+
+  Delegate* delegate_;
+  host::ChannelSession session_;
+  bool quitting_ = false;
+  bool reaped_ = false;
+};
+
+}  // namespace browser
+}  // namespace cefsim
+
+#endif  // CEFSIM_BROWSER_RENDERER_PROCESS_H_

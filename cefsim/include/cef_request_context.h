@@ -1,0 +1,10 @@
+// A browser's request context. The stand-in has only the global one, which
+// a null context passed to CreateBrowser stands for.
+#ifndef CEF_INCLUDE_CEF_REQUEST_CONTEXT_H_
+#define CEF_INCLUDE_CEF_REQUEST_CONTEXT_H_
+
+#include "include/cef_base.h"
+
+class CefRequestContext : public virtual CefBaseRefCounted {};
+
+#endif  // CEF_INCLUDE_CEF_REQUEST_CONTEXT_H_

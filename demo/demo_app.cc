@@ -1,0 +1,54 @@
+#include "demo/demo_app.h"
+
+#include "demo/event_line.h"
+#include "demo/print_line.h"
+#include "include/cef_browser.h"
+#include "include/wrapper/cef_helpers.h"
+
+namespace demo {
+
+DemoApp::DemoApp(const HostOptions& options, const std::string& url)
+    : options_(options), url_(url) {}
+
+void DemoApp::OnBeforeCommandLineProcessing(
+    const CefString& process_type,
+    CefRefPtr<CefCommandLine> command_line) {
+  // Chromium reads the switch in the browser process, for file: pages that
+  // read files beside them.
+  if (process_type.empty())
+    command_line->AppendSwitch("allow-file-access-from-files");
+}
+
+void DemoApp::OnContextInitialized() {
+  CEF_REQUIRE_UI_THREAD();
+  client_ = new DemoClient(options_);
+  // No window here: the stand-in opens none; a desktop host would set
+  // SetAsChild or SetAsPopup.
+  CefWindowInfo window_info;
+  CefBrowserSettings browser_settings;
+  PrintLine("loading " + ShortUrl(url_));
+  CefBrowserHost::CreateBrowser(window_info, client_, url_, browser_settings,
+                                nullptr, nullptr);
+}
+
+void DemoApp::OnBeforeChildProcessLaunch(
+    CefRefPtr<CefCommandLine> command_line) {
+  for (const std::string& argument : options_.renderer_arguments) {
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(argument.find_first_not_of('-'));
+    if (equals == std::string::npos) {
+      command_line->AppendSwitch(name);
+    } else {
+      const size_t start = argument.find_first_not_of('-');
+      command_line->AppendSwitchWithValue(
+          argument.substr(start, equals - start), argument.substr(equals + 1));
+    }
+  }
+  PrintLine("launching " + command_line->GetCommandLineString().ToString());
+}
+
+int DemoApp::exit_code() const {
+  return client_ ? client_->exit_code() : 1;
+}
+
+}  // namespace demo

@@ -1,0 +1,202 @@
+#include "demo/demo_client.h"
+
+#include <vector>
+
+#include "demo/event_line.h"
+#include "demo/print_line.h"
+#include "demo/value_text.h"
+#include "hostkit/call_function_script.h"
+#include "hostkit/client_event.h"
+#include "hostkit/script_string_literal.h"
+#include "include/cef_app.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_helpers.h"
+
+namespace demo {
+
+namespace {
+
+// The event each frame echoes when the host asks whether it has settled.
+constexpr char kSettleMarker[] = "bramble-demo:settled";
+
+class FunctionTask : public CefTask {
+ public:
+  explicit FunctionTask(std::function<void()> function)
+      : function_(std::move(function)) {}
+  void Execute() override { function_(); }
+
+ private:
+  std::function<void()> function_;
+  IMPLEMENT_REFCOUNTING(FunctionTask);
+};
+
+const char* LevelName(cef_log_severity_t level) {
+  switch (level) {
+    case LOGSEVERITY_ERROR:
+      return "error";
+    case LOGSEVERITY_WARNING:
+      return "warning";
+    case LOGSEVERITY_INFO:
+      return "info";
+    default:
+      return "debug";
+  }
+}
+
+}  // namespace
+
+DemoClient::DemoClient(const HostOptions& options) : options_(options) {
+  for (const AnswerRule& rule : options_.answers) {
+    const CefString method(rule.method);
+    events_.SetHandler(rule.event, [method](CefRefPtr<CefFrame> frame,
+                                            const hostkit::ClientEvent& event) {
+      PrintLine("-> " + DescribeFrame(frame) + ": answering with " +
+                QuoteText(method.ToString16()));
+      const std::string error =
+          hostkit::DeliverEvent(frame, method, event.arguments);
+      if (!error.empty())
+        PrintLine("   not delivered: " + error);
+    });
+  }
+  events_.SetProblemHandler(
+      [](CefRefPtr<CefFrame>, const hostkit::DispatchProblem& problem) {
+        // Events without an answer rule are only printed.
+        if (problem.outcome != hostkit::DispatchOutcome::kUnknownEvent)
+          PrintLine("   " + problem.detail);
+      });
+}
+
+bool DemoClient::OnProcessMessageReceived(
+    CefRefPtr<CefBrowser> browser,
+    CefRefPtr<CefFrame> frame,
+    CefProcessId source_process,
+    CefRefPtr<CefProcessMessage> message) {
+  CEF_REQUIRE_UI_THREAD();
+  const hostkit::DecodeResult decoded = hostkit::DecodeClientEvent(message);
+  if (decoded.status == hostkit::DecodeStatus::kDecoded &&
+      decoded.event.name == kSettleMarker) {
+    OnSettleMarker(browser);
+    return true;
+  }
+  other_events_in_round_ = true;
+  PrintLine(DescribeMessage(frame, message));
+  return events_.OnProcessMessageReceived(browser, frame, source_process,
+                                          message);
+}
+
+bool DemoClient::OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                                  cef_log_severity_t level,
+                                  const CefString& message,
+                                  const CefString& source,
+                                  int line) {
+  PrintLine(std::string("console ") + LevelName(level) + ": " +
+            message.ToString() + " (" + ShortUrl(source.ToString()) + ":" +
+            std::to_string(line) + ")");
+  return true;
+}
+
+void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  CEF_REQUIRE_UI_THREAD();
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  std::string frames;
+  for (int64 id : ids)
+    frames +=
+        (frames.empty() ? "" : ", ") + DescribeFrame(browser->GetFrame(id));
+  PrintLine("browser " + std::to_string(browser->GetIdentifier()) + ": " +
+            frames);
+  // A page that never settles ends the demo all the same.
+  CefRefPtr<DemoClient> self(this);
+  CefPostDelayedTask(
+      TID_UI, new FunctionTask([self, browser] {
+        if (!self->finished_) {
+          PrintLine("host: the pages did not settle in " +
+                    std::to_string(self->options_.timeout_seconds) + " s");
+          self->Finish(browser, 1);
+        }
+      }),
+      options_.timeout_seconds * 1000LL);
+}
+
+void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+  CEF_REQUIRE_UI_THREAD();
+  PrintLine("browser " + std::to_string(browser->GetIdentifier()) + " closed");
+  // The only browser: the application ends with it, as cefsimple's does.
+  CefQuitMessageLoop();
+}
+
+void DemoClient::OnLoadEnd(CefRefPtr<CefBrowser> browser,
+                           CefRefPtr<CefFrame> frame,
+                           int httpStatusCode) {
+  CEF_REQUIRE_UI_THREAD();
+  PrintLine("loaded " + DescribeFrame(frame));
+  if (!frame->IsMain() || finished_)
+    return;
+  DeliverCalls(browser);
+  if (!finished_)
+    StartSettleRound(browser);
+}
+
+void DemoClient::OnLoadError(CefRefPtr<CefBrowser> browser,
+                             CefRefPtr<CefFrame> frame,
+                             ErrorCode errorCode,
+                             const CefString& errorText,
+                             const CefString& failedUrl) {
+  CEF_REQUIRE_UI_THREAD();
+  PrintLine("load error in " + DescribeFrame(frame) + ": " +
+            errorText.ToString() + " for " + ShortUrl(failedUrl.ToString()));
+  if (frame->IsMain())
+    Finish(browser, 1);
+}
+
+void DemoClient::DeliverCalls(CefRefPtr<CefBrowser> browser) {
+  for (const FrameText& call : options_.calls) {
+    CefRefPtr<CefFrame> frame = call.frame == "main"
+                                    ? browser->GetMainFrame()
+                                    : browser->GetFrame(call.frame);
+    if (!frame) {
+      PrintLine("host: the page has no frame named " + call.frame);
+      Finish(browser, 1);
+      return;
+    }
+    PrintLine("-> " + DescribeFrame(frame) + ": uCef.callFunction(" +
+              call.text + ")");
+    // The call text reaches the page as a string literal, whatever it holds.
+    const std::string code =
+        "uCef.callFunction(" +
+        hostkit::ToScriptStringLiteral(CefString(call.text).ToString16()) +
+        ");";
+    frame->ExecuteJavaScript(code, frame->GetURL(), 1);
+  }
+}
+
+void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  markers_expected_ = ids.size();
+  markers_arrived_ = 0;
+  other_events_in_round_ = false;
+  const std::string code =
+      std::string("client.TriggerEvent('") + kSettleMarker + "');";
+  for (int64 id : ids)
+    browser->GetFrame(id)->ExecuteJavaScript(code, "bramble-demo-settle", 1);
+}
+
+void DemoClient::OnSettleMarker(CefRefPtr<CefBrowser> browser) {
+  if (finished_ || ++markers_arrived_ < markers_expected_)
+    return;
+  if (other_events_in_round_)
+    StartSettleRound(browser);  // Answers may have started more work.
+  else
+    Finish(browser, 0);
+}
+
+void DemoClient::Finish(CefRefPtr<CefBrowser> browser, int exit_code) {
+  if (finished_)
+    return;
+  finished_ = true;
+  exit_code_ = exit_code;
+  browser->GetHost()->CloseBrowser(false);
+}
+
+}  // namespace demo

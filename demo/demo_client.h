@@ -1,0 +1,77 @@
+// The demo's client, as cefsimple's SimpleHandler: the browser's life span,
+// its loads and its console, and the bridge's events through the host
+// kit's dispatcher, which answers them with DeliverEvent. Once the main
+// frame has loaded it delivers the command line's calls, waits for the
+// pages to settle, and closes the browser; OnBeforeClose ends the loop.
+#ifndef DEMO_DEMO_CLIENT_H_
+#define DEMO_DEMO_CLIENT_H_
+
+#include <string>
+
+#include "demo/host_options.h"
+#include "hostkit/client_event_dispatcher.h"
+#include "include/cef_client.h"
+
+namespace demo {
+
+class DemoClient : public CefClient,
+                   public CefDisplayHandler,
+                   public CefLifeSpanHandler,
+                   public CefLoadHandler {
+ public:
+  explicit DemoClient(const HostOptions& options);
+
+  // CefClient:
+  CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
+                                CefProcessId source_process,
+                                CefRefPtr<CefProcessMessage> message) override;
+
+  // CefDisplayHandler:
+  bool OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                        cef_log_severity_t level,
+                        const CefString& message,
+                        const CefString& source,
+                        int line) override;
+
+  // CefLifeSpanHandler:
+  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
+
+  // CefLoadHandler:
+  void OnLoadEnd(CefRefPtr<CefBrowser> browser,
+                 CefRefPtr<CefFrame> frame,
+                 int httpStatusCode) override;
+  void OnLoadError(CefRefPtr<CefBrowser> browser,
+                   CefRefPtr<CefFrame> frame,
+                   ErrorCode errorCode,
+                   const CefString& errorText,
+                   const CefString& failedUrl) override;
+
+  int exit_code() const { return exit_code_; }
+
+ private:
+  void DeliverCalls(CefRefPtr<CefBrowser> browser);
+  // Every frame echoes a marker event; when all have come back and nothing
+  // else arrived meanwhile, everything the pages sent before has arrived.
+  void StartSettleRound(CefRefPtr<CefBrowser> browser);
+  void OnSettleMarker(CefRefPtr<CefBrowser> browser);
+  void Finish(CefRefPtr<CefBrowser> browser, int exit_code);
+
+  const HostOptions options_;
+  hostkit::ClientEventDispatcher events_;
+  int exit_code_ = 1;
+  bool finished_ = false;
+  size_t markers_expected_ = 0;
+  size_t markers_arrived_ = 0;
+  bool other_events_in_round_ = false;
+
+  IMPLEMENT_REFCOUNTING(DemoClient);
+};
+
+}  // namespace demo
+
+#endif  // DEMO_DEMO_CLIENT_H_

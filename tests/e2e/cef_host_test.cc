@@ -1,0 +1,426 @@
+// The product under a host written against CEF's own browser-process API
+// (CefInitialize, CefBrowserHost, the client's handlers), as a CEF
+// application runs it: pages by URL, events both ways through the host kit,
+// a cross-site sub-frame in a render process of its own, a page's uncaught
+// exception on the console, and a browser closed while events are in
+// flight. Tests that need the channel itself use host::RendererHost.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo/value_text.h"
+#include "gtest/gtest.h"
+#include "hostkit/call_function_script.h"
+#include "hostkit/client_event.h"
+#include "hostkit/client_event_dispatcher.h"
+#include "include/cef_app.h"
+#include "include/cef_browser.h"
+#include "include/cef_client.h"
+
+namespace {
+
+struct Received {
+  CefRefPtr<CefFrame> frame;
+  std::string name;
+  std::string arguments;  // Typed text.
+};
+
+struct Console {
+  cef_log_severity_t level;
+  std::string message;
+  std::string source;
+  int line;
+};
+
+class RecordingClient : public CefClient,
+                        public CefDisplayHandler,
+                        public CefLifeSpanHandler,
+                        public CefLoadHandler {
+ public:
+  RecordingClient() {
+    events_.SetProblemHandler(
+        [](CefRefPtr<CefFrame>, const hostkit::DispatchProblem&) {});
+  }
+
+  CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
+                                CefProcessId source_process,
+                                CefRefPtr<CefProcessMessage> message) override {
+    EXPECT_EQ(source_process, PID_RENDERER);
+    if (closed)
+      ++messages_after_close;
+    const hostkit::DecodeResult decoded = hostkit::DecodeClientEvent(message);
+    EXPECT_EQ(decoded.status, hostkit::DecodeStatus::kDecoded);
+    received.push_back(
+        {frame, decoded.event.name.ToString(),
+         demo::DescribeEntries(decoded.event.arguments.list(),
+                               decoded.event.arguments.first())});
+    return events_.OnProcessMessageReceived(browser, frame, source_process,
+                                            message);
+  }
+
+  bool OnConsoleMessage(CefRefPtr<CefBrowser>,
+                        cef_log_severity_t level,
+                        const CefString& message,
+                        const CefString& source,
+                        int line) override {
+    console.push_back({level, message.ToString(), source.ToString(), line});
+    return true;
+  }
+
+  void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
+    browser = created;
+  }
+  bool DoClose(CefRefPtr<CefBrowser>) override {
+    ++do_close_calls;
+    return false;
+  }
+  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+    closed = true;
+    ++before_close_calls;
+    if (quit_on_close)
+      CefQuitMessageLoop();
+  }
+
+  void OnLoadEnd(CefRefPtr<CefBrowser>,
+                 CefRefPtr<CefFrame> frame,
+                 int http_status_code) override {
+    EXPECT_EQ(http_status_code, 200);
+    loads_ended.push_back(frame->GetName().ToString() +
+                          (frame->IsMain() ? "(main)" : ""));
+  }
+  void OnLoadError(CefRefPtr<CefBrowser>,
+                   CefRefPtr<CefFrame> frame,
+                   ErrorCode error_code,
+                   const CefString& error_text,
+                   const CefString& failed_url) override {
+    load_errors.push_back(error_text.ToString() + " " + failed_url.ToString());
+    EXPECT_NE(error_code, ERR_NONE);
+  }
+
+  hostkit::ClientEventDispatcher& events() { return events_; }
+
+  CefRefPtr<CefBrowser> browser;
+  std::vector<Received> received;
+  std::vector<Console> console;
+  std::vector<std::string> loads_ended;
+  std::vector<std::string> load_errors;
+  bool closed = false;
+  bool quit_on_close = false;
+  int do_close_calls = 0;
+  int before_close_calls = 0;
+  int messages_after_close = 0;
+
+ private:
+  hostkit::ClientEventDispatcher events_;
+  IMPLEMENT_REFCOUNTING(RecordingClient);
+};
+
+class CefHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/bramble-cef-host-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    directory_ = name;
+    // CEF's render processes start in the browser process's directory.
+    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    CefSettings settings;
+    settings.no_sandbox = true;
+    CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
+    settings.uncaught_exception_stack_size = stack_size_;
+    ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
+    client_ = new RecordingClient();
+  }
+
+  void TearDown() override {
+    CefShutdown();
+    EXPECT_EQ(chdir(previous_), 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(directory_ + "/" + name) << text;
+  }
+  std::string Url(const std::string& name) {
+    return "file://" + directory_ + "/" + name;
+  }
+
+  CefRefPtr<CefBrowser> Open(const std::string& url) {
+    CefRefPtr<CefBrowser> browser = CefBrowserHost::CreateBrowserSync(
+        CefWindowInfo(), client_, url, CefBrowserSettings(), nullptr, nullptr);
+    EXPECT_TRUE(browser);
+    return browser;
+  }
+
+  // Runs CEF's message loop a round at a time until |done| or the limit.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit)
+        return false;
+      CefDoMessageLoopWork();
+    }
+    return true;
+  }
+
+  size_t Count(const std::string& name) {
+    size_t count = 0;
+    for (const Received& r : client_->received)
+      count += r.name == name;
+    return count;
+  }
+
+  bool MainLoaded() {
+    for (const std::string& load : client_->loads_ended) {
+      if (load == "(main)")
+        return true;
+    }
+    return false;
+  }
+
+  void CloseAndWait(CefRefPtr<CefBrowser> browser) {
+    browser->GetHost()->CloseBrowser(false);
+    ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
+  }
+
+  std::string directory_;
+  char previous_[4096];
+  int stack_size_ = 0;
+  CefRefPtr<RecordingClient> client_;
+};
+
+// Page to host and host to page, as a CEF host does it: the page's event
+// arrives in OnProcessMessageReceived through the main frame, and the host
+// kit's DeliverEvent on that frame reaches the page's uCef.addEvent
+// callbacks, which answer.
+TEST_F(CefHostTest, EventsGoBothWaysThroughTheClient) {
+  Write("page.html", R"(<!DOCTYPE html>
+<script>
+uCef.addEvent('chat', (text, n) => uCef.triggerEvent('echo', [text, n * 2]));
+uCef.triggerEvent('ready', ['main', 1]);
+</script>)");
+  client_->events().SetHandler(
+      "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
+        CefRefPtr<CefListValue> args = CefListValue::Create();
+        args->SetString(0, "hi \"there\"\u2028</script>");
+        args->SetInt(1, 21);
+        EXPECT_EQ(hostkit::DeliverEvent(frame, "chat", args), "");
+      });
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("echo") == 1; }));
+  ASSERT_EQ(client_->received.size(), 2u);
+  EXPECT_EQ(client_->received[0].name, "ready");
+  EXPECT_EQ(client_->received[0].arguments, "string \"main\", double 1");
+  EXPECT_EQ(client_->received[0].frame->GetIdentifier(),
+            browser->GetMainFrame()->GetIdentifier());
+  EXPECT_EQ(client_->received[1].arguments,
+            "string \"hi \\\"there\\\"\\u2028</script>\", double 42");
+  EXPECT_EQ(client_->browser.get(), browser.get());
+  CloseAndWait(browser);
+  EXPECT_EQ(client_->do_close_calls, 1);
+  EXPECT_EQ(client_->before_close_calls, 1);
+}
+
+// A same-site sub-frame shares the main frame's renderer, so its events come
+// through the main frame; a cross-site one runs in a renderer of its own
+// (Chromium's site isolation), where the main frame is remote, so its
+// events come through that frame itself and the host's answer goes back to
+// it. Sub-frames' OnLoadEnd come before the main frame's, as its load event
+// waits for theirs.
+TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
+  const std::string answer = R"(
+uCef.addEvent('who', () => uCef.triggerEvent('me', [WHO]));
+uCef.triggerEvent('ready', [WHO]);)";
+  auto page = [&](const std::string& who) {
+    std::string code = answer;
+    for (size_t at; (at = code.find("WHO")) != std::string::npos;)
+      code.replace(at, 3, "'" + who + "'");
+    return "<script>" + code + "</script>";
+  };
+  Write("same.html", page("same"));
+  Write("cross.html", page("cross"));
+  Write("main.html", page("main") + "<iframe src=same.html></iframe>\n" +
+                         "<iframe name='other' src='file://other.localhost" +
+                         directory_ + "/cross.html'></iframe>");
+  client_->events().SetHandler(
+      "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
+        hostkit::DeliverEvent(frame, "who", CefListValue::Create());
+      });
+  CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("me") == 3; }));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  CefRefPtr<CefFrame> same = browser->GetFrame("subframe1");
+  CefRefPtr<CefFrame> cross = browser->GetFrame("other");
+  ASSERT_TRUE(main && same && cross);
+  EXPECT_EQ(browser->GetFrameCount(), 3u);
+  EXPECT_EQ(cross->GetParent()->GetIdentifier(), main->GetIdentifier());
+  EXPECT_FALSE(cross->IsMain());
+  EXPECT_EQ(cross->GetURL().ToString(),
+            "file://other.localhost" + directory_ + "/cross.html");
+  for (const Received& r : client_->received) {
+    SCOPED_TRACE(r.name + " " + r.arguments);
+    const bool from_cross = r.arguments == "string \"cross\"";
+    EXPECT_EQ(r.frame->GetIdentifier(),
+              (from_cross ? cross : main)->GetIdentifier());
+  }
+  // Each answer reached the frame the event came through.
+  EXPECT_EQ(Count("ready"), 3u);
+  ASSERT_EQ(client_->loads_ended.size(), 3u);
+  EXPECT_EQ(client_->loads_ended.back(), "(main)");
+  CloseAndWait(browser);
+}
+
+// Where a page's uncaught exception reaches a CEF host: the display
+// handler's console, as an error with the script's URL and line (Chromium's
+// console message, forwarded by CEF's browser_contents_delegate.cc). A
+// host's ExecuteJavaScript that throws lands there too.
+TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
+  Write("lib.js",
+        "// a library\nfunction boom() {\n  throw new Error('boom');\n}\n");
+  Write("page.html",
+        "<script src=lib.js></script>\n<script>\nboom();\n</script>\n"
+        "<script>uCef.triggerEvent('after', []);</script>\n"
+        "<script>\n\n  missing();\n</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("after") == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return !client_->console.empty(); }));
+  const Console& thrown = client_->console[0];
+  EXPECT_EQ(thrown.level, LOGSEVERITY_ERROR);
+  EXPECT_EQ(thrown.message, "Uncaught Error: boom");
+  EXPECT_EQ(thrown.source, Url("lib.js"));
+  EXPECT_EQ(thrown.line, 3);
+  // An inline script's error names the document and the document's line.
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 2; }));
+  EXPECT_EQ(client_->console[1].message,
+            "Uncaught ReferenceError: missing is not defined");
+  EXPECT_EQ(client_->console[1].source, Url("page.html"));
+  EXPECT_EQ(client_->console[1].line, 8);
+
+  browser->GetMainFrame()->ExecuteJavaScript("null.x;", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 3; }));
+  EXPECT_NE(client_->console[2].message.find("Uncaught TypeError"),
+            std::string::npos)
+      << client_->console[2].message;
+  EXPECT_EQ(client_->console[2].source, "host.js");
+  CloseAndWait(browser);
+}
+
+// The page reader: scripts run in document order, inline or by src, and one
+// that does not load is reported on the console while the next still runs;
+// a data: page may not load file: scripts (Chromium refuses local resources
+// to a page that is not itself a file); a main document that cannot be read
+// is a load error.
+TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
+  Write("one.js", "uCef.triggerEvent('order', [1]);");
+  Write(
+      "page.html",
+      "<!-- <script>uCef.triggerEvent('commented', []);</script> -->\n"
+      "<SCRIPT SRC=\"one.js\"></SCRIPT>\n"
+      "<script type=text/template>uCef.triggerEvent('template', []);</script>\n"
+      "<script src=missing.js></script>\n"
+      "<script>uCef.triggerEvent('order', [2]);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("order") == 2 && MainLoaded(); }));
+  EXPECT_EQ(client_->received[0].arguments, "double 1");
+  EXPECT_EQ(client_->received[1].arguments, "double 2");
+  EXPECT_EQ(Count("commented") + Count("template"), 0u);
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: net::ERR_FILE_NOT_FOUND");
+  EXPECT_EQ(client_->console[0].source, Url("missing.js"));
+  CloseAndWait(browser);
+
+  client_ = new RecordingClient();
+  const std::string data_page = "data:text/html,<script src='" + Url("one.js") +
+                                "'></script><script>uCef.triggerEvent('inline',"
+                                " [])</script>";
+  browser = Open(data_page);
+  ASSERT_TRUE(RunUntil([&] { return Count("inline") == 1; }));
+  EXPECT_EQ(Count("order"), 0u);
+  ASSERT_FALSE(client_->console.empty());
+  EXPECT_EQ(client_->console[0].message,
+            "Not allowed to load local resource: " + Url("one.js"));
+  CloseAndWait(browser);
+
+  client_ = new RecordingClient();
+  browser = Open(Url("nope.html"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  CloseAndWait(browser);
+}
+
+// Closing while the page is still sending: OnBeforeClose comes once, and
+// after it the client hears nothing more of the browser; its frames are
+// invalid and a script sent to one goes nowhere; the loop, as cefsimple
+// runs it, ends with the browser.
+TEST_F(CefHostTest, ClosingWhileEventsAreInFlightDropsTheRest) {
+  Write("page.html", R"(<script>
+uCef.addEvent('flood', () => {
+  for (let i = 0; i < 20000; ++i) uCef.triggerEvent('tick', [i]);
+});
+uCef.triggerEvent('ready', []);
+</script>)");
+  client_->quit_on_close = true;
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("ready") == 1; }));
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  main->ExecuteJavaScript("uCef.callFunction('{\"method\":\"flood\"}')",
+                          "host.js", 1);
+  client_->events().SetHandler(
+      "tick", [&](CefRefPtr<CefFrame>, const hostkit::ClientEvent& event) {
+        if (event.arguments->GetDouble(0) == 10)
+          browser->GetHost()->CloseBrowser(true);
+      });
+  CefRunMessageLoop();  // Until OnBeforeClose quits it.
+  EXPECT_TRUE(client_->closed);
+  EXPECT_EQ(client_->before_close_calls, 1);
+  EXPECT_EQ(client_->messages_after_close, 0);
+  const size_t ticks = Count("tick");
+  EXPECT_GE(ticks, 11u);
+  EXPECT_LT(ticks, 20000u);  // The socket holds back the rest.
+  EXPECT_FALSE(browser->IsValid());
+  EXPECT_FALSE(main->IsValid());
+  EXPECT_FALSE(main->GetBrowser());
+  EXPECT_FALSE(browser->GetMainFrame());
+  main->ExecuteJavaScript("uCef.triggerEvent('late', [])", "host.js", 1);
+  browser->GetHost()->CloseBrowser(false);  // Closed already: nothing.
+  for (int i = 0; i < 50; ++i)
+    CefDoMessageLoopWork();
+  EXPECT_EQ(client_->received.size(), ticks + 1);
+  EXPECT_EQ(client_->before_close_calls, 1);
+}
+
+// A subprocess that does not start as a renderer (it never says hello) is
+// no browser: CreateBrowserSync gives null, and the client hears of none.
+TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
+  CefSettings settings;
+  CefString(&settings.browser_subprocess_path) = "/bin/true";
+  ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
+      CefWindowInfo(), client, "data:text/html,<p>", CefBrowserSettings(),
+      nullptr, nullptr));
+  for (int i = 0; i < 20; ++i)
+    CefDoMessageLoopWork();
+  EXPECT_FALSE(client->browser);
+  EXPECT_EQ(client->before_close_calls, 0);
+  CefShutdown();
+}
+
+}  // namespace
