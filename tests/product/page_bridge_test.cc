@@ -114,7 +114,7 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
 // its own client and uCef, which carry events as the main world's do,
 // through the page's main frame.
 TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
-  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(sub_, 3);
+  CefRefPtr<CefV8Context> isolated = process().GetIsolatedWorldContext(sub_, 3);
   ASSERT_TRUE(isolated);
   CefRefPtr<CefV8Value> retval;
   CefRefPtr<CefV8Exception> exception;
