@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/src/common/frame_tree.h"
+#include "cefsim/test/main_frame.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cefsim/src/common/utf.h"
-#include "cefsim/test/counters.h"
+#include "cefsim/src/common/counters.h"
 #include "include/internal/cef_string.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <atomic>
 
 #include "cefsim/src/common/ref_counted.h"
-#include "cefsim/test/counters.h"
+#include "cefsim/src/common/counters.h"
 
 namespace cefsim {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "cefsim/src/renderer/script_engine.h"
-#include "cefsim/test/browser.h"
+#include "cefsim/src/renderer/browser.h"
 
 namespace cefsim {
 namespace internal {

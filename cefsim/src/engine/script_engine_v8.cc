@@ -6,7 +6,7 @@
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
 #include "cefsim/src/renderer/script_engine.h"
-#include "cefsim/test/browser.h"
+#include "cefsim/src/renderer/browser.h"
 
 namespace cefsim {
 namespace internal {

@@ -2,7 +2,7 @@
 // Blink's registry (ScriptController::RegisterExtensionIfNeeded) keeps the
 // first extension of a name and drops a later one; CEF still answers true.
 #include "cefsim/src/renderer/render_thread.h"
-#include "cefsim/test/extensions.h"
+#include "cefsim/src/renderer/extension_registry.h"
 
 namespace cefsim {
 namespace {

@@ -1,5 +1,5 @@
 // A build without a script engine: no contexts and no script values.
-#include "cefsim/test/counters.h"
+#include "cefsim/src/common/counters.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {

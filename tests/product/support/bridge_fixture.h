@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/src/common/frame_tree.h"
 #include "cefsim/test/in_process_renderer.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
