@@ -1,9 +1,9 @@
 // The frame tree of a browser, as each process side keeps it: the render
 // process (cefsim/src/renderer/browser.h) and the host, the browser
-// process's side (cefsim/host/remote_browser.h), both build their CefBrowser and CefFrame
-// on these. A browser owns its frames, main frame first, and once closed it
-// is invalid and gives no frames; a frame knows its browser until it is
-// detached from it.
+// process's side (cefsim/host/remote_browser.h), both build their CefBrowser
+// and CefFrame on these. A browser owns its frames, main frame first, and once
+// closed it is invalid and gives no frames; a frame knows its browser until it
+// is detached from it.
 #ifndef CEFSIM_SRC_COMMON_FRAME_TREE_H_
 #define CEFSIM_SRC_COMMON_FRAME_TREE_H_
 
