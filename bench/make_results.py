@@ -18,10 +18,12 @@ rewritten, from fuzz/fuzz-run.json (tools/fuzz.sh does this).
 import os
 import sys
 
+import bridge_bounds
 from figures import PAGE_TARGET, cases_in_order, load, mb, native_figures
 from make_charts import chart_section
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+BOUNDS = bridge_bounds.read()
 FUZZ_DIR = os.path.join(os.path.dirname(HERE), "fuzz")
 
 # Pairs whose cost per element must grow no faster than the element count.
@@ -202,7 +204,8 @@ def native_section(native):
         out.append("One array per level. Each level compares its array with "
                    "every array above it to stop cycles (d(d − 1)/2 "
                    "comparisons for a chain of d, bounded by the depth limit "
-                   "of 100): `IsSame` is the only identity test CEF's API "
+                   f"of {BOUNDS['kMaxArrayDepth']}): `IsSame` is the only "
+                   "identity test CEF's API "
                    "offers, so the cycle check's cost per level grows with "
                    "the depth for any implementation.\n")
         out.append("| depth | comparisons | product ns/array "
@@ -230,7 +233,8 @@ def native_section(native):
                    "arrays is converted on its own, so d doublings convert "
                    "2^(d+1) − 1 arrays. The cost per converted array stays "
                    "flat; the total doubles with every level. The bound of "
-                   "2^20 elements per message stops a page from asking for "
+                   f"{bridge_bounds.power_of_two(BOUNDS['kMaxEventElements'])} "
+                   "elements per message stops a page from asking for "
                    "more.\n")
         out.append("| doublings | arrays converted | product µs "
                    "| product ns/array | cycle check ns/array "

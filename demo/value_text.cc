@@ -181,10 +181,6 @@ std::string DescribeValue(CefRefPtr<CefValue> value) {
   return Describe(single, 0, kWholeTree);
 }
 
-std::string DescribeList(CefRefPtr<CefListValue> list) {
-  return DescribeListAt(list, kWholeTree);
-}
-
 std::string DescribeEntries(CefRefPtr<CefListValue> list, size_t first) {
   std::string text;
   const size_t size = list ? list->GetSize() : 0;

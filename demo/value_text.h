@@ -20,7 +20,6 @@ std::string QuoteText(const std::u16string& text);
 
 // The whole tree; "null" for no value at all.
 std::string DescribeValue(CefRefPtr<CefValue> value);
-std::string DescribeList(CefRefPtr<CefListValue> list);
 
 // Entries from |first| on, separated by ", ", as the demo prints them:
 // lists and dictionaries deeper than 16 levels show as "list [...]".

@@ -4,18 +4,16 @@
 #include <cmath>
 #include <utility>
 
-#include "message/bounds.h"
+#include "fuzz/model_bounds.h"
 
 namespace fuzz {
 
 namespace {
 
-// The bridge's bounds, from their one home; the model applies them on its
-// own, so the harness checks the product's conversion against them.
-constexpr size_t kDepthLimit = bridge_bounds::kMaxArrayDepth;
-constexpr int64_t kElementBound = bridge_bounds::kMaxEventElements;
-constexpr int64_t kSlotBytes = bridge_bounds::kElementSlotBytes;
-constexpr int64_t kByteBound = bridge_bounds::kMaxEventBytes;
+constexpr size_t kDepthLimit = model_bounds::kMaxArrayDepth;
+constexpr int64_t kElementBound = model_bounds::kMaxEventElements;
+constexpr int64_t kSlotBytes = model_bounds::kElementSlotBytes;
+constexpr int64_t kByteBound = model_bounds::kMaxEventBytes;
 // CEF gives array lengths as an int: from 2^31 up they read as negative.
 constexpr int64_t kFirstNegativeLength = int64_t{1} << 31;
 

@@ -39,7 +39,7 @@ class ConversionModel {
  private:
   using Path = std::vector<int64_t>;
 
-  // What is left of the bounds of message/bounds.h.
+  // What is left of the bounds (model_bounds.h).
   struct Budget {
     int64_t elements;
     int64_t bytes;

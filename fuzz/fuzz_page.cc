@@ -11,24 +11,23 @@ FuzzPage& FuzzPage::Get() {
   return *page;
 }
 
+// The context is made on load rather than by the first input's script
+// (contexts are made lazily), so that what an input leaves behind is counted
+// from it.
 FuzzPage::FuzzPage()
-    : app_(new bramble_app()),
-      process_(std::make_unique<cefsim::RenderProcess>(app_)) {
-  process_->Start();
-  browser_ = process_->CreateBrowser(0);
-  Reload();
-}
+    : renderer_(new bramble_app()),
+      browser_(renderer_.OpenBrowser("file:///fuzz.html")) {}
 
 cefsim::ScriptResult FuzzPage::Run(const std::string& code) {
   constexpr int kRunsPerContext = 1000;
   if (++runs_ % kRunsPerContext == 0)
     Reload();
-  return process_->ExecuteJavaScript(browser_->main_frame(), code);
+  return renderer_.Run(browser_->main_frame(), code);
 }
 
 std::vector<CefRefPtr<CefProcessMessage>> FuzzPage::TakeSent() {
   std::vector<CefRefPtr<CefProcessMessage>> messages;
-  for (const cefsim::SentMessage& sent : sent_.Take()) {
+  for (const cefsim::SentMessage& sent : renderer_.sent().Take()) {
     Check(sent.target == PID_BROWSER, "a message not to the browser", "");
     Check(sent.frame == browser_->GetMainFrame(),
           "a message not through the main frame", "");
@@ -37,11 +36,8 @@ std::vector<CefRefPtr<CefProcessMessage>> FuzzPage::TakeSent() {
   return messages;
 }
 
-// The context is made now rather than by the next input's script (contexts
-// are made lazily), so that what an input leaves behind is counted from it.
 void FuzzPage::Reload() {
-  process_->LoadFrame(browser_->main_frame(), "file:///fuzz.html");
-  browser_->main_frame()->GetV8Context();
+  renderer_.Reload(browser_->main_frame());
 }
 
 void Check(bool ok, const char* what, const std::string& script) {

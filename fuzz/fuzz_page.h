@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/browser.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/script_result.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 
 namespace fuzz {
 
@@ -31,9 +28,7 @@ class FuzzPage {
  private:
   FuzzPage();
 
-  cefsim::SentMessageRecorder sent_;
-  CefRefPtr<bramble_app> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
+  cefsim::InProcessRenderer renderer_;
   CefRefPtr<cefsim::Browser> browser_;
   int runs_ = 0;
 };

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "fuzz/model_bounds.h"
+
 namespace fuzz {
 
 namespace {
 
-// The product's bounds, restated (v8helpers/value_conversion.h).
-constexpr int kDepthLimit = 100;
-constexpr size_t kElementBound = 1 << 20;
+constexpr int kDepthLimit = model_bounds::kMaxArrayDepth;
+constexpr size_t kElementBound = model_bounds::kMaxEventElements;
 
 std::string Units(const std::u16string& text) {
   std::string out;

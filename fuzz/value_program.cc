@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fuzz/model_bounds.h"
+
 namespace fuzz {
 
 namespace {
@@ -14,12 +16,14 @@ constexpr int kMaxLength = 24;
 constexpr int kMaxSparseTail = 200;
 constexpr int kMaxUnits = 32;
 constexpr int kMaxArguments = 8;
-constexpr int kMaxChainDepth = 120;  // Past the depth limit of 100.
+// Past the depth limit.
+constexpr int kMaxChainDepth = model_bounds::kMaxArrayDepth + 20;
 
 // Lengths no array is walked to: 2^31, 2^32 - 1, 2^31 - 1 and one past the
-// conversion's element bound of 2^20.
-const uint32_t kLongLengths[] = {2147483648u, 4294967295u, 2147483647u,
-                                 (1u << 20) + 1};
+// element bound.
+const uint32_t kLongLengths[] = {
+    2147483648u, 4294967295u, 2147483647u,
+    static_cast<uint32_t>(model_bounds::kMaxEventElements + 1)};
 
 const double kSpecialNumbers[] = {
     0.0,          -0.0,          NAN,           INFINITY,

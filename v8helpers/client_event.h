@@ -4,20 +4,12 @@
 
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
-#include "message/trigger_client_event.h"
 
 namespace V8Helpers {
 
-// Name of the one process message this executable sends.
-inline constexpr const auto& kTriggerClientEventMessage =
-    trigger_client_event::kMessageName;
-
 // Sends "TriggerClientEvent" built from |arguments| to the browser process
-// through the main frame of |frame|'s browser, also when |frame| is a
-// sub-frame. When that browser has no main frame in this process (|frame| is
-// a cross-site sub-frame, whose main frame runs in another render process),
-// the message goes through |frame| itself. A call without arguments sends
-// nothing, and neither does a frame without a browser (a detached one).
+// by SendToBrowser's route (send_to_browser.h). A call without arguments
+// sends nothing.
 void TriggerEventCallback(CefRefPtr<CefFrame> frame,
                           const CefV8ValueList& arguments);
 

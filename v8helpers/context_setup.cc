@@ -1,5 +1,6 @@
 #include "v8helpers/context_setup.h"
 
+#include "message/client_object.h"
 #include "v8helpers/client_event.h"
 #include "v8helpers/v8_handler.h"
 
@@ -11,8 +12,10 @@ void SetUpScriptContext(CefRefPtr<CefFrame> frame,
   CefRefPtr<CV8Handler> handler(new CV8Handler(frame));
   CefRefPtr<CefV8Value> client = CefV8Value::CreateObject(nullptr, nullptr);
   // `client` reaches the global object only once it has its function.
-  BindFunction("TriggerEvent", TriggerEventCallback, handler, client);
-  global->SetValue(CefString("client"), client, V8_PROPERTY_ATTRIBUTE_NONE);
+  BindFunction(client_object::kTriggerEvent, TriggerEventCallback, handler,
+               client);
+  global->SetValue(client_object::kGlobalName, client,
+                   V8_PROPERTY_ATTRIBUTE_NONE);
 }
 
 }  // namespace V8Helpers

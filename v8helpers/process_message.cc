@@ -6,13 +6,11 @@
 
 namespace V8Helpers {
 
-CefRefPtr<CefProcessMessage> CreateProcessMessage(
-    const std::string& name,
+CefRefPtr<CefProcessMessage> CreateTriggerClientEventMessage(
     const CefV8ValueList& arguments) {
-  DCHECK(!name.empty());
   DCHECK(!arguments.empty());
   CefRefPtr<CefProcessMessage> message =
-      CefProcessMessage::Create(CefString(name));
+      CefProcessMessage::Create(trigger_client_event::kMessageName);
   CefRefPtr<CefListValue> list = message->GetArgumentList();
 
   using trigger_client_event::kArgumentCountIndex;

@@ -2,14 +2,12 @@
 #ifndef V8HELPERS_PROCESS_MESSAGE_H_
 #define V8HELPERS_PROCESS_MESSAGE_H_
 
-#include <string>
-
 #include "include/cef_process_message.h"
 #include "include/cef_v8.h"
 
 namespace V8Helpers {
 
-// A new message |name| whose argument list is laid out as
+// A new "TriggerClientEvent" message whose argument list is laid out as
 // message/trigger_client_event.h says, for n script arguments: the string
 // value of arguments[0] (the event name), n - 1 (the number of event
 // arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1.
@@ -18,9 +16,8 @@ namespace V8Helpers {
 // raises: once an array's elements or a string's bytes would pass it, that
 // array or string is stored as null and the rest as usual; a name past it is
 // stored as the empty string.
-// |name| is UTF-8 and not empty; |arguments| is not empty.
-CefRefPtr<CefProcessMessage> CreateProcessMessage(
-    const std::string& name,
+// |arguments| is not empty.
+CefRefPtr<CefProcessMessage> CreateTriggerClientEventMessage(
     const CefV8ValueList& arguments);
 
 }  // namespace V8Helpers

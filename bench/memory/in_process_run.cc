@@ -3,10 +3,8 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "cefsim/test/browser.h"
 #include "cefsim/test/counters.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 
@@ -15,20 +13,17 @@ namespace bench {
 InProcessRunFigures RunInProcess(const EventRunPlan& plan) {
   InProcessRunFigures figures;
   {
-    cefsim::SentMessageRecorder recorder;
-    CefRefPtr<bramble_app> app(new bramble_app());
-    cefsim::RenderProcess process(app);
-    process.Start();
-    CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
+    cefsim::InProcessRenderer renderer(new bramble_app());
+    CefRefPtr<cefsim::Browser> browser =
+        renderer.OpenBrowser("https://bench.test/");
     CefRefPtr<cefsim::Frame> frame = browser->main_frame();
-    process.LoadFrame(frame, "https://bench.test/");
-    process.ExecuteJavaScript(frame, kEventPageScript);
+    renderer.Run(frame, kEventPageScript);
 
     // As the host does, but after each batch: a script cannot run inside
     // the native call that sends the message.
     auto raise = [&](int first, int count) {
-      process.ExecuteJavaScript(frame, RaiseEventsScript(first, count));
-      std::vector<cefsim::SentMessage> sent = recorder.Take();
+      renderer.Run(frame, RaiseEventsScript(first, count));
+      std::vector<cefsim::SentMessage> sent = renderer.sent().Take();
       for (const cefsim::SentMessage& message : sent) {
         hostkit::DecodeResult decoded =
             hostkit::DecodeClientEvent(message.message);
@@ -49,7 +44,7 @@ InProcessRunFigures RunInProcess(const EventRunPlan& plan) {
       raise(sent, plan.batch);
     }
     figures.live_end = cefsim::LiveObjectCount();
-    process.CloseBrowser(browser);
+    renderer.process().CloseBrowser(browser);
   }
   figures.live_after_close = cefsim::LiveObjectCount();
   return figures;

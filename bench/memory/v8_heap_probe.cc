@@ -16,10 +16,8 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/process_memory.h"
-#include "cefsim/test/browser.h"
 #include "cefsim/test/counters.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event.h"
 
@@ -70,24 +68,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  cefsim::SentMessageRecorder recorder;
-  CefRefPtr<bramble_app> app(new bramble_app());
-  cefsim::RenderProcess process(app);
-  process.Start();
-  CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
+  cefsim::InProcessRenderer renderer(new bramble_app());
+  CefRefPtr<cefsim::Browser> browser =
+      renderer.OpenBrowser("https://bench.test/");
   CefRefPtr<cefsim::Frame> frame = browser->main_frame();
-  process.LoadFrame(frame, "https://bench.test/");
-  process.ExecuteJavaScript(frame, bench::kEventPageScript);
+  renderer.Run(frame, bench::kEventPageScript);
 
   auto batch = [&](int first) {
     if (mode == "host-scripts") {
       for (int i = first; i < first + kBatch; ++i)
-        process.ExecuteJavaScript(frame,
-                                  "answered = " + std::to_string(i) + ";");
+        renderer.Run(frame, "answered = " + std::to_string(i) + ";");
       return;
     }
-    process.ExecuteJavaScript(frame, bench::RaiseEventsScript(first, kBatch));
-    std::vector<cefsim::SentMessage> sent = recorder.Take();
+    renderer.Run(frame, bench::RaiseEventsScript(first, kBatch));
+    std::vector<cefsim::SentMessage> sent = renderer.sent().Take();
     if (mode == "page-to-host")
       return;
     for (const cefsim::SentMessage& message : sent) {
@@ -108,6 +102,6 @@ int main(int argc, char** argv) {
   // What a memory-pressure signal would give back: garbage and caches.
   v8::Isolate::GetCurrent()->LowMemoryNotification();
   Report("after a full collection", events);
-  process.CloseBrowser(browser);
+  renderer.process().CloseBrowser(browser);
   return 0;
 }

@@ -1,13 +1,8 @@
 #include "bench/native/array_walk.h"
 
+#include "message/bounds.h"
+
 namespace bench {
-
-namespace {
-
-// The conversion's own depth bound; the payloads stay within it.
-constexpr int kMaxDepth = 100;
-
-}  // namespace
 
 ArrayWalk::ArrayWalk(const CefV8ValueList& arguments) {
   for (size_t i = 1; i < arguments.size(); ++i) {
@@ -19,7 +14,7 @@ ArrayWalk::ArrayWalk(const CefV8ValueList& arguments) {
 void ArrayWalk::Walk(const CefRefPtr<CefV8Value>& array, int depth) {
   visits_.push_back({array, depth});
   comparisons_ += depth;
-  if (depth + 1 >= kMaxDepth)
+  if (depth + 1 >= bridge_bounds::kMaxArrayDepth)
     return;  // Arrays below are stored as null without a comparison.
   const int length = array->GetArrayLength();
   for (int index = 0; index < length; ++index) {

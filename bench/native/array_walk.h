@@ -21,6 +21,9 @@ class ArrayWalk {
   int64_t CompareWithEnclosing() const;
 
   int64_t comparisons() const { return comparisons_; }
+  // The arrays walked: as many as the product's message has lists, which
+  // the bench run checks.
+  int64_t arrays() const { return static_cast<int64_t>(visits_.size()); }
 
  private:
   struct Visit {

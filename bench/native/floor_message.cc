@@ -1,6 +1,7 @@
 #include "bench/native/floor_message.h"
 
 #include "include/cef_values.h"
+#include "message/trigger_client_event.h"
 
 namespace bench {
 
@@ -40,13 +41,16 @@ void Store(const Datum& datum, CefRefPtr<CefListValue> list, size_t index) {
 CefRefPtr<CefProcessMessage> BuildFloorMessage(
     const std::string& event_name,
     const std::vector<Datum>& arguments) {
+  using trigger_client_event::kArgumentCountIndex;
+  using trigger_client_event::kEventNameIndex;
+  using trigger_client_event::kFirstArgumentIndex;
   CefRefPtr<CefProcessMessage> message =
-      CefProcessMessage::Create(CefString("TriggerClientEvent"));
+      CefProcessMessage::Create(trigger_client_event::kMessageName);
   CefRefPtr<CefListValue> list = message->GetArgumentList();
-  list->SetString(0, CefString(event_name));
-  list->SetInt(1, static_cast<int>(arguments.size()));
+  list->SetString(kEventNameIndex, CefString(event_name));
+  list->SetInt(kArgumentCountIndex, static_cast<int>(arguments.size()));
   for (size_t i = 0; i < arguments.size(); ++i)
-    Store(arguments[i], list, i + 2);
+    Store(arguments[i], list, kFirstArgumentIndex + i);
   return message;
 }
 

@@ -4,6 +4,7 @@
 
 #include "include/cef_process_message.h"
 #include "include/cef_values.h"
+#include "message/trigger_client_event.h"
 
 namespace bench {
 
@@ -67,14 +68,18 @@ bool LeastConversionHandler::Execute(const CefString& name,
                                      CefString& exception) {
   if (arguments.empty())
     return true;
+  using trigger_client_event::kArgumentCountIndex;
+  using trigger_client_event::kEventNameIndex;
+  using trigger_client_event::kFirstArgumentIndex;
+  using trigger_client_event::kMessageName;
   CefRefPtr<CefProcessMessage> message =
-      CefProcessMessage::Create("TriggerClientEvent");
+      CefProcessMessage::Create(kMessageName);
   CefListValue* list = message->GetArgumentList().get();
-  list->SetString(0, arguments[0]->GetStringValue());
-  list->SetInt(1, static_cast<int>(arguments.size()) - 1);
+  list->SetString(kEventNameIndex, arguments[0]->GetStringValue());
+  list->SetInt(kArgumentCountIndex, static_cast<int>(arguments.size()) - 1);
   std::vector<CefV8Value*> path;
   for (size_t i = 1; i < arguments.size(); ++i)
-    Store(arguments[i], path, list, i + 1);
+    Store(arguments[i], path, list, kFirstArgumentIndex + i - 1);
   frame_->SendProcessMessage(PID_BROWSER, message);
   return true;
 }

@@ -7,11 +7,8 @@
 namespace bench {
 
 PageSession::PageSession()
-    : app_(new bramble_app()),
-      process_(std::make_unique<cefsim::RenderProcess>(app_)) {
-  process_->Start();
-  browser_ = process_->CreateBrowser(0);
-  process_->LoadFrame(browser_->main_frame(), "file:///bench.html");
+    : renderer_(std::make_unique<cefsim::InProcessRenderer>(new bramble_app())),
+      browser_(renderer_->OpenBrowser("file:///bench.html")) {
   context_ = browser_->main_frame()->GetV8Context();
   context_->Enter();
   json_parse_ = Eval("JSON.parse");
@@ -29,8 +26,7 @@ PageSession::~PageSession() {
   context_->Exit();
   context_ = nullptr;
   browser_ = nullptr;
-  process_.reset();
-  app_ = nullptr;
+  renderer_.reset();
 }
 
 CefRefPtr<CefV8Value> PageSession::Eval(const std::string& code) {
@@ -64,11 +60,11 @@ CefRefPtr<CefFrame> PageSession::main_frame() const {
 }
 
 size_t PageSession::TakeSentMessages() {
-  return sent_.Take().size();
+  return renderer_->sent().Take().size();
 }
 
 CefRefPtr<CefProcessMessage> PageSession::LastSentMessage() const {
-  const auto& sent = sent_.messages();
+  const auto& sent = renderer_->sent().messages();
   return sent.empty() ? nullptr : sent.back().message;
 }
 

@@ -9,9 +9,7 @@
 
 #include "app/bramble_app.h"
 #include "bench/native/payload.h"
-#include "cefsim/test/browser.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
 
@@ -43,9 +41,7 @@ class PageSession {
   CefRefPtr<CefProcessMessage> LastSentMessage() const;
 
  private:
-  cefsim::SentMessageRecorder sent_;
-  CefRefPtr<bramble_app> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
+  std::unique_ptr<cefsim::InProcessRenderer> renderer_;
   CefRefPtr<cefsim::Browser> browser_;
   CefRefPtr<CefV8Context> context_;
   CefRefPtr<CefV8Value> json_parse_;

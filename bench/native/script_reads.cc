@@ -1,13 +1,13 @@
 #include "bench/native/script_reads.h"
 
+#include "message/bounds.h"
+
 namespace bench {
 
 namespace {
 
-// The conversion's own depth bound; the payloads stay within it.
-constexpr int kMaxDepth = 100;
-
-int64_t Read(const CefRefPtr<CefV8Value>& value, int depth) {
+int64_t Read(const CefRefPtr<CefV8Value>& value, int depth, int64_t* values) {
+  ++*values;
   if (value->IsBool())
     return value->GetBoolValue();
   if (value->IsDouble())
@@ -20,22 +20,18 @@ int64_t Read(const CefRefPtr<CefV8Value>& value, int depth) {
     return static_cast<int64_t>(value->GetStringValue().length());
   if (value->IsUInt())
     return value->GetUIntValue();
-  if (!value->IsArray() || depth >= kMaxDepth)
+  if (!value->IsArray() || depth >= bridge_bounds::kMaxArrayDepth)
     return 0;
   int64_t sum = 1;
   // The length before every element, as the conversion reads it.
   for (int index = 0; index < value->GetArrayLength(); ++index) {
     if (CefRefPtr<CefV8Value> element = value->GetValue(index))
-      sum += Read(element, depth + 1);
+      sum += Read(element, depth + 1, values);
   }
   return sum;
 }
 
 }  // namespace
-
-int64_t ReadAsConversionDoes(CefRefPtr<CefV8Value> value) {
-  return Read(value, 0);
-}
 
 bool ReadingHandler::Execute(const CefString& name,
                              CefRefPtr<CefV8Value> object,
@@ -45,8 +41,9 @@ bool ReadingHandler::Execute(const CefString& name,
   if (arguments.empty())
     return true;
   int64_t sum = static_cast<int64_t>(arguments[0]->GetStringValue().length());
+  values_read_ = 0;
   for (size_t i = 1; i < arguments.size(); ++i)
-    sum += Read(arguments[i], 0);
+    sum += Read(arguments[i], 0, &values_read_);
   sum_ += sum;
   return true;
 }

@@ -9,13 +9,11 @@
 
 namespace bench {
 
-// A sum over what was read, so that nothing is optimised away. Every read
-// but the cycle check's comparisons (array_walk.h measures those).
-int64_t ReadAsConversionDoes(CefRefPtr<CefV8Value> value);
-
 // A native function that reads its arguments as client.TriggerEvent's
 // handler does (the event name's string value, then every argument as the
-// conversion reads it) and builds nothing.
+// conversion reads it, within the same depth limit) and builds nothing.
+// Every read but the cycle check's comparisons (array_walk.h measures
+// those).
 class ReadingHandler : public CefV8Handler {
  public:
   bool Execute(const CefString& name,
@@ -24,10 +22,16 @@ class ReadingHandler : public CefV8Handler {
                CefRefPtr<CefV8Value>& retval,
                CefString& exception) override;
 
+  // A sum over what was read, so that nothing is optimised away.
   int64_t sum() const { return sum_; }
+  // The script values the last call read, its arguments and their elements
+  // at every depth: as many as the product's message has entries below the
+  // event's count, which the bench run checks.
+  int64_t values_read() const { return values_read_; }
 
  private:
   int64_t sum_ = 0;
+  int64_t values_read_ = 0;
 
   IMPLEMENT_REFCOUNTING(ReadingHandler);
 };

@@ -23,6 +23,7 @@
 #include "bench/native/script_reads.h"
 #include "bench/native/wrapper_layer_bench.h"
 #include "include/cef_v8.h"
+#include "message/trigger_client_event.h"
 #include "v8helpers/client_event.h"
 #include "v8helpers/process_message.h"
 
@@ -86,8 +87,8 @@ void Conversion(benchmark::State& state, const PayloadCase* payload) {
     for (const Datum& datum : payload->arguments)
       arguments.push_back(PreparedV8Value::FromDatum(datum));
   }
-  CefRefPtr<CefProcessMessage> built = V8Helpers::CreateProcessMessage(
-      V8Helpers::kTriggerClientEventMessage, arguments);
+  CefRefPtr<CefProcessMessage> built =
+      V8Helpers::CreateTriggerClientEventMessage(arguments);
   if (!built->GetArgumentList()->IsEqual(
           BuildFloorMessage("e", payload->arguments)->GetArgumentList())) {
     state.SkipWithError("the conversion's message differs from the floor's");
@@ -95,8 +96,8 @@ void Conversion(benchmark::State& state, const PayloadCase* payload) {
   }
   built = nullptr;
   for (auto _ : state) {
-    CefRefPtr<CefProcessMessage> message = V8Helpers::CreateProcessMessage(
-        V8Helpers::kTriggerClientEventMessage, arguments);
+    CefRefPtr<CefProcessMessage> message =
+        V8Helpers::CreateTriggerClientEventMessage(arguments);
     benchmark::DoNotOptimize(message.get());
   }
   SetPerElement(state, *payload);
@@ -115,6 +116,36 @@ void Floor(benchmark::State& state, const PayloadCase* payload) {
   SetPerElement(state, *payload);
 }
 
+// The entries of the product's message for |payload| below the event's
+// count, at every depth, and how many of them are lists: what the
+// recodings below must read.
+struct MessageShape {
+  int64_t values = 0;
+  int64_t lists = 0;
+};
+
+void AddShape(CefRefPtr<CefListValue> list, size_t first, MessageShape* shape) {
+  for (size_t i = first; i < list->GetSize(); ++i) {
+    ++shape->values;
+    if (list->GetType(i) == VTYPE_LIST) {
+      ++shape->lists;
+      AddShape(list->GetList(i), 0, shape);
+    }
+  }
+}
+
+MessageShape ProductShape(const PayloadCase& payload) {
+  g_session->TakeSentMessages();
+  g_session->trigger_event()->ExecuteFunction(nullptr, ArgumentsFor(payload));
+  MessageShape shape;
+  if (CefRefPtr<CefProcessMessage> sent = g_session->LastSentMessage()) {
+    AddShape(sent->GetArgumentList(), trigger_client_event::kFirstArgumentIndex,
+             &shape);
+  }
+  g_session->TakeSentMessages();
+  return shape;
+}
+
 // The engine's share: the same script call, of a native function that makes
 // every read the conversion makes and builds nothing.
 void Engine(benchmark::State& state, const PayloadCase* payload) {
@@ -122,6 +153,12 @@ void Engine(benchmark::State& state, const PayloadCase* payload) {
   CefRefPtr<ReadingHandler> reads(new ReadingHandler());
   CefRefPtr<CefV8Value> function =
       CefV8Value::CreateFunction("TriggerEvent", reads);
+  // It only counts if it reads every value the product stores.
+  function->ExecuteFunction(nullptr, arguments);
+  if (reads->values_read() != ProductShape(*payload).values) {
+    state.SkipWithError("the reads differ from the product's conversion");
+    return;
+  }
   for (auto _ : state)
     function->ExecuteFunction(nullptr, arguments);
   benchmark::DoNotOptimize(reads->sum());
@@ -154,6 +191,10 @@ void Least(benchmark::State& state, const PayloadCase* payload) {
 // The cycle check alone: each array compared with every array above it.
 void Identity(benchmark::State& state, const PayloadCase* payload) {
   const ArrayWalk walk(ArgumentsFor(*payload));
+  if (walk.arrays() != ProductShape(*payload).lists) {
+    state.SkipWithError("the walk's arrays differ from the product's lists");
+    return;
+  }
   for (auto _ : state)
     benchmark::DoNotOptimize(walk.CompareWithEnclosing());
   state.counters["comparisons"] = static_cast<double>(walk.comparisons());

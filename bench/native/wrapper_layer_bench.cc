@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cefsim/src/engine/wrapper_layer.h"
+#include "cefsim/test/wrapper_layer.h"
 
 namespace bench {
 namespace {

@@ -24,7 +24,6 @@ bool CefRegisterExtension(const CefString& extension_name,
 class CefV8Context : public virtual CefBaseRefCounted {
  public:
   static CefRefPtr<CefV8Context> GetCurrentContext();
-  static CefRefPtr<CefV8Context> GetEnteredContext();
   static bool InContext();
 
   virtual bool IsValid() = 0;
@@ -90,16 +89,10 @@ class CefV8Exception : public virtual CefBaseRefCounted {
   virtual CefString GetSourceLine() = 0;
   virtual CefString GetScriptResourceName() = 0;
   virtual int GetLineNumber() = 0;
-  virtual int GetStartPosition() = 0;
-  virtual int GetEndPosition() = 0;
-  virtual int GetStartColumn() = 0;
-  virtual int GetEndColumn() = 0;
 };
 
 class CefV8StackTrace : public virtual CefBaseRefCounted {
  public:
-  static CefRefPtr<CefV8StackTrace> GetCurrent(int frame_limit);
-
   virtual bool IsValid() = 0;
   virtual int GetFrameCount() = 0;
   virtual CefRefPtr<CefV8StackFrame> GetFrame(int index) = 0;
@@ -120,7 +113,6 @@ class CefV8Value : public virtual CefBaseRefCounted {
 
   // Objects, arrays and functions need an entered context; outside one these
   // return nullptr.
-  static CefRefPtr<CefV8Value> CreateUndefined();
   static CefRefPtr<CefV8Value> CreateNull();
   static CefRefPtr<CefV8Value> CreateBool(bool value);
   static CefRefPtr<CefV8Value> CreateInt(int32 value);

@@ -1,29 +1,7 @@
-// Counters that tests read to check the product's reference counting and its
-// string conversions.
+// Live stand-in objects, string conversions and C API wrappers, counted.
 #ifndef CEFSIM_TEST_COUNTERS_H_
 #define CEFSIM_TEST_COUNTERS_H_
 
-namespace cefsim {
-
-// Stand-in objects alive now: values, lists, dictionaries, binaries,
-// messages, command lines, script values, contexts, exceptions, stack traces,
-// frames and browsers.
-int LiveObjectCount();
-
-// Calls of cef_string_utf8_to_utf16 and cef_string_utf16_to_utf8. The
-// stand-in's own conversions do not count.
-struct StringConversionCounts {
-  int utf8_to_utf16 = 0;
-  int utf16_to_utf8 = 0;
-};
-
-StringConversionCounts GetStringConversionCounts();
-void ResetStringConversionCounts();
-
-// The C API wrappers alive now: two for every script value the application
-// holds, as libcef_dll makes them (cefsim/src/engine/wrapper_layer.h).
-int LiveWrapperCount();
-
-}  // namespace cefsim
+#include "cefsim/src/common/counters.h"
 
 #endif  // CEFSIM_TEST_COUNTERS_H_

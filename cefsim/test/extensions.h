@@ -1,24 +1,7 @@
-// Script extensions recorded by CefRegisterExtension, in registration order.
+// The script extensions that CefRegisterExtension recorded.
 #ifndef CEFSIM_TEST_EXTENSIONS_H_
 #define CEFSIM_TEST_EXTENSIONS_H_
 
-#include <vector>
-
-#include "include/cef_v8.h"
-
-namespace cefsim {
-
-struct Extension {
-  CefString name;
-  CefString code;
-  CefRefPtr<CefV8Handler> handler;
-};
-
-const std::vector<Extension>& RegisteredExtensions();
-
-// A render process starts and ends with none (RenderProcess does this).
-void ClearRegisteredExtensions();
-
-}  // namespace cefsim
+#include "cefsim/src/renderer/extension_registry.h"
 
 #endif  // CEFSIM_TEST_EXTENSIONS_H_

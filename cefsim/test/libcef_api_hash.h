@@ -1,14 +1,7 @@
-// The stand-in's libcef reports the headers' API hash; a test makes it play
-// a library of another build. Empty goes back to the headers' hash.
+// The API hash the stand-in's libcef reports, for a test to change.
 #ifndef CEFSIM_TEST_LIBCEF_API_HASH_H_
 #define CEFSIM_TEST_LIBCEF_API_HASH_H_
 
-#include <string>
-
-namespace cefsim {
-
-void SetLibcefApiHash(const std::string& platform_hash);
-
-}  // namespace cefsim
+#include "cefsim/src/renderer/api_hash.h"
 
 #endif  // CEFSIM_TEST_LIBCEF_API_HASH_H_

@@ -1,20 +1,7 @@
-// Outcome of running a script in a frame, for tests and the host.
+// The outcome of a script run in a frame.
 #ifndef CEFSIM_TEST_SCRIPT_RESULT_H_
 #define CEFSIM_TEST_SCRIPT_RESULT_H_
 
-#include <string>
-
-namespace cefsim {
-
-struct ScriptResult {
-  bool ok = false;
-  // The exception's message as CEF gives it ("Uncaught Error: ..."), UTF-8;
-  // empty when |ok|.
-  std::string exception;
-  // String(result) when |ok|, UTF-8.
-  std::string value;
-};
-
-}  // namespace cefsim
+#include "cefsim/src/renderer/script_result.h"
 
 #endif  // CEFSIM_TEST_SCRIPT_RESULT_H_

@@ -1,27 +1,15 @@
-// Where the messages that frames send go. Frames keep no record of them
-// (a record would keep every event alive for the life of its frame): the
-// process has one sink, which the channel's renderer fills while a host
-// drives it, and which tests and tools that run a render process in this
-// process read through a SentMessageRecorder.
+// What the frames of an in-process render process send, kept for tests and
+// tools that read it (the process's message sink, message_sink.h).
 #ifndef CEFSIM_TEST_SENT_MESSAGES_H_
 #define CEFSIM_TEST_SENT_MESSAGES_H_
 
-#include <functional>
 #include <vector>
 
+#include "cefsim/src/renderer/message_sink.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 
 namespace cefsim {
-
-// Called for every message a frame sends, with the frame it went through.
-using ProcessMessageSink =
-    std::function<void(CefRefPtr<CefFrame> frame,
-                       CefProcessId target,
-                       CefRefPtr<CefProcessMessage> message)>;
-
-// Process-wide; an empty function removes the sink.
-void SetProcessMessageSink(ProcessMessageSink sink);
 
 struct SentMessage {
   CefRefPtr<CefFrame> frame;  // The frame it was sent through.

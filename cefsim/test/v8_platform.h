@@ -1,12 +1,7 @@
-// V8 is set up once per process; test code that runs V8 beside the
-// stand-in (an isolate of its own) calls this before it makes one.
+// V8's process-wide set-up, for test code that runs V8 beside the stand-in.
 #ifndef CEFSIM_TEST_V8_PLATFORM_H_
 #define CEFSIM_TEST_V8_PLATFORM_H_
 
-namespace cefsim {
-
-void InitializeV8();
-
-}  // namespace cefsim
+#include "cefsim/src/engine/v8_platform.h"
 
 #endif  // CEFSIM_TEST_V8_PLATFORM_H_

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/tests/test_app.h"
 #include "include/cef_command_line.h"
-#include "test_app.h"
 
 namespace {
 

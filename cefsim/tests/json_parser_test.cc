@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "cefsim/tests/test_app.h"
 #include "include/cef_parser.h"
 #include "include/cef_values.h"
-#include "test_app.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "cefsim/test/extensions.h"
 #include "cefsim/test/libcef_api_hash.h"
+#include "cefsim/tests/test_app.h"
 #include "include/cef_app.h"
-#include "test_app.h"
 
 namespace {
 

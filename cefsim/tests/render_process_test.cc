@@ -5,8 +5,8 @@
 #include "cefsim/test/counters.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
+#include "cefsim/tests/test_app.h"
 #include "include/cef_process_message.h"
-#include "test_app.h"
 
 namespace {
 
@@ -403,8 +403,8 @@ TEST_F(RenderProcessTest, ValuesCrossTheContextsOfOneProcess) {
     sub_object = retval;
   }
   ASSERT_TRUE(main->Enter());
-  EXPECT_TRUE(main->GetGlobal()->SetValue("o", sub_object,
-                                          V8_PROPERTY_ATTRIBUTE_NONE));
+  EXPECT_TRUE(
+      main->GetGlobal()->SetValue("o", sub_object, V8_PROPERTY_ATTRIBUTE_NONE));
   EXPECT_TRUE(main->Exit());
   EXPECT_EQ("1", EvalInContext(main, "String(o.fromSub)"));
   EXPECT_EQ("true", EvalInContext(sub,

@@ -9,8 +9,8 @@
 #include "cefsim/test/counters.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
+#include "cefsim/tests/test_app.h"
 #include "include/cef_process_message.h"
-#include "test_app.h"
 
 namespace {
 

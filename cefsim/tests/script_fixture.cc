@@ -1,4 +1,4 @@
-#include "script_fixture.h"
+#include "cefsim/tests/script_fixture.h"
 
 namespace cefsim_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cefsim/test/render_process.h"
+#include "cefsim/tests/test_app.h"
 #include "include/cef_v8.h"
-#include "test_app.h"
 
 namespace cefsim_test {
 

@@ -1,4 +1,4 @@
-#include "test_app.h"
+#include "cefsim/tests/test_app.h"
 
 #include <algorithm>
 

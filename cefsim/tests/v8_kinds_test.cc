@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "script_fixture.h"
+#include "cefsim/tests/script_fixture.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                  u""},
         KindCase{"nan", "NaN", kDouble, false, 0, 0, NAN, u""},
         KindCase{"infinity", "Infinity", kDouble, false, 0, 0, INFINITY, u""},
-        KindCase{"minus_infinity", "-Infinity", kDouble, false, 0, 0,
-                 -INFINITY, u""},
+        KindCase{"minus_infinity", "-Infinity", kDouble, false, 0, 0, -INFINITY,
+                 u""},
         KindCase{"string", "'h\\u00e9\\ud83d'", kString, false, 0, 0, 0,
                  std::u16string(u"h\u00e9\xd83d", 3)},
         KindCase{"empty_string", "''", kString, false, 0, 0, 0, u""},

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "script_fixture.h"
+#include "cefsim/tests/script_fixture.h"
 
 namespace {
 

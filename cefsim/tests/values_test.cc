@@ -10,9 +10,9 @@
 #include "cefsim/test/browser.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
+#include "cefsim/tests/test_app.h"
 #include "include/cef_process_message.h"
 #include "include/cef_values.h"
-#include "test_app.h"
 
 namespace {
 

@@ -11,6 +11,9 @@ const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {chromium} = require('playwright-core');
 
+const {kClientName, kTriggerEventName} =
+    require('../script/bridge_contract');
+
 const kScriptPath =
     path.resolve(__dirname, '..', '..', 'script', 'page_event_script.js');
 const kFixtures = path.join(__dirname, 'fixtures');
@@ -33,8 +36,8 @@ const kChromiumArgs = [
 // the host and, like the native function, returns undefined.
 const kClientSetup = `{
   const send = globalThis[${JSON.stringify(kBindingName)}];
-  globalThis.client = {
-    TriggerEvent: function(...args) {
+  globalThis[${JSON.stringify(kClientName)}] = {
+    [${JSON.stringify(kTriggerEventName)}]: function(...args) {
       send(...args);
     },
   };

@@ -38,11 +38,12 @@ class HostileEventsTest : public RendererTest {
 // events' lists stay alive, hundreds of levels deep: one budget for all
 // ends it at the first level the array no longer fits.
 TEST_F(HostileEventsTest, ReentryFromAGetterSharesTheOuterEventsBudget) {
-  Run(main_frame(),
-      "var d = 0, n = (1 << 20) - 1, a = new Array(n).fill(0);"
-      "Object.defineProperty(a, n - 1, {get() {"
-      "  d++; client.TriggerEvent('l', a); return d; }});"
-      "client.TriggerEvent('o', a);");
+  const int elements = bridge_bounds::kMaxEventElements;
+  Run(main_frame(), "var d = 0, n = " + std::to_string(elements - 1) +
+                        ", a = new Array(n).fill(0);"
+                        "Object.defineProperty(a, n - 1, {get() {"
+                        "  d++; client.TriggerEvent('l', a); return d; }});"
+                        "client.TriggerEvent('o', a);");
   const std::vector<host::ReceivedMessage> messages = Messages();
   ASSERT_EQ(messages.size(), 2u);
   const Event inner = DecodeEvent(messages[0]);
@@ -51,7 +52,7 @@ TEST_F(HostileEventsTest, ReentryFromAGetterSharesTheOuterEventsBudget) {
   const Event outer = DecodeEvent(messages[1]);
   EXPECT_EQ(outer.name, "o");
   CefRefPtr<CefListValue> list = outer.arguments->GetList(0);
-  ASSERT_EQ(list->GetSize(), (size_t{1} << 20) - 1);
+  ASSERT_EQ(list->GetSize(), static_cast<size_t>(elements - 1));
   EXPECT_EQ(list->GetDouble(list->GetSize() - 1), 1);
   EXPECT_TRUE(Reports().empty());
   ExpectStillWorking();

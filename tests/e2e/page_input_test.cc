@@ -110,9 +110,10 @@ TEST_F(PageInputTest, CyclicAndDeepArraysArriveCutDown) {
   EXPECT_EQ(Typed(DecodeEvent(messages[0]).arguments),
             "list [double 1, null], list [list [string \"x\", null], "
             "list [list [string \"x\", null]]]");
-  // Nesting past 100 levels is cut off with a null.
+  // Nesting past the depth limit is cut off with a null.
   CefValueType leaf = VTYPE_INVALID;
-  EXPECT_EQ(ListDepth(DecodeEvent(messages[1]).arguments, &leaf), 100);
+  EXPECT_EQ(ListDepth(DecodeEvent(messages[1]).arguments, &leaf),
+            bridge_bounds::kMaxArrayDepth);
   EXPECT_EQ(leaf, VTYPE_NULL);
   EXPECT_TRUE(Reports().empty());
   QuitCleanly();
@@ -164,9 +165,10 @@ TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
        "  const a = []; a.length = length; a[5] = 'x';\n"
        "  return a;\n"
        "}\n");
-  const char* const kLengths[] = {"2 ** 32 - 1", "2 ** 31", "2 ** 31 - 1",
-                                  "2 ** 20 + 1"};
-  for (const char* length : kLengths) {
+  const std::string kLengths[] = {
+      "2 ** 32 - 1", "2 ** 31", "2 ** 31 - 1",
+      std::to_string(bridge_bounds::kMaxEventElements + 1)};
+  for (const std::string& length : kLengths) {
     SCOPED_TRACE(length);
     Run(main_frame(), std::string("uCef.triggerEvent('long', [sparse(") +
                           length + "), 'after']);");
@@ -181,10 +183,10 @@ TEST_F(PageInputTest, ArraysTooLongToCarryArriveAsNull) {
 
 // All arrays of one event, at every depth, share one bound of elements.
 TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
-  static_assert(bridge_bounds::kMaxEventElements == 1 << 20,
-                "the scripts below spell the bound out");
+  const long bound = bridge_bounds::kMaxEventElements;
   StartWithBrowser(0);
   Load(main_frame(), std::string(kEchoPage) +
+                         "const E = " + std::to_string(bound) + ";\n" +
                          "function sparse(length) {\n"
                          "  const a = []; a.length = length; a[5] = 'x';\n"
                          "  return a;\n"
@@ -194,11 +196,11 @@ TEST_F(PageInputTest, ElementBoundHoldsAtItsEdge) {
     std::vector<long> sizes;  // Of each argument's list; -1 for null.
   };
   const Case cases[] = {
-      {"[sparse(2 ** 20), 'after']", {1 << 20, -1}},
-      {"[sparse(2 ** 19), sparse(2 ** 19), sparse(1), 'after']",
-       {1 << 19, 1 << 19, -1, -1}},
-      {"[[sparse(2 ** 20 - 1)], 'after']", {1, -1}},
-      {"[[sparse(2 ** 20 - 1), 0], 'after']", {-1, -1}},
+      {"[sparse(E), 'after']", {bound, -1}},
+      {"[sparse(E / 2), sparse(E / 2), sparse(1), 'after']",
+       {bound / 2, bound / 2, -1, -1}},
+      {"[[sparse(E - 1)], 'after']", {1, -1}},
+      {"[[sparse(E - 1), 0], 'after']", {-1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -60,7 +60,7 @@ TEST_F(CrossFrameTest, FunctionKeptAcrossItsFramesNavigationStillSends) {
 // A removed frame has no browser: nothing is sent, and nothing fails.
 TEST_F(CrossFrameTest, FunctionKeptAfterItsFrameWasRemovedSendsNothing) {
   EXPECT_EQ(Run(main_, "globalThis.kept = frames[0].client.TriggerEvent;"), "");
-  process_->RemoveFrame(sub_);
+  process().RemoveFrame(sub_);
   EXPECT_EQ(nullptr, sub_->GetBrowser());
   EXPECT_EQ(Run(main_, "kept('afterRemoval', [3]); frames.length"), "");
   EXPECT_EQ(TakeSent(main_), std::vector<std::string>{});

@@ -7,6 +7,7 @@
 
 #include "cefsim/test/render_process.h"
 #include "include/cef_browser.h"
+#include "message/client_object.h"
 #include "tests/product/support/bridge_fixture.h"
 #include "v8helpers/context_setup.h"
 
@@ -26,20 +27,26 @@ class PageBridgeTest : public testing_support::SubFrameBridgeTest {
 };
 
 TEST_F(PageBridgeTest, EveryContextHasItsOwnClient) {
-  const char* check =
-      "if (Object.keys(client).join() !== 'TriggerEvent' ||"
-      "    typeof client.TriggerEvent !== 'function')"
-      "  throw Error('client is ' + JSON.stringify(Object.keys(client)));";
+  const std::string client = client_object::kGlobalName;
+  const std::string function = client_object::kTriggerEvent;
+  const std::string check =
+      "if (Object.keys(" + client + ").join() !== '" + function +
+      "' ||"
+      "    typeof " +
+      client + "." + function +
+      " !== 'function')"
+      "  throw Error('client is ' + JSON.stringify(Object.keys(" +
+      client + ")));";
   EXPECT_EQ(Run(main_, check), "");
   EXPECT_EQ(Run(sub_, check), "");
 
-  CefRefPtr<CefV8Value> main_fn = Eval(main_, "client.TriggerEvent");
-  CefRefPtr<CefV8Value> sub_fn = Eval(sub_, "client.TriggerEvent");
+  CefRefPtr<CefV8Value> main_fn = Eval(main_, client + "." + function);
+  CefRefPtr<CefV8Value> sub_fn = Eval(sub_, client + "." + function);
   ASSERT_TRUE(main_fn && sub_fn);
   EXPECT_NE(main_fn->GetFunctionHandler().get(), nullptr);
   EXPECT_NE(main_fn->GetFunctionHandler().get(),
             sub_fn->GetFunctionHandler().get());
-  EXPECT_FALSE(Eval(main_, "client")->IsSame(Eval(sub_, "client")));
+  EXPECT_FALSE(Eval(main_, client)->IsSame(Eval(sub_, client)));
 }
 
 TEST_F(PageBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
@@ -107,7 +114,7 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
 // its own client and uCef, which carry events as the main world's do,
 // through the page's main frame.
 TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
-  CefRefPtr<CefV8Context> isolated = process_->GetIsolatedWorldContext(sub_, 3);
+  CefRefPtr<CefV8Context> isolated = process().GetIsolatedWorldContext(sub_, 3);
   ASSERT_TRUE(isolated);
   CefRefPtr<CefV8Value> retval;
   CefRefPtr<CefV8Exception> exception;

@@ -344,6 +344,7 @@ TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
   CefRefPtr<FakeV8Value> after(new FakeV8Value());
   after->is_string = true;
   after->string_value = "after";
+  auto List = [](int size) { return "list " + std::to_string(size); };
   auto nested = [](CefRefPtr<CefV8Value> inner, int extra) {
     CefRefPtr<FakeV8Value> outer(new FakeV8Value());
     outer->is_array = true;
@@ -360,14 +361,14 @@ TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
   const Case cases[] = {
       {"two halves fill it",
        {SparseArray(bound / 2), SparseArray(bound / 2), after},
-       {"list 524288", "list 524288", "str"}},
+       {List(bound / 2), List(bound / 2), "str"}},
       {"one more element is past it",
        {SparseArray(bound / 2), SparseArray(bound / 2), SparseArray(1), after,
         SparseArray(0)},
-       {"list 524288", "list 524288", "null", "str", "list 0"}},
+       {List(bound / 2), List(bound / 2), "null", "str", List(0)}},
       {"an array past it spends nothing",
        {SparseArray(bound + 1), SparseArray(bound), after},
-       {"null", "list 1048576", "str"}},
+       {"null", List(bound), "str"}},
       // The outer array's element counts too.
       {"the inner array takes the rest",
        {nested(SparseArray(bound - 1), 0)},
@@ -381,7 +382,7 @@ TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
     CefV8ValueList arguments = {name};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     CefRefPtr<CefProcessMessage> message =
-        V8Helpers::CreateProcessMessage("TriggerClientEvent", arguments);
+        V8Helpers::CreateTriggerClientEventMessage(arguments);
     CefRefPtr<CefListValue> list = message->GetArgumentList();
     ASSERT_EQ(list->GetSize(), c.expected.size() + 2);
     for (size_t i = 0; i < c.expected.size(); ++i) {

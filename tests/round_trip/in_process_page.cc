@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 #include "tests/round_trip/page_connection.h"
 
 namespace round_trip {
@@ -13,23 +12,19 @@ namespace {
 
 class InProcessPage : public PageConnection {
  public:
-  InProcessPage() : process_(new bramble_app()) {
-    process_.Start();
-    browser_ = process_.CreateBrowser(0);
-    process_.LoadFrame(browser_->main_frame(), CefString("https://page.test/"));
-  }
-
-  ~InProcessPage() override { process_.CloseBrowser(browser_); }
+  InProcessPage()
+      : renderer_(new bramble_app()),
+        browser_(renderer_.OpenBrowser("https://page.test/")) {}
 
   PageScriptResult RunPageScript(const std::string& code) override {
     const cefsim::ScriptResult result =
-        process_.ExecuteJavaScript(browser_->main_frame(), CefString(code));
+        renderer_.Run(browser_->main_frame(), CefString(code));
     return {result.ok, result.value, result.exception};
   }
 
   std::vector<ReceivedMessage> TakeMessages() override {
     std::vector<ReceivedMessage> received;
-    for (const cefsim::SentMessage& sent : sent_.Take()) {
+    for (const cefsim::SentMessage& sent : renderer_.sent().Take()) {
       if (sent.target == PID_BROWSER)
         received.push_back({sent.frame, sent.message});
     }
@@ -37,8 +32,7 @@ class InProcessPage : public PageConnection {
   }
 
  private:
-  cefsim::SentMessageRecorder sent_;
-  cefsim::RenderProcess process_;
+  cefsim::InProcessRenderer renderer_;
   CefRefPtr<cefsim::Browser> browser_;
 };
 

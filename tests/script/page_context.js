@@ -8,6 +8,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
 
+const {kClientName, kTriggerEventName} = require('./bridge_contract');
+
 const kScriptPath =
     path.resolve(__dirname, '..', '..', 'script', 'page_event_script.js');
 const kScript = new vm.Script(
@@ -20,12 +22,12 @@ class PageContext {
     this.context = vm.createContext({});
     kScript.runInContext(this.context);
     if (withClient) {
-      this.setClient({TriggerEvent: (...args) => this.sent.push(args)});
+      this.setClient({[kTriggerEventName]: (...args) => this.sent.push(args)});
     }
   }
 
   setClient(client) {
-    this.context.client = client;
+    this.context[kClientName] = client;
   }
 
   // Runs code as a later script of the page. The script's `let` bindings are

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "cefsim/src/common/counters.h"
 #include "cefsim/src/common/utf.h"
-#include "cefsim/test/counters.h"
 #include "include/internal/cef_string.h"
 
 namespace {

@@ -1,26 +1,22 @@
 // The frame tree of a browser, as each process side keeps it: the render
-// process (cefsim/test/browser.h) and the host, the browser process's side
-// (cefsim/host/remote_browser.h), both build their CefBrowser and CefFrame
-// on these. A browser owns its frames, main frame first, and once closed it
-// is invalid and gives no frames; a frame knows its browser until it is
-// detached from it.
+// process (cefsim/src/renderer/browser.h) and the host, the browser
+// process's side (cefsim/host/remote_browser.h), both build their CefBrowser
+// and CefFrame on these. A browser owns its frames, main frame first, and once
+// closed it is invalid and gives no frames; a frame knows its browser until it
+// is detached from it.
 #ifndef CEFSIM_SRC_COMMON_FRAME_TREE_H_
 #define CEFSIM_SRC_COMMON_FRAME_TREE_H_
 
 #include <algorithm>
 #include <vector>
 
+#include "cefsim/src/common/main_frame.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {
-
-// Where a browser's main frame runs, as a render process sees it. Chromium
-// puts a cross-site sub-frame in a render process of its own, where the main
-// frame is remote: that process has the sub-frames only.
-enum class MainFrame { kLocal, kRemote };
 
 // The tree half of CefFrame, the same on both sides. A frame is local when
 // it is in this process: every frame is in the browser process, and a

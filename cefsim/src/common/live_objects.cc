@@ -1,8 +1,8 @@
 // Live-object accounting behind LiveObjectCount().
 #include <atomic>
 
+#include "cefsim/src/common/counters.h"
 #include "cefsim/src/common/ref_counted.h"
-#include "cefsim/test/counters.h"
 
 namespace cefsim {
 namespace {

@@ -18,9 +18,7 @@ class ProcessMessageImpl : public CefProcessMessage, public LiveObject {
   CefRefPtr<CefProcessMessage> Copy() override {
     if (!IsValid())
       return nullptr;
-    CefRefPtr<CefListValue> copy = arguments_->Copy();
-    return new ProcessMessageImpl(name_,
-                                  static_cast<ListValueImpl*>(copy.get()));
+    return new ProcessMessageImpl(name_, arguments_->CopyOwned());
   }
   CefString GetName() override { return name_; }
   CefRefPtr<CefListValue> GetArgumentList() override {

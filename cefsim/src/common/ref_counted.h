@@ -7,7 +7,7 @@
 
 namespace cefsim {
 
-// Base of every stand-in object; counted by LiveObjectCount() (cefsim/test/counters.h).
+// Base of every stand-in object; counted by LiveObjectCount() (counters.h).
 class LiveObject {
  public:
   LiveObject(const LiveObject&) = delete;

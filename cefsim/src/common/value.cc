@@ -26,21 +26,19 @@ CefString NodeString(const Node* node) {
 CefRefPtr<CefBinaryValue> NodeBinary(const Node* node) {
   if (!node || node->type() != VTYPE_BINARY)
     return nullptr;
-  return new BinaryValueImpl(DataHolder<BinaryData>::Reference(node->binary()));
+  return BinaryValueImpl::ReferenceTo(*node, true).get();
 }
 
 CefRefPtr<CefDictionaryValue> NodeDictionary(const Node* node, bool read_only) {
   if (!node || node->type() != VTYPE_DICTIONARY)
     return nullptr;
-  return new DictionaryValueImpl(
-      DataHolder<DictionaryData>::Reference(node->dictionary()), read_only);
+  return DictionaryValueImpl::ReferenceTo(*node, read_only).get();
 }
 
 CefRefPtr<CefListValue> NodeList(const Node* node, bool read_only) {
   if (!node || node->type() != VTYPE_LIST)
     return nullptr;
-  return new ListValueImpl(DataHolder<ListData>::Reference(node->list()),
-                           read_only);
+  return ListValueImpl::ReferenceTo(*node, read_only).get();
 }
 
 CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only) {
@@ -48,16 +46,11 @@ CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only) {
     return nullptr;
   switch (node->type()) {
     case VTYPE_BINARY:
-      return new ValueImpl(CefRefPtr<BinaryValueImpl>(new BinaryValueImpl(
-          DataHolder<BinaryData>::Reference(node->binary()))));
+      return new ValueImpl(BinaryValueImpl::ReferenceTo(*node, read_only));
     case VTYPE_LIST:
-      return new ValueImpl(CefRefPtr<ListValueImpl>(new ListValueImpl(
-          DataHolder<ListData>::Reference(node->list()), read_only)));
+      return new ValueImpl(ListValueImpl::ReferenceTo(*node, read_only));
     case VTYPE_DICTIONARY:
-      return new ValueImpl(
-          CefRefPtr<DictionaryValueImpl>(new DictionaryValueImpl(
-              DataHolder<DictionaryData>::Reference(node->dictionary()),
-              read_only)));
+      return new ValueImpl(DictionaryValueImpl::ReferenceTo(*node, read_only));
     default:
       return new ValueImpl(*node);
   }
@@ -65,109 +58,57 @@ CefRefPtr<CefValue> NodeValue(const Node* node, bool read_only) {
 
 ValueImpl::ValueImpl(Node simple) : simple_(std::move(simple)) {}
 
-ValueImpl::ValueImpl(CefRefPtr<BinaryValueImpl> binary) : binary_(binary) {}
-
-ValueImpl::ValueImpl(CefRefPtr<ListValueImpl> list) : list_(list) {}
-
-ValueImpl::ValueImpl(CefRefPtr<DictionaryValueImpl> dictionary)
-    : dictionary_(dictionary) {}
-
 bool ValueImpl::IsValid() {
-  if (binary_)
-    return binary_->IsValid();
-  if (list_)
-    return list_->IsValid();
-  if (dictionary_)
-    return dictionary_->IsValid();
-  return simple_.type() != VTYPE_INVALID;
+  return Dispatch([&] { return simple_.type() != VTYPE_INVALID; },
+                  [](const auto& handle) { return handle->IsValid(); });
 }
 
 bool ValueImpl::IsOwned() {
-  if (binary_)
-    return binary_->IsOwned();
-  if (list_)
-    return list_->IsOwned();
-  if (dictionary_)
-    return dictionary_->IsOwned();
-  return false;
+  return Dispatch([] { return false; },
+                  [](const auto& handle) { return handle->IsOwned(); });
 }
 
-// A binary cannot be changed through a value.
+// A binary cannot be changed through a value, nor through its own handle.
 bool ValueImpl::IsReadOnly() {
-  if (binary_)
-    return true;
-  if (list_)
-    return list_->IsReadOnly();
-  if (dictionary_)
-    return dictionary_->IsReadOnly();
-  return false;
+  return Dispatch([] { return false; },
+                  [](const auto& handle) { return handle->read_only(); });
 }
 
 // Simple values are never the same, only equal.
 bool ValueImpl::IsSame(CefRefPtr<CefValue> that) {
-  if (that.get() == this)
-    return true;
-  auto* other = dynamic_cast<ValueImpl*>(that.get());
-  if (!other || other->GetType() != GetType())
-    return false;
-  if (binary_)
-    return binary_->IsSame(other->binary_.get());
-  if (list_)
-    return list_->IsSame(other->list_.get());
-  if (dictionary_)
-    return dictionary_->IsSame(other->dictionary_.get());
-  return false;
+  return that.get() == this ||
+         Compare(
+             that, [](const Node&, const Node&) { return false; },
+             [](const auto& handle, const auto& other) {
+               return handle->IsSame(other.get());
+             });
 }
 
 bool ValueImpl::IsEqual(CefRefPtr<CefValue> that) {
-  if (that.get() == this)
-    return true;
-  auto* other = dynamic_cast<ValueImpl*>(that.get());
-  if (!other || other->GetType() != GetType())
-    return false;
-  if (binary_)
-    return binary_->IsEqual(other->binary_.get());
-  if (list_)
-    return list_->IsEqual(other->list_.get());
-  if (dictionary_)
-    return dictionary_->IsEqual(other->dictionary_.get());
-  return DeepEqual(simple_, other->simple_);
+  return that.get() == this ||
+         Compare(
+             that, [](const Node& a, const Node& b) { return DeepEqual(a, b); },
+             [](const auto& handle, const auto& other) {
+               return handle->IsEqual(other.get());
+             });
 }
 
 CefRefPtr<CefValue> ValueImpl::Copy() {
-  const Node invalid = InvalidNode();
-  if (binary_) {
-    CefRefPtr<CefBinaryValue> copy = binary_->Copy();
-    if (!copy)
-      return new ValueImpl(invalid);
-    return new ValueImpl(
-        CefRefPtr<BinaryValueImpl>(static_cast<BinaryValueImpl*>(copy.get())));
-  }
-  if (list_) {
-    CefRefPtr<CefListValue> copy = list_->Copy();
-    if (!copy)
-      return new ValueImpl(invalid);
-    return new ValueImpl(
-        CefRefPtr<ListValueImpl>(static_cast<ListValueImpl*>(copy.get())));
-  }
-  if (dictionary_) {
-    CefRefPtr<CefDictionaryValue> copy = dictionary_->Copy(false);
-    if (!copy)
-      return new ValueImpl(invalid);
-    return new ValueImpl(CefRefPtr<DictionaryValueImpl>(
-        static_cast<DictionaryValueImpl*>(copy.get())));
-  }
-  return new ValueImpl(simple_);
+  return Dispatch(
+      [&]() -> CefRefPtr<CefValue> { return new ValueImpl(simple_); },
+      [](const auto& handle) -> CefRefPtr<CefValue> {
+        auto copy = handle->CopyOwned();
+        if (!copy)
+          return new ValueImpl(InvalidNode());
+        return new ValueImpl(copy);
+      });
 }
 
 CefValueType ValueImpl::GetType() {
-  if (binary_)
-    return VTYPE_BINARY;
-  if (list_)
-    return VTYPE_LIST;
-  if (dictionary_)
-    return VTYPE_DICTIONARY;
-  return simple_.type();
+  return Dispatch([&] { return simple_.type(); },
+                  [](const auto& handle) {
+                    return std::decay_t<decltype(*handle)>::kType;
+                  });
 }
 
 bool ValueImpl::GetBool() {
@@ -187,15 +128,15 @@ CefString ValueImpl::GetString() {
 }
 
 CefRefPtr<CefBinaryValue> ValueImpl::GetBinary() {
-  return binary_.get();
+  return Held<BinaryValueImpl>();
 }
 
 CefRefPtr<CefDictionaryValue> ValueImpl::GetDictionary() {
-  return dictionary_.get();
+  return Held<DictionaryValueImpl>();
 }
 
 CefRefPtr<CefListValue> ValueImpl::GetList() {
-  return list_.get();
+  return Held<ListValueImpl>();
 }
 
 bool ValueImpl::SetNull() {
@@ -223,56 +164,46 @@ bool ValueImpl::SetString(const CefString& value) {
   return true;
 }
 
-// The value holds the handle itself, whatever its state; a null handle
-// leaves a value of no type, as in CEF.
+// The value holds the handle itself, whatever its state.
 bool ValueImpl::SetBinary(CefRefPtr<CefBinaryValue> value) {
-  SetSimple(InvalidNode());
-  binary_ = dynamic_cast<BinaryValueImpl*>(value.get());
+  SetHandle(dynamic_cast<BinaryValueImpl*>(value.get()));
   return true;
 }
 
 bool ValueImpl::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
-  SetSimple(InvalidNode());
-  dictionary_ = dynamic_cast<DictionaryValueImpl*>(value.get());
+  SetHandle(dynamic_cast<DictionaryValueImpl*>(value.get()));
   return true;
 }
 
 bool ValueImpl::SetList(CefRefPtr<CefListValue> value) {
-  SetSimple(InvalidNode());
-  list_ = dynamic_cast<ListValueImpl*>(value.get());
+  SetHandle(dynamic_cast<ListValueImpl*>(value.get()));
   return true;
 }
 
 bool ValueImpl::TakeForContainer(const void* parent, Node* node) {
-  if (binary_)
-    return binary_->TakeForContainer(node);
-  if (list_)
-    return list_->TakeForContainer(parent, node);
-  if (dictionary_)
-    return dictionary_->TakeForContainer(parent, node);
-  if (simple_.type() == VTYPE_INVALID)
-    return false;
-  *node = simple_;
-  return true;
+  return Dispatch(
+      [&] {
+        if (simple_.type() == VTYPE_INVALID)
+          return false;
+        *node = simple_;
+        return true;
+      },
+      [&](const auto& handle) {
+        return handle->TakeForContainer(parent, node);
+      });
 }
 
 void ValueImpl::ReferTo(const Node& stored, bool read_only) {
-  if (binary_) {
-    binary_ =
-        new BinaryValueImpl(DataHolder<BinaryData>::Reference(stored.binary()));
-  } else if (list_) {
-    list_ = new ListValueImpl(DataHolder<ListData>::Reference(stored.list()),
-                              read_only);
-  } else if (dictionary_) {
-    dictionary_ = new DictionaryValueImpl(
-        DataHolder<DictionaryData>::Reference(stored.dictionary()), read_only);
-  }
+  std::visit(Overloaded{[](std::monostate) {},
+                        [&](auto& handle) {
+                          using T = std::decay_t<decltype(*handle)>;
+                          handle = T::ReferenceTo(stored, read_only);
+                        }},
+             handle_);
 }
 
 void ValueImpl::SetSimple(Node node) {
-  binary_ = nullptr;
-  list_ = nullptr;
-  dictionary_ = nullptr;
+  handle_ = std::monostate();
   simple_ = std::move(node);
 }
 

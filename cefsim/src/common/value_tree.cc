@@ -43,25 +43,33 @@ const std::string& Node::string_value() const {
   return value ? *value : Empty<std::string>();
 }
 
+template <typename Data>
+const std::shared_ptr<Data>& Node::container() const {
+  const auto* value = std::get_if<std::shared_ptr<Data>>(&data_);
+  return value ? *value : Empty<std::shared_ptr<Data>>();
+}
+
+template const std::shared_ptr<BinaryData>& Node::container<BinaryData>() const;
+template const std::shared_ptr<ListData>& Node::container<ListData>() const;
+template const std::shared_ptr<DictionaryData>&
+Node::container<DictionaryData>() const;
+
 const std::shared_ptr<BinaryData>& Node::binary() const {
-  const auto* value = std::get_if<std::shared_ptr<BinaryData>>(&data_);
-  return value ? *value : Empty<std::shared_ptr<BinaryData>>();
+  return container<BinaryData>();
 }
 
 const std::shared_ptr<ListData>& Node::list() const {
-  const auto* value = std::get_if<std::shared_ptr<ListData>>(&data_);
-  return value ? *value : Empty<std::shared_ptr<ListData>>();
+  return container<ListData>();
 }
 
 const std::shared_ptr<DictionaryData>& Node::dictionary() const {
-  const auto* value = std::get_if<std::shared_ptr<DictionaryData>>(&data_);
-  return value ? *value : Empty<std::shared_ptr<DictionaryData>>();
+  return container<DictionaryData>();
 }
 
 Node DeepCopy(const Node& node) {
   switch (node.type()) {
     case VTYPE_BINARY:
-      return BinaryNode(std::make_shared<BinaryData>(*node.binary()));
+      return BinaryNode(DeepCopy(*node.binary()));
     case VTYPE_LIST:
       return ListNode(DeepCopy(*node.list()));
     case VTYPE_DICTIONARY:
@@ -69,6 +77,10 @@ Node DeepCopy(const Node& node) {
     default:
       return node;
   }
+}
+
+std::shared_ptr<BinaryData> DeepCopy(const BinaryData& binary) {
+  return std::make_shared<BinaryData>(binary);
 }
 
 std::shared_ptr<ListData> DeepCopy(const ListData& list) {
@@ -159,13 +171,17 @@ bool DeepEqual(const Node& a, const Node& b) {
     case VTYPE_STRING:
       return a.string_value() == b.string_value();
     case VTYPE_BINARY:
-      return a.binary()->bytes == b.binary()->bytes;
+      return DeepEqual(*a.binary(), *b.binary());
     case VTYPE_LIST:
       return DeepEqual(*a.list(), *b.list());
     case VTYPE_DICTIONARY:
       return DeepEqual(*a.dictionary(), *b.dictionary());
   }
   return false;
+}
+
+bool DeepEqual(const BinaryData& a, const BinaryData& b) {
+  return a.bytes == b.bytes;
 }
 
 bool DeepEqual(const ListData& a, const ListData& b) {

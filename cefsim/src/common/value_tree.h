@@ -44,6 +44,9 @@ class Node {
   const std::shared_ptr<BinaryData>& binary() const;
   const std::shared_ptr<ListData>& list() const;
   const std::shared_ptr<DictionaryData>& dictionary() const;
+  // The same for any of the three container types.
+  template <typename Data>
+  const std::shared_ptr<Data>& container() const;
 
  private:
   friend Node InvalidNode();
@@ -118,6 +121,7 @@ class DataHolder {
 };
 
 Node DeepCopy(const Node& node);
+std::shared_ptr<BinaryData> DeepCopy(const BinaryData& binary);
 std::shared_ptr<ListData> DeepCopy(const ListData& list);
 std::shared_ptr<DictionaryData> DeepCopy(const DictionaryData& dictionary);
 // Without the dictionaries that are empty, at any depth of dictionaries in
@@ -128,6 +132,7 @@ std::shared_ptr<DictionaryData> CopyWithoutEmptyDictionaries(
 // into the old ones, at any depth, are invalid after.
 std::shared_ptr<ListData> MoveToNewContainers(ListData& list);
 bool DeepEqual(const Node& a, const Node& b);
+bool DeepEqual(const BinaryData& a, const BinaryData& b);
 bool DeepEqual(const ListData& a, const ListData& b);
 bool DeepEqual(const DictionaryData& a, const DictionaryData& b);
 
@@ -149,6 +154,16 @@ Node StringNode(const CefString& value);
 Node BinaryNode(std::shared_ptr<BinaryData> data);
 Node ListNode(std::shared_ptr<ListData> data);
 Node DictionaryNode(std::shared_ptr<DictionaryData> data);
+// The one of the three for the type of |data|.
+inline Node ContainerNode(std::shared_ptr<BinaryData> data) {
+  return BinaryNode(std::move(data));
+}
+inline Node ContainerNode(std::shared_ptr<ListData> data) {
+  return ListNode(std::move(data));
+}
+inline Node ContainerNode(std::shared_ptr<DictionaryData> data) {
+  return DictionaryNode(std::move(data));
+}
 
 }  // namespace internal
 }  // namespace cefsim

@@ -10,10 +10,10 @@
 #include "cefsim/src/common/utf.h"
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_exception_impl.h"
+#include "cefsim/src/engine/v8_platform.h"
 #include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/extension_registry.h"
 #include "cefsim/src/renderer/security_origin.h"
-#include "cefsim/test/extensions.h"
-#include "cefsim/test/v8_platform.h"
 
 namespace cefsim {
 namespace internal {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "cefsim/src/renderer/browser.h"
 #include "cefsim/src/renderer/script_engine.h"
-#include "cefsim/test/browser.h"
 
 namespace cefsim {
 namespace internal {

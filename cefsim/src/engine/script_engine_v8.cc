@@ -5,8 +5,8 @@
 #include "cefsim/src/engine/engine.h"
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/renderer/browser.h"
 #include "cefsim/src/renderer/script_engine.h"
-#include "cefsim/test/browser.h"
 
 namespace cefsim {
 namespace internal {

@@ -21,20 +21,12 @@ class V8ExceptionImpl : public CefV8Exception, public LiveObject {
     if (!resource.IsEmpty() && !resource->IsUndefined())
       resource_name_ = ToCefString(context, resource);
     line_number_ = message->GetLineNumber(context).FromMaybe(0);
-    start_position_ = message->GetStartPosition();
-    end_position_ = message->GetEndPosition();
-    start_column_ = message->GetStartColumn(context).FromMaybe(0);
-    end_column_ = message->GetEndColumn(context).FromMaybe(0);
   }
 
   CefString GetMessage() override { return message_; }
   CefString GetSourceLine() override { return source_line_; }
   CefString GetScriptResourceName() override { return resource_name_; }
   int GetLineNumber() override { return line_number_; }
-  int GetStartPosition() override { return start_position_; }
-  int GetEndPosition() override { return end_position_; }
-  int GetStartColumn() override { return start_column_; }
-  int GetEndColumn() override { return end_column_; }
 
  private:
   ~V8ExceptionImpl() override = default;
@@ -43,10 +35,6 @@ class V8ExceptionImpl : public CefV8Exception, public LiveObject {
   CefString source_line_;
   CefString resource_name_;
   int line_number_ = 0;
-  int start_position_ = 0;
-  int end_position_ = 0;
-  int start_column_ = 0;
-  int end_column_ = 0;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(V8ExceptionImpl);
 };

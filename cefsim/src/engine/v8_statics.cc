@@ -19,21 +19,9 @@ CefRefPtr<CefV8Context> CefV8Context::GetCurrentContext() {
   return new V8ContextImpl(isolate, isolate->GetCurrentContext());
 }
 
-CefRefPtr<CefV8Context> CefV8Context::GetEnteredContext() {
-  v8::Isolate* isolate = Engine::GetIsolate();
-  if (!isolate || !isolate->InContext())
-    return nullptr;
-  v8::HandleScope handle_scope(isolate);
-  return new V8ContextImpl(isolate, isolate->GetEnteredOrMicrotaskContext());
-}
-
 bool CefV8Context::InContext() {
   v8::Isolate* isolate = Engine::GetIsolate();
   return isolate && isolate->InContext();
-}
-
-CefRefPtr<CefV8Value> CefV8Value::CreateUndefined() {
-  return Engine::Get() ? V8ValueImpl::MakeUndefined() : nullptr;
 }
 
 CefRefPtr<CefV8Value> CefV8Value::CreateNull() {
@@ -89,14 +77,4 @@ CefRefPtr<CefV8Value> CefV8Value::CreateFunction(
   v8::HandleScope handle_scope(isolate);
   return cefsim::internal::MakeFunction(isolate->GetCurrentContext(), name,
                                         handler);
-}
-
-CefRefPtr<CefV8StackTrace> CefV8StackTrace::GetCurrent(int frame_limit) {
-  v8::Isolate* isolate = Engine::GetIsolate();
-  if (!isolate)
-    return nullptr;
-  v8::HandleScope handle_scope(isolate);
-  return cefsim::internal::MakeStackTrace(
-      isolate, v8::StackTrace::CurrentStackTrace(isolate, frame_limit,
-                                                 v8::StackTrace::kDetailed));
 }

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "cefsim/test/counters.h"
+#include "cefsim/src/common/counters.h"
 
 namespace cefsim {
 namespace internal {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "cefsim/test/libcef_api_hash.h"
+#include "cefsim/src/renderer/api_hash.h"
 #include "include/cef_api_hash.h"
 
 namespace cefsim {

@@ -1,7 +1,7 @@
 #include <atomic>
 #include <string>
 
-#include "cefsim/test/browser.h"
+#include "cefsim/src/renderer/browser.h"
 
 namespace cefsim {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cefsim/channel/channel.h"
-#include "cefsim/test/browser.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/src/renderer/browser.h"
+#include "cefsim/src/renderer/message_sink.h"
+#include "cefsim/src/renderer/render_process.h"
 
 // windows.h's GetMessage macro would rename CefV8Exception::GetMessage here.
 #if defined(_WIN32)

@@ -1,8 +1,8 @@
 // CefRegisterExtension records; RenderProcess runs the code in new contexts.
 // Blink's registry (ScriptController::RegisterExtensionIfNeeded) keeps the
 // first extension of a name and drops a later one; CEF still answers true.
+#include "cefsim/src/renderer/extension_registry.h"
 #include "cefsim/src/renderer/render_thread.h"
-#include "cefsim/test/extensions.h"
 
 namespace cefsim {
 namespace {

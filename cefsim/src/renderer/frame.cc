@@ -1,9 +1,9 @@
 #include "cefsim/src/common/process_message_impl.h"
+#include "cefsim/src/renderer/browser.h"
+#include "cefsim/src/renderer/message_sink.h"
+#include "cefsim/src/renderer/render_process.h"
 #include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
-#include "cefsim/test/browser.h"
-#include "cefsim/test/render_process.h"
-#include "cefsim/test/sent_messages.h"
 
 namespace cefsim {
 namespace {

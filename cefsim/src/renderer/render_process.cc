@@ -1,4 +1,4 @@
-#include "cefsim/test/render_process.h"
+#include "cefsim/src/renderer/render_process.h"
 
 #include <algorithm>
 #include <cstdio>

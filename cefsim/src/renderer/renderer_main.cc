@@ -8,7 +8,7 @@
 #include "cefsim/src/common/utf.h"
 #include "cefsim/src/renderer/channel_renderer.h"
 #include "cefsim/src/renderer/channel_socket.h"
-#include "cefsim/test/render_process.h"
+#include "cefsim/src/renderer/render_process.h"
 
 namespace cefsim {
 namespace internal {

@@ -3,8 +3,8 @@
 #ifndef CEFSIM_SRC_RENDERER_SCRIPT_ENGINE_H_
 #define CEFSIM_SRC_RENDERER_SCRIPT_ENGINE_H_
 
-#include "cefsim/test/browser.h"
-#include "cefsim/test/script_result.h"
+#include "cefsim/src/renderer/browser.h"
+#include "cefsim/src/renderer/script_result.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {

@@ -1,5 +1,5 @@
 // A build without a script engine: no contexts and no script values.
-#include "cefsim/test/counters.h"
+#include "cefsim/src/common/counters.h"
 #include "include/cef_v8.h"
 
 namespace cefsim {
@@ -15,16 +15,8 @@ CefRefPtr<CefV8Context> CefV8Context::GetCurrentContext() {
   return nullptr;
 }
 
-CefRefPtr<CefV8Context> CefV8Context::GetEnteredContext() {
-  return nullptr;
-}
-
 bool CefV8Context::InContext() {
   return false;
-}
-
-CefRefPtr<CefV8Value> CefV8Value::CreateUndefined() {
-  return nullptr;
 }
 
 CefRefPtr<CefV8Value> CefV8Value::CreateNull() {
@@ -62,9 +54,5 @@ CefRefPtr<CefV8Value> CefV8Value::CreateArray(int) {
 
 CefRefPtr<CefV8Value> CefV8Value::CreateFunction(const CefString&,
                                                  CefRefPtr<CefV8Handler>) {
-  return nullptr;
-}
-
-CefRefPtr<CefV8StackTrace> CefV8StackTrace::GetCurrent(int) {
   return nullptr;
 }

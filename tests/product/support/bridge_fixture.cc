@@ -2,7 +2,6 @@
 
 #include "cefsim/test/browser.h"
 #include "cefsim/test/counters.h"
-#include "cefsim/test/render_process.h"
 #include "tests/product/support/value_text.h"
 
 namespace testing_support {
@@ -13,13 +12,12 @@ BridgeTest::~BridgeTest() = default;
 void BridgeTest::SetUp() {
   ASSERT_EQ(cefsim::LiveObjectCount(), 0) << "an earlier test leaked";
   app_ = new bramble_app();
-  process_ = std::make_unique<cefsim::RenderProcess>(app_);
-  process_->Start();
+  renderer_ = std::make_unique<cefsim::InProcessRenderer>(app_);
 }
 
 void BridgeTest::TearDown() {
   Leave();
-  process_.reset();
+  renderer_.reset();
   app_ = nullptr;
   EXPECT_EQ(cefsim::LiveObjectCount(), 0)
       << "stand-in objects still referenced after the test";
@@ -27,15 +25,7 @@ void BridgeTest::TearDown() {
 
 CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
                                               cefsim::MainFrame main_frame) {
-  CefRefPtr<cefsim::Browser> browser =
-      process_->CreateBrowser(subframes, main_frame);
-  // Contexts are made lazily; asking for each makes it now, as CEF's
-  // GetV8Context does. A remote main frame gets none.
-  for (const CefRefPtr<cefsim::Frame>& frame : browser->frames()) {
-    process_->LoadFrame(frame, "file:///page.html");
-    frame->GetV8Context();
-  }
-  return browser;
+  return renderer_->OpenBrowser("file:///page.html", subframes, main_frame);
 }
 
 CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
@@ -50,8 +40,7 @@ CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,
 }
 
 void BridgeTest::Reload(CefRefPtr<CefFrame> frame) {
-  process_->LoadFrame(frame, frame->GetURL());
-  frame->GetV8Context();
+  renderer_->Reload(frame);
 }
 
 // CEF's path: the script's result is never turned into text.
@@ -95,7 +84,8 @@ void BridgeTest::Leave() {
 
 std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
   std::vector<std::string> texts;
-  for (const cefsim::SentMessage& sent : sent_.TakeSentThrough(frame)) {
+  for (const cefsim::SentMessage& sent :
+       renderer_->sent().TakeSentThrough(frame)) {
     EXPECT_EQ(sent.target, PID_BROWSER);
     texts.push_back(MessageText(sent.message));
   }
@@ -105,7 +95,8 @@ std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
 std::vector<CefRefPtr<CefProcessMessage>> BridgeTest::TakeSentMessages(
     CefRefPtr<CefFrame> frame) {
   std::vector<CefRefPtr<CefProcessMessage>> messages;
-  for (const cefsim::SentMessage& sent : sent_.TakeSentThrough(frame)) {
+  for (const cefsim::SentMessage& sent :
+       renderer_->sent().TakeSentThrough(frame)) {
     EXPECT_EQ(sent.target, PID_BROWSER);
     messages.push_back(sent.message);
   }

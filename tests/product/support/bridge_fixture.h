@@ -11,15 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/src/common/frame_tree.h"
-#include "cefsim/test/sent_messages.h"
+#include "cefsim/test/in_process_renderer.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
-
-namespace cefsim {
-class RenderProcess;
-}
 
 namespace testing_support {
 
@@ -63,12 +58,13 @@ class BridgeTest : public ::testing::Test {
   std::vector<CefRefPtr<CefProcessMessage>> TakeSentMessages(
       CefRefPtr<CefFrame> frame);
 
+  cefsim::RenderProcess& process() { return renderer_->process(); }
+
   CefRefPtr<bramble_app> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
 
  private:
+  std::unique_ptr<cefsim::InProcessRenderer> renderer_;
   std::vector<CefRefPtr<CefV8Context>> entered_;
-  cefsim::SentMessageRecorder sent_;
 };
 
 // A page with one sub-frame, both loaded with the bridge.
