@@ -90,7 +90,11 @@ void DispatchErrorEvent(v8::Local<v8::Context> context,
       error.IsEmpty() ? v8::Local<v8::Value>(v8::Undefined(isolate)) : error,
   };
   g_dispatching_error_event = true;
-  (void)handler.As<v8::Function>()->Call(context, context->Global(), 5, argv);
+  // What onerror returns is not modelled (true would cancel Blink's console
+  // report); the report to the host stands either way.
+  v8::MaybeLocal<v8::Value> result =
+      handler.As<v8::Function>()->Call(context, context->Global(), 5, argv);
+  static_cast<void>(result);
   g_dispatching_error_event = false;
 }
 
