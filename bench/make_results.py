@@ -307,18 +307,25 @@ def page_section(page):
     return out
 
 
+def figure_rows(rows, headings):
+    """A table of a run's rows: each its figure, its value and, under the
+    third heading, its row's entry of that name (empty where it has none)."""
+    third = headings[2]
+    out = ["| " + " | ".join(headings) + " |", "|---|---|---|"]
+    for row in rows:
+        out.append(f"| {row['figure']} | {row['value']} "
+                   f"| {row.get(third, '')} |")
+    out.append("")
+    return out
+
+
 def memory_section(memory):
     out = ["## Memory: events through the real executable\n"]
     if memory is None:
         out.append("Not run: the render-process host was not available.\n")
         return out
     out.append(memory.get("description", "") + "\n")
-    out.append("| figure | value | target |")
-    out.append("|---|---|---|")
-    for row in memory["rows"]:
-        out.append(f"| {row['figure']} | {row['value']} "
-                   f"| {row.get('target', '')} |")
-    out.append("")
+    out += figure_rows(memory["rows"], ("figure", "value", "target"))
     return out
 
 
@@ -330,12 +337,7 @@ def hostile_section(hostile):
     out.append(hostile.get("description", "") + " One event carries at most "
                f"{hostile['event_bytes_bound']:,} bytes "
                "(`bridge_bounds::kMaxEventBytes`).\n")
-    out.append("| input | peak | outcome |")
-    out.append("|---|---|---|")
-    for row in hostile["rows"]:
-        out.append(f"| {row['figure']} | {row['value']} "
-                   f"| {row.get('outcome', '')} |")
-    out.append("")
+    out += figure_rows(hostile["rows"], ("input", "peak", "outcome"))
     return out
 
 
