@@ -16,6 +16,11 @@ out=$root/build/host-builds
 rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAILED: $*"; exit 1; }
+# CMake wraps a message at its own width, so where a line breaks depends on
+# the paths it names: match with the log's whitespace folded.
+log_says() { # <log> <text>
+  tr -s '[:space:]' ' ' <"$1" | grep -qF -- "$2"
+}
 configure() { # <log> <cmake arguments...>
   local log=$1
   shift
@@ -143,7 +148,7 @@ own=$out/own
 prefix=$out/prefix
 CEF_ROOT=$dist configure "$out/own.log" -S . -B "$own" \
   -DCMAKE_INSTALL_PREFIX="$prefix"
-grep -q "CEF CONFIGURATION SETTINGS" "$out/own.log" ||
+log_says "$out/own.log" "CEF CONFIGURATION SETTINGS" ||
   fail "CEF_ROOT in the environment did not select the distribution"
 cmake --build "$own" -j6 >"$out/own-build.log" 2>&1 ||
   { cat "$out/own-build.log"; fail "building with CEF_ROOT"; }
@@ -182,7 +187,7 @@ for how in variable environment; do
   if cmake -S . -B "$out/wrong-$how" "${args[@]}" >"$out/wrong.log" 2>&1; then
     fail "configure went on with CEF_ROOT ($how) naming no distribution"
   fi
-  grep -q "which is no CEF binary" "$out/wrong.log" ||
+  log_says "$out/wrong.log" "which is no CEF binary distribution" ||
     { cat "$out/wrong.log"; fail "no reason given for a wrong CEF_ROOT"; }
   unset CEF_ROOT
 done
@@ -201,7 +206,7 @@ if cmake -S "$out/no-wrapper-src" -B "$out/no-wrapper" -DCEF_ROOT="$dist" \
   >"$out/no-wrapper.log" 2>&1; then
   fail "configure went on without libcef_dll_wrapper"
 fi
-grep -q "the tree has no such" "$out/no-wrapper.log" ||
+log_says "$out/no-wrapper.log" "the tree has no such target" ||
   { cat "$out/no-wrapper.log"; fail "no reason given for a missing wrapper"; }
 echo "a host tree without CEF's wrapper target stops configure"
 
