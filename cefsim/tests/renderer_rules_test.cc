@@ -175,6 +175,11 @@ TEST(SecurityTokenTest, IsTheOriginOfTheUrl) {
       {"data:text/html,x", ""},
       {"", ""},
       {"no-scheme", ""},
+      // A scheme starts with a letter (url/url_canon_etc.cc,
+      // CanonicalizeScheme); Chromium's URL is invalid otherwise, its origin
+      // opaque.
+      {"1http://page.test/", ""},
+      {"+https://page.test/", ""},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(c.url)) << c.url;
