@@ -1,21 +1,13 @@
-// URL schemes and hosts, HTML tag and attribute names: ASCII, compared
-// without regard to case.
+// The browser process's name for the common AsciiLower.
 #ifndef CEFSIM_BROWSER_ASCII_LOWER_H_
 #define CEFSIM_BROWSER_ASCII_LOWER_H_
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include "cefsim/src/common/ascii_lower.h"
 
 namespace cefsim {
 namespace browser {
 
-inline std::string AsciiLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
-  });
-  return text;
-}
+using internal::AsciiLower;
 
 }  // namespace browser
 }  // namespace cefsim

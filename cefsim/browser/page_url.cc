@@ -8,28 +8,15 @@
 #include <sstream>
 #include <vector>
 
-#include "cefsim/browser/ascii_lower.h"
+#include "cefsim/src/common/ascii_lower.h"
+#include "cefsim/src/common/url_parse.h"
 
 namespace cefsim {
 namespace browser {
 namespace {
 
-// The scheme, lowercased, or empty for a reference without one.
-std::string SchemeOf(const std::string& url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string::npos || colon == 0 ||
-      !std::isalpha(static_cast<unsigned char>(url[0]))) {
-    return std::string();
-  }
-  for (size_t i = 1; i < colon; ++i) {
-    const char c = url[i];
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' &&
-        c != '.') {
-      return std::string();
-    }
-  }
-  return AsciiLower(url.substr(0, colon));
-}
+using internal::AsciiLower;
+using internal::SchemeOf;
 
 // A hierarchical URL's parts: "scheme://host" and the path (query and
 // fragment dropped: the stand-in reads files, which have neither).
@@ -40,17 +27,15 @@ struct Parts {
 };
 
 bool Split(const std::string& url, Parts* parts) {
-  parts->scheme = SchemeOf(url);
-  const size_t start = parts->scheme.size() + 1;
-  if (parts->scheme.empty() || url.compare(start, 2, "//") != 0)
+  size_t begin;
+  size_t end;
+  if (!internal::FindAuthority(url, &begin, &end))
     return false;
-  const size_t host_end = url.find_first_of("/?#", start + 2);
-  parts->host = AsciiLower(url.substr(start + 2, host_end == std::string::npos
-                                                     ? std::string::npos
-                                                     : host_end - start - 2));
+  parts->scheme = SchemeOf(url);
+  parts->host = AsciiLower(url.substr(begin, end - begin));
   if (parts->host == "localhost")
     parts->host.clear();
-  std::string rest = host_end == std::string::npos ? "/" : url.substr(host_end);
+  std::string rest = url.substr(end);
   rest = rest.substr(0, rest.find_first_of("?#"));
   parts->path = rest.empty() ? "/" : rest;
   return true;

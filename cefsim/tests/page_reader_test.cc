@@ -87,6 +87,8 @@ TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
       {"file://app.localhost/a/page.html", "x.js",
        "file://app.localhost/a/x.js"},
       {"file:///a/page.html", "data:text/html,hi", "data:text/html,hi"},
+      // No scheme starts with a digit: a relative reference.
+      {"file:///a/page.html", "1x:y.js", "file:///a/1x:y.js"},
       // A data: URL is no base for relative references.
       {"data:text/html,<p>", "x.js", ""},
   };

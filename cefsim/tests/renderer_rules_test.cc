@@ -11,6 +11,8 @@
 #include "cefsim/test/sent_messages.h"
 #include "cefsim/tests/test_app.h"
 #include "include/cef_process_message.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_helpers.h"
 
 namespace {
 
@@ -51,6 +53,38 @@ TEST_F(RendererRulesTest, CallsOffTheRenderThreadAreIgnored) {
   EXPECT_FALSE(message->IsValid());
   frame->ExecuteJavaScript("++ran;", "", 1);
   EXPECT_EQ("1", process_->ExecuteJavaScript(frame, "String(ran)").value);
+  process_->CloseBrowser(browser);
+}
+
+// CefCurrentlyOn asks the thread's task runner (libcef/common/task_impl.cc);
+// TID_RENDERER's is the render thread's (libcef/common/task_runner_impl.cc,
+// CefTaskRunnerManager::GetRenderTaskRunner, set when the render thread
+// starts), where every handler callback runs (include/internal/cef_types.h).
+// A host's CEF_REQUIRE_RENDERER_THREAD() (include/wrapper/cef_helpers.h)
+// passes there and nowhere else.
+TEST_F(RendererRulesTest, CefCurrentlyOnNamesTheRenderThread) {
+  bool in_webkit_initialized = false;
+  bool in_context_created = false;
+  app_->on_webkit_initialized = [&in_webkit_initialized] {
+    CEF_REQUIRE_RENDERER_THREAD();
+    in_webkit_initialized = CefCurrentlyOn(TID_RENDERER);
+  };
+  app_->on_context_created = [&in_context_created](CefRefPtr<CefFrame>,
+                                                   CefRefPtr<CefV8Context>) {
+    CEF_REQUIRE_RENDERER_THREAD();
+    in_context_created = CefCurrentlyOn(TID_RENDERER);
+  };
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
+  ASSERT_TRUE(browser->GetMainFrame()->GetV8Context());
+  bool elsewhere = true;
+  std::thread([&elsewhere] {
+    elsewhere = CefCurrentlyOn(TID_RENDERER);
+  }).join();
+  EXPECT_TRUE(in_webkit_initialized);
+  EXPECT_TRUE(in_context_created);
+  EXPECT_FALSE(elsewhere);
   process_->CloseBrowser(browser);
 }
 
@@ -141,6 +175,11 @@ TEST(SecurityTokenTest, IsTheOriginOfTheUrl) {
       {"data:text/html,x", ""},
       {"", ""},
       {"no-scheme", ""},
+      // A scheme starts with a letter (url/url_canon_etc.cc,
+      // CanonicalizeScheme); Chromium's URL is invalid otherwise, its origin
+      // opaque.
+      {"1http://page.test/", ""},
+      {"+https://page.test/", ""},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(c.url)) << c.url;

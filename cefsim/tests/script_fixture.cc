@@ -3,8 +3,7 @@
 namespace cefsim_test {
 
 void ScriptTest::SetUp() {
-  app_ = new TestApp();
-  process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  RenderProcessFixture::SetUp();
   // The tests read what reaches OnUncaughtException.
   process_->set_uncaught_exception_stack_size(10);
   process_->Start();
@@ -20,15 +19,7 @@ void ScriptTest::TearDown() {
     context_->Exit();
   context_ = nullptr;
   browser_ = nullptr;
-  // Hooks capture the test body's locals.
-  app_->on_context_created = nullptr;
-  app_->on_context_released = nullptr;
-  app_->on_uncaught_exception = nullptr;
-  app_->on_webkit_initialized = nullptr;
-  process_.reset();
-  EXPECT_TRUE(app_->HasOneRef());
-  app_ = nullptr;
-  CefsimTest::TearDown();
+  RenderProcessFixture::TearDown();
 }
 
 CefRefPtr<CefV8Value> ScriptTest::Eval(const std::string& code) {

@@ -3,7 +3,6 @@
 #ifndef CEFSIM_TESTS_SCRIPT_FIXTURE_H_
 #define CEFSIM_TESTS_SCRIPT_FIXTURE_H_
 
-#include <memory>
 #include <string>
 
 #include "cefsim/test/render_process.h"
@@ -12,7 +11,7 @@
 
 namespace cefsim_test {
 
-class ScriptTest : public CefsimTest {
+class ScriptTest : public RenderProcessFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -22,8 +21,6 @@ class ScriptTest : public CefsimTest {
   // String(result) of |code|, or "exception: <message>".
   std::string EvalToString(const std::string& code);
 
-  CefRefPtr<TestApp> app_;
-  std::unique_ptr<cefsim::RenderProcess> process_;
   CefRefPtr<cefsim::Browser> browser_;
   CefRefPtr<CefV8Context> context_;
 };

@@ -53,13 +53,6 @@ int cef_string_utf16_set(const char16* src,
                          size_t src_len,
                          cef_string_utf16_t* output,
                          int copy);
-
-// Sets |output| to a copy of |src| (|copy| nonzero; the stand-in always
-// copies).
-int cef_string_utf16_set(const char16* src,
-                         size_t src_len,
-                         cef_string_utf16_t* output,
-                         int copy);
 cef_string_userfree_utf16_t cef_string_userfree_utf16_alloc(void);
 void cef_string_userfree_utf16_free(cef_string_userfree_utf16_t str);
 

@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "cefsim/src/common/render_thread.h"
 #include "include/cef_task.h"
 
 namespace {
@@ -9,6 +10,15 @@ const std::thread::id g_main_thread = std::this_thread::get_id();
 
 }  // namespace
 
+// CEF asks the thread's task runner (libcef/common/task_impl.cc); the
+// renderer's is the render thread's (libcef/common/task_runner_impl.cc).
 bool CefCurrentlyOn(CefThreadId threadId) {
-  return threadId == TID_UI && std::this_thread::get_id() == g_main_thread;
+  switch (threadId) {
+    case TID_UI:
+      return std::this_thread::get_id() == g_main_thread;
+    case TID_RENDERER:
+      return cefsim::internal::OnRenderThread();
+    default:
+      return false;
+  }
 }

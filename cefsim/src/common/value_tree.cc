@@ -69,11 +69,11 @@ const std::shared_ptr<DictionaryData>& Node::dictionary() const {
 Node DeepCopy(const Node& node) {
   switch (node.type()) {
     case VTYPE_BINARY:
-      return BinaryNode(DeepCopy(*node.binary()));
+      return ContainerNode(DeepCopy(*node.binary()));
     case VTYPE_LIST:
-      return ListNode(DeepCopy(*node.list()));
+      return ContainerNode(DeepCopy(*node.list()));
     case VTYPE_DICTIONARY:
-      return DictionaryNode(DeepCopy(*node.dictionary()));
+      return ContainerNode(DeepCopy(*node.dictionary()));
     default:
       return node;
   }
@@ -110,7 +110,7 @@ std::shared_ptr<DictionaryData> CopyWithoutEmptyDictionaries(
     std::shared_ptr<DictionaryData> child =
         CopyWithoutEmptyDictionaries(*item.dictionary());
     if (!child->items.empty())
-      copy->items.emplace(entry.first, DictionaryNode(std::move(child)));
+      copy->items.emplace(entry.first, ContainerNode(std::move(child)));
   }
   return copy;
 }
@@ -122,14 +122,14 @@ std::shared_ptr<DictionaryData> MoveToNewContainers(DictionaryData& dictionary);
 void MoveChildrenToNewContainers(Node& node) {
   switch (node.type()) {
     case VTYPE_BINARY:
-      node =
-          BinaryNode(std::make_shared<BinaryData>(std::move(*node.binary())));
+      node = ContainerNode(
+          std::make_shared<BinaryData>(std::move(*node.binary())));
       break;
     case VTYPE_LIST:
-      node = ListNode(MoveToNewContainers(*node.list()));
+      node = ContainerNode(MoveToNewContainers(*node.list()));
       break;
     case VTYPE_DICTIONARY:
-      node = DictionaryNode(MoveToNewContainers(*node.dictionary()));
+      node = ContainerNode(MoveToNewContainers(*node.dictionary()));
       break;
     default:
       break;
@@ -259,18 +259,6 @@ Node DoubleNode(double value) {
 
 Node StringNode(const CefString& value) {
   return Node(ToUtf8(value));
-}
-
-Node BinaryNode(std::shared_ptr<BinaryData> data) {
-  return Node(std::move(data));
-}
-
-Node ListNode(std::shared_ptr<ListData> data) {
-  return Node(std::move(data));
-}
-
-Node DictionaryNode(std::shared_ptr<DictionaryData> data) {
-  return Node(std::move(data));
 }
 
 }  // namespace internal

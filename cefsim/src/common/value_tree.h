@@ -54,9 +54,8 @@ class Node {
   friend Node IntNode(int value);
   friend Node DoubleNode(double value);
   friend Node StringNode(const CefString& value);
-  friend Node BinaryNode(std::shared_ptr<BinaryData> data);
-  friend Node ListNode(std::shared_ptr<ListData> data);
-  friend Node DictionaryNode(std::shared_ptr<DictionaryData> data);
+  template <typename Data>
+  friend Node ContainerNode(std::shared_ptr<Data> data);
 
   struct Invalid {};
   // In CefValueType's order from VTYPE_INVALID on.
@@ -151,18 +150,10 @@ Node IntNode(int value);
 Node DoubleNode(double value);
 // Converted to UTF-8: a lone surrogate becomes U+FFFD here.
 Node StringNode(const CefString& value);
-Node BinaryNode(std::shared_ptr<BinaryData> data);
-Node ListNode(std::shared_ptr<ListData> data);
-Node DictionaryNode(std::shared_ptr<DictionaryData> data);
-// The one of the three for the type of |data|.
-inline Node ContainerNode(std::shared_ptr<BinaryData> data) {
-  return BinaryNode(std::move(data));
-}
-inline Node ContainerNode(std::shared_ptr<ListData> data) {
-  return ListNode(std::move(data));
-}
-inline Node ContainerNode(std::shared_ptr<DictionaryData> data) {
-  return DictionaryNode(std::move(data));
+// Node of a container type: BinaryData, ListData or DictionaryData.
+template <typename Data>
+Node ContainerNode(std::shared_ptr<Data> data) {
+  return Node(std::move(data));
 }
 
 }  // namespace internal

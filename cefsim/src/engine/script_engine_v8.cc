@@ -110,8 +110,6 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
   v8::Isolate* isolate = engine->isolate();
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
-  if (context.IsEmpty())
-    return nullptr;
   DefineWindowNames(context, Engine::RecordOf(context));
   return new V8ContextImpl(isolate, context);
 }

@@ -2,7 +2,7 @@
 // Blink's registry (ScriptController::RegisterExtensionIfNeeded) keeps the
 // first extension of a name and drops a later one; CEF still answers true.
 #include "cefsim/src/renderer/extension_registry.h"
-#include "cefsim/src/renderer/render_thread.h"
+#include "include/cef_task.h"
 
 namespace cefsim {
 namespace {
@@ -28,7 +28,7 @@ bool CefRegisterExtension(const CefString& extension_name,
                           const CefString& javascript_code,
                           CefRefPtr<CefV8Handler> handler) {
   // CEF_REQUIRE_RT_RETURN(false) in libcef/renderer/v8_impl.cc.
-  if (!cefsim::internal::OnRenderThread())
+  if (!CefCurrentlyOn(TID_RENDERER))
     return false;
   for (const cefsim::Extension& extension : cefsim::Extensions()) {
     if (extension.name == extension_name)

@@ -2,8 +2,8 @@
 #include "cefsim/src/renderer/browser.h"
 #include "cefsim/src/renderer/message_sink.h"
 #include "cefsim/src/renderer/render_process.h"
-#include "cefsim/src/renderer/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
+#include "include/cef_task.h"
 
 namespace cefsim {
 namespace {
@@ -41,7 +41,7 @@ void Frame::LoadURL(const CefString& url) {
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
                               int start_line) {
-  if (!internal::OnRenderThread())
+  if (!CefCurrentlyOn(TID_RENDERER))
     return;
   if (IsValid() && !context_created_) {
     queued_scripts_.push_back({code, script_url, start_line});
@@ -90,7 +90,7 @@ ScriptResult Frame::RunScript(const CefString& code,
 // which release builds pass).
 void Frame::SendProcessMessage(CefProcessId target_process,
                                CefRefPtr<CefProcessMessage> message) {
-  if (!internal::OnRenderThread())
+  if (!CefCurrentlyOn(TID_RENDERER))
     return;
   CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
   if (!received || !IsValid())

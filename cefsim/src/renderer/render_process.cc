@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cefsim/src/renderer/render_thread.h"
+#include "cefsim/src/common/render_thread.h"
 #include "cefsim/src/renderer/script_engine.h"
 #include "cefsim/src/renderer/script_forbidden_scope.h"
 #include "include/cef_command_line.h"

@@ -1,16 +1,11 @@
 #include "cefsim/src/renderer/security_origin.h"
 
-#include <cctype>
+#include "cefsim/src/common/ascii_lower.h"
+#include "cefsim/src/common/url_parse.h"
 
 namespace cefsim {
 namespace internal {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The port a scheme has when the URL names none: it is left out of the
 // token, as url::Origin drops a default port.
@@ -25,25 +20,16 @@ const char* DefaultPort(const std::string& scheme) {
 }  // namespace
 
 std::string SecurityTokenForUrl(const std::string& url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string::npos || colon == 0)
+  const std::string scheme = SchemeOf(url);
+  if (scheme.empty())
     return std::string();
-  const std::string scheme = Lower(url.substr(0, colon));
-  for (char c : scheme) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' &&
-        c != '.') {
-      return std::string();
-    }
-  }
   if (scheme == "file")
     return "file://";
-  if (url.compare(colon + 1, 2, "//") != 0)
+  size_t begin;
+  size_t end;
+  if (!FindAuthority(url, &begin, &end))
     return std::string();
-  const size_t start = colon + 3;
-  size_t end = url.find_first_of("/?#", start);
-  if (end == std::string::npos)
-    end = url.size();
-  std::string authority = url.substr(start, end - start);
+  std::string authority = url.substr(begin, end - begin);
   const size_t at = authority.rfind('@');
   if (at != std::string::npos)
     authority = authority.substr(at + 1);
@@ -57,7 +43,7 @@ std::string SecurityTokenForUrl(const std::string& url) {
     host = authority.substr(0, port_colon);
     port = authority.substr(port_colon + 1);
   }
-  std::string token = scheme + "://" + Lower(host);
+  std::string token = scheme + "://" + AsciiLower(host);
   if (!port.empty() && port != DefaultPort(scheme))
     token += ":" + port;
   return token;

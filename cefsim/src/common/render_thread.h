@@ -1,7 +1,9 @@
 // The render process's main thread, where CEF runs every renderer callback
-// and checks its calls (CEF_REQUIRE_RT in libcef/renderer/thread_util.h).
-#ifndef CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
-#define CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
+// and checks its calls (CEF_REQUIRE_RT in libcef/renderer/thread_util.h);
+// CefCurrentlyOn(TID_RENDERER) answers from it. Common code: the render
+// process sets it, the CEF functions of both sides read it.
+#ifndef CEFSIM_SRC_COMMON_RENDER_THREAD_H_
+#define CEFSIM_SRC_COMMON_RENDER_THREAD_H_
 
 namespace cefsim {
 namespace internal {
@@ -15,4 +17,4 @@ bool OnRenderThread();
 }  // namespace internal
 }  // namespace cefsim
 
-#endif  // CEFSIM_SRC_RENDERER_RENDER_THREAD_H_
+#endif  // CEFSIM_SRC_COMMON_RENDER_THREAD_H_

@@ -1,4 +1,4 @@
-#include "cefsim/src/renderer/render_thread.h"
+#include "cefsim/src/common/render_thread.h"
 
 #include <atomic>
 #include <thread>
