@@ -401,14 +401,17 @@ void BrowserImpl::OnUncaughtException(
                  CefString(report.script_url).ToString(), report.line);
 }
 
-void BrowserImpl::Receive(std::chrono::milliseconds wait) {
+bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
+  bool waited = false;
   for (Renderer& renderer : renderers_) {
+    waited |= renderer.process->listening();
     if (!renderer.process->Receive(wait) && !renderer.failure_logged) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
     }
   }
+  return waited;
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

@@ -74,8 +74,9 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   CefRefPtr<CefClient> GetClient() override { return client_; }
   bool HasView() override { return false; }
 
-  // Reads what the browser's renderers sent within |wait| each.
-  void Receive(std::chrono::milliseconds wait);
+  // Reads what the browser's renderers sent within |wait| each; false when
+  // none was there to wait on.
+  bool Receive(std::chrono::milliseconds wait);
 
   // A navigation of |frame| to |url| (CefFrame::LoadURL).
   void LoadDocument(CefRefPtr<FrameImpl> frame, const std::string& url);
