@@ -22,6 +22,7 @@ void DemoApp::OnBeforeCommandLineProcessing(
 void DemoApp::OnContextInitialized() {
   CEF_REQUIRE_UI_THREAD();
   client_ = new DemoClient(options_);
+  client_->StartTimeout();
   // No window here: the stand-in opens none; a desktop host would set
   // SetAsChild or SetAsPopup.
   CefWindowInfo window_info;

@@ -86,6 +86,11 @@ JS
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 [ $code -eq 0 ] || fail "with the user's page: exit $code:"
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 1'
+# A subprocess that never starts as a renderer makes no browser, so no
+# OnBeforeClose ends the loop: the timeout does, with exit 1.
+demo_from_user --page=main:my_page.js --exe=/bin/true --timeout=1
+[ $code -eq 1 ] || fail "with a renderer that does not start: exit $code:"
+expect 'host: no browser opened in 1 s'
 cat >"$user/my_page.html" <<'HTML'
 <script src="my_page.js"></script>
 <script>uCef.triggerEvent('inline', [1]); missing();</script>
