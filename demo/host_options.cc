@@ -111,6 +111,12 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
         return false;
       }
     } else if (name == "--renderer-arg" && has_value) {
+      // The switch's name is what follows its dashes, up to any '='.
+      const size_t start = value.find_first_not_of('-');
+      if (start == std::string::npos || value[start] == '=') {
+        *error = "--renderer-arg takes a switch, --NAME or --NAME=VALUE";
+        return false;
+      }
       options->renderer_arguments.push_back(value);
     } else if (name == "--timeout" && has_value) {
       if (!ParseInt(value, 1, 3600, &options->timeout_seconds)) {
