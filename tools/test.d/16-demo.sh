@@ -60,8 +60,8 @@ fail() {
 }
 
 # A bad option ends the demo before the renderer starts: exit 2, one line.
-for bad in --page=main:nope.js "--call=main:{\"method\":" --timeout=0 \
-    --renderer-arg=--; do
+for bad in --page=main:nope.js "--call=main:{\"method\":" --renderer-arg=-- \
+    --timeout=0; do
   start=$(date +%s)
   demo_from_user "$bad"
   if [ $code -ne 2 ] || [ "$(wc -l <"$out")" -ne 1 ] ||
