@@ -27,6 +27,10 @@ std::u16string Utf16(const std::string& text) {
   return CefString(text).ToString16();
 }
 
+// The document URL of Chromium's error pages (kUnreachableWebDataURL in
+// content/public/common/url_constants.cc): of an origin of its own.
+constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
+
 // Chromium's text for a net error, as CEF's OnLoadError passes it.
 std::string ErrorText(cef_errorcode_t error) {
   switch (error) {
@@ -232,6 +236,11 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
   frame->set_url(document.url);
   if (document.error != ERR_NONE) {
     LoadError(frame, document.error, document.url);
+    // Chromium commits an error page in the frame (navigation_request.cc),
+    // so scripts the host sends it run; CEF calls no OnLoadEnd for it
+    // (browser_contents_delegate.cc).
+    frame->renderer()->LoadPage(frame->renderer_frame_id(),
+                                Utf16(kErrorPageUrl), {}, [] {});
     return;
   }
   if (!frame->IsMain() && !document.html.iframes.empty()) {

@@ -365,6 +365,33 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   CloseAndWait(browser);
 }
 
+// A sub-frame whose document does not load gets OnLoadError and, as
+// Chromium commits an error page there (content/browser/renderer_host/
+// navigation_request.cc), a document of its own, where a host's script
+// runs; CEF calls no OnLoadEnd for it (libcef/browser/
+// browser_contents_delegate.cc, DidFinishNavigation). The main frame's
+// OnLoadEnd does not wait for it.
+TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
+  Write("page.html",
+        "<script>uCef.triggerEvent('ready', []);</script>\n"
+        "<iframe src=missing.html></iframe>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(client_->load_errors,
+            (std::vector<std::string>{"net::ERR_FILE_NOT_FOUND " +
+                                      Url("missing.html")}));
+  EXPECT_EQ(client_->loads_ended, (std::vector<std::string>{"(main)"}));
+  CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetURL().ToString(), Url("missing.html"));
+  failed->ExecuteJavaScript("client.TriggerEvent('alive', typeof uCef);",
+                            "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("alive") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments, "string \"object\"");
+  EXPECT_EQ(client_->loads_ended.size(), 1u);
+  CloseAndWait(browser);
+}
+
 // Closing while the page is still sending: OnBeforeClose comes once, and
 // after it the client hears nothing more of the browser; its frames are
 // invalid and a script sent to one goes nowhere; the loop, as cefsimple

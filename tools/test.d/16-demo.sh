@@ -106,4 +106,16 @@ expect "current directory $renderer_dir"
 expect "$renderer_dir/cef.log: empty"
 [ -e "$user/cef.log" ] && fail "left a cef.log in the user's folder:"
 [ $had_log -eq 0 ] && [ -e cef.log ] && fail "left a cef.log in the repository:"
+
+# A sub-frame that does not load still settles (its error page runs the
+# host's marker), so the demo ends at once, not at its timeout.
+cat >"$user/with_missing.html" <<'HTML'
+<script>uCef.triggerEvent('ready', []);</script>
+<iframe src="missing.html"></iframe>
+HTML
+demo_from_user --url=with_missing.html --timeout=60
+[ $code -eq 0 ] || fail "with a sub-frame that does not load: exit $code:"
+expect 'load error in frame 2 (subframe1): net::ERR_FILE_NOT_FOUND'
+expect 'TriggerClientEvent "ready" via frame 1 (main): 0 arguments'
+grep -q 'did not settle' "$out" && fail "with a sub-frame that does not load:"
 exit $status
