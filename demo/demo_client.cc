@@ -79,7 +79,7 @@ bool DemoClient::OnProcessMessageReceived(
     return true;
   }
   other_events_in_round_ = true;
-  PrintLine(DescribeMessage(frame, message));
+  PrintLine(DescribeMessage(frame, message, decoded));
   return events_.OnProcessMessageReceived(browser, frame, source_process,
                                           message);
 }
