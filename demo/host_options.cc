@@ -61,6 +61,18 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
   return true;
 }
 
+// "A:B" at its first colon; false when either side is empty.
+bool SplitPair(const std::string& value,
+               std::string* first,
+               std::string* second) {
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+    return false;
+  *first = value.substr(0, colon);
+  *second = value.substr(colon + 1);
+  return true;
+}
+
 }  // namespace
 
 bool ParseHostOptions(const std::vector<std::string>& arguments,
@@ -88,23 +100,19 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       }
       options->pages.push_back(file);
     } else if (name == "--call" && has_value) {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon == 0 ||
-          colon + 1 == value.size()) {
+      FrameText call;
+      if (!SplitPair(value, &call.frame, &call.text)) {
         *error = "--call takes FRAME:JSON, FRAME being main or a frame's name";
         return false;
       }
-      options->calls.push_back(
-          {value.substr(0, colon), value.substr(colon + 1)});
+      options->calls.push_back(call);
     } else if (name == "--answer" && has_value) {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon == 0 ||
-          colon + 1 == value.size()) {
+      AnswerRule rule;
+      if (!SplitPair(value, &rule.event, &rule.method)) {
         *error = "--answer takes EVENT:METHOD";
         return false;
       }
-      options->answers.push_back(
-          {value.substr(0, colon), value.substr(colon + 1)});
+      options->answers.push_back(rule);
     } else if (name == "--uncaught-exception-stack-size" && has_value) {
       if (!ParseInt(value, 0, 1000, &options->uncaught_exception_stack_size)) {
         *error = name + " takes a number of stack frames from 0 to 1000";
