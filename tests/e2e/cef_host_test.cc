@@ -138,7 +138,6 @@ class CefHostTest : public testing::Test {
     CefSettings settings;
     settings.no_sandbox = true;
     CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
-    settings.uncaught_exception_stack_size = stack_size_;
     ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
     client_ = new RecordingClient();
   }
@@ -198,7 +197,6 @@ class CefHostTest : public testing::Test {
 
   std::string directory_;
   char previous_[4096];
-  int stack_size_ = 0;
   CefRefPtr<RecordingClient> client_;
 };
 
