@@ -205,9 +205,11 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   }
   browser->main_end_pending_ = true;
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
-  browser->StartLoad(main_frame, main);
-  for (size_t i = 0; i < subframes.size(); ++i)
-    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url));
+  browser->StartLoad(main_frame, main, /*iframes_made=*/true);
+  for (size_t i = 0; i < subframes.size(); ++i) {
+    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url),
+                       /*iframes_made=*/false);
+  }
   return browser;
 }
 
@@ -232,7 +234,8 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
 }
 
 void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
-                            const Document& document) {
+                            const Document& document,
+                            bool iframes_made) {
   frame->set_url(document.url);
   if (document.error != ERR_NONE) {
     LoadError(frame, document.error, document.url);
@@ -243,9 +246,9 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                                 Utf16(kErrorPageUrl), {}, [] {});
     return;
   }
-  if (!frame->IsMain() && !document.html.iframes.empty()) {
-    LOG(WARNING) << "the stand-in makes sub-frames of the main document "
-                    "only: the iframes of "
+  if (!iframes_made && !document.html.iframes.empty()) {
+    LOG(WARNING) << "the stand-in makes the sub-frames of a new browser's "
+                    "main document only: the iframes of "
                  << document.url << " are not loaded";
   }
   std::vector<channel::PageScript> scripts;
@@ -307,7 +310,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     LoadError(frame, ERR_ABORTED, url);
     return;
   }
-  StartLoad(frame, ReadDocument(url));
+  StartLoad(frame, ReadDocument(url), /*iframes_made=*/false);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame) {

@@ -390,6 +390,38 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
   CloseAndWait(browser);
 }
 
+// The stand-in makes the iframes of the main document that CreateBrowser
+// loads and no others: a sub-frame's document's, or those of a document
+// that LoadURL brings into the main frame, are skipped with a warning.
+TEST_F(CefHostTest, IframesThatAreNotMadeAreWarnedOf) {
+  const std::string iframe = "<iframe src=empty.html></iframe>";
+  Write("empty.html", "");
+  Write("nested.html", iframe);
+  Write("page.html", "<iframe src=nested.html></iframe>");
+  Write("next.html",
+        iframe + "<script>uCef.triggerEvent('next', []);</script>");
+  const std::string warning = " are not loaded";
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("the iframes of " + Url("nested.html") + warning),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find(Url("page.html") + warning), std::string::npos)
+      << logged;
+  EXPECT_EQ(browser->GetFrameCount(), 2u);
+
+  testing::internal::CaptureStderr();
+  browser->GetMainFrame()->LoadURL(Url("next.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("the iframes of " + Url("next.html") + warning),
+            std::string::npos)
+      << logged;
+  CloseAndWait(browser);
+}
+
 // Closing while the page is still sending: OnBeforeClose comes once, and
 // after it the client hears nothing more of the browser; its frames are
 // invalid and a script sent to one goes nowhere; the loop, as cefsimple
