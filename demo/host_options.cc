@@ -36,9 +36,10 @@ Options:
                         its own under build/)
   --uncaught-exception-stack-size=N
                         CefSettings.uncaught_exception_stack_size, 0 to 1000
-  --renderer-arg=ARG    one more switch for each render process, added in
-                        OnBeforeChildProcessLaunch
-  --timeout=SECONDS     how long the pages may take to settle (default 20)
+  --renderer-arg=ARG    one more switch for each render process, --NAME or
+                        --NAME=VALUE, added in OnBeforeChildProcessLaunch
+  --timeout=SECONDS     how long the browser may take to open and its pages
+                        to settle (default 20)
   --help                this text
 
 Paths are read from the directory this program was started in. Exit code: 0
