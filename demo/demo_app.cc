@@ -22,6 +22,7 @@ void DemoApp::OnBeforeCommandLineProcessing(
 void DemoApp::OnContextInitialized() {
   CEF_REQUIRE_UI_THREAD();
   client_ = new DemoClient(options_);
+  client_->StartTimeout();
   // No window here: the stand-in opens none; a desktop host would set
   // SetAsChild or SetAsPopup.
   CefWindowInfo window_info;
@@ -33,13 +34,13 @@ void DemoApp::OnContextInitialized() {
 
 void DemoApp::OnBeforeChildProcessLaunch(
     CefRefPtr<CefCommandLine> command_line) {
+  // ParseHostOptions made sure each has a name after its dashes.
   for (const std::string& argument : options_.renderer_arguments) {
+    const size_t start = argument.find_first_not_of('-');
     const size_t equals = argument.find('=');
-    const std::string name = argument.substr(argument.find_first_not_of('-'));
     if (equals == std::string::npos) {
-      command_line->AppendSwitch(name);
+      command_line->AppendSwitch(argument.substr(start));
     } else {
-      const size_t start = argument.find_first_not_of('-');
       command_line->AppendSwitchWithValue(
           argument.substr(start, equals - start), argument.substr(equals + 1));
     }

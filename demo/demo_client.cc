@@ -79,7 +79,7 @@ bool DemoClient::OnProcessMessageReceived(
     return true;
   }
   other_events_in_round_ = true;
-  PrintLine(DescribeMessage(frame, message));
+  PrintLine(DescribeMessage(frame, message, decoded));
   return events_.OnProcessMessageReceived(browser, frame, source_process,
                                           message);
 }
@@ -105,21 +105,35 @@ void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
         (frames.empty() ? "" : ", ") + DescribeFrame(browser->GetFrame(id));
   PrintLine("browser " + std::to_string(browser->GetIdentifier()) + ": " +
             frames);
-  // A page that never settles ends the demo all the same.
+  browser_ = browser;
+}
+
+void DemoClient::StartTimeout() {
+  // A page that never settles, or a browser never made, ends the demo all
+  // the same.
   CefRefPtr<DemoClient> self(this);
   CefPostDelayedTask(
-      TID_UI, new FunctionTask([self, browser] {
-        if (!self->finished_) {
-          PrintLine("host: the pages did not settle in " +
-                    std::to_string(self->options_.timeout_seconds) + " s");
-          self->Finish(browser, 1);
+      TID_UI, new FunctionTask([self] {
+        if (self->finished_)
+          return;
+        const std::string seconds =
+            std::to_string(self->options_.timeout_seconds) + " s";
+        if (!self->browser_) {
+          // No OnBeforeClose will come to end the loop.
+          PrintLine("host: no browser opened in " + seconds);
+          CefQuitMessageLoop();
+          return;
         }
+        PrintLine("host: the pages did not settle in " + seconds);
+        self->Finish(self->browser_, 1);
       }),
       options_.timeout_seconds * 1000LL);
 }
 
 void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   CEF_REQUIRE_UI_THREAD();
+  // The browser holds its client: letting go ends the cycle.
+  browser_ = nullptr;
   PrintLine("browser " + std::to_string(browser->GetIdentifier()) + " closed");
   // The only browser: the application ends with it, as cefsimple's does.
   CefQuitMessageLoop();

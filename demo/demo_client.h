@@ -53,6 +53,11 @@ class DemoClient : public CefClient,
 
   int exit_code() const { return exit_code_; }
 
+  // Ends the demo |options|' timeout from now if it has not ended: the
+  // browser closes, or, when none was made (its render process did not
+  // start), the message loop quits.
+  void StartTimeout();
+
  private:
   void DeliverCalls(CefRefPtr<CefBrowser> browser);
   // Every frame echoes a marker event; when all have come back and nothing
@@ -63,6 +68,8 @@ class DemoClient : public CefClient,
 
   const HostOptions options_;
   hostkit::ClientEventDispatcher events_;
+  // Between OnAfterCreated and OnBeforeClose.
+  CefRefPtr<CefBrowser> browser_;
   int exit_code_ = 1;
   bool finished_ = false;
   size_t markers_expected_ = 0;

@@ -1,7 +1,6 @@
 #include "demo/event_line.h"
 
 #include "demo/value_text.h"
-#include "hostkit/client_event.h"
 
 namespace demo {
 
@@ -22,9 +21,9 @@ std::string ShortUrl(const std::string& url) {
 }
 
 std::string DescribeMessage(CefRefPtr<CefFrame> frame,
-                            CefRefPtr<CefProcessMessage> message) {
+                            CefRefPtr<CefProcessMessage> message,
+                            const hostkit::DecodeResult& decoded) {
   const std::string via = " via " + DescribeFrame(frame);
-  const hostkit::DecodeResult decoded = hostkit::DecodeClientEvent(message);
   switch (decoded.status) {
     case hostkit::DecodeStatus::kDecoded: {
       const hostkit::EventArguments& arguments = decoded.event.arguments;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "hostkit/client_event.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 
@@ -15,12 +16,13 @@ std::string DescribeFrame(CefRefPtr<CefFrame> frame);
 // A URL as the demo prints it: a long data: URL cut to its start and size.
 std::string ShortUrl(const std::string& url);
 
-// A "TriggerClientEvent" as the host kit decodes it:
+// A "TriggerClientEvent" as the host kit decoded it into |decoded|:
 //   TriggerClientEvent "chat" via frame 1 (main): 2 arguments: string "hi",
 //   bool true
 // Other messages show their name and entries; malformed events why.
 std::string DescribeMessage(CefRefPtr<CefFrame> frame,
-                            CefRefPtr<CefProcessMessage> message);
+                            CefRefPtr<CefProcessMessage> message,
+                            const hostkit::DecodeResult& decoded);
 
 }  // namespace demo
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -45,12 +46,14 @@ bool IsCallText(const std::string& text) {
   return value && value->GetType() == VTYPE_DICTIONARY;
 }
 
-// Everything but unreserved characters, so the text survives as a URL.
-std::string PercentEncode(const std::string& text) {
+// Everything but unreserved characters and those in |kept|, so the text
+// survives as a URL.
+std::string PercentEncode(const std::string& text, const char* kept = "") {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+        (c != '\0' && std::strchr(kept, c))) {
       out.push_back(static_cast<char>(c));
     } else {
       out.push_back('%');
@@ -103,12 +106,14 @@ bool LoadHostInputs(const HostOptions& options,
       inputs->url = options.url;
       return true;
     }
-    std::string text;
-    if (!ReadFile(options.url, &text)) {
+    struct stat page;
+    if (stat(options.url.c_str(), &page) != 0 || !S_ISREG(page.st_mode) ||
+        access(options.url.c_str(), R_OK) != 0) {
       *error = "--url: cannot read " + options.url;
       return false;
     }
-    inputs->url = "file://" + Absolute(options.url);
+    // '#', '?' and '%' in a path would end or change it.
+    inputs->url = "file://" + PercentEncode(Absolute(options.url), "/");
     return true;
   }
   // Each script inline: a data: page may not load file: scripts.

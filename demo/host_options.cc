@@ -36,9 +36,10 @@ Options:
                         its own under build/)
   --uncaught-exception-stack-size=N
                         CefSettings.uncaught_exception_stack_size, 0 to 1000
-  --renderer-arg=ARG    one more switch for each render process, added in
-                        OnBeforeChildProcessLaunch
-  --timeout=SECONDS     how long the pages may take to settle (default 20)
+  --renderer-arg=ARG    one more switch for each render process, --NAME or
+                        --NAME=VALUE, added in OnBeforeChildProcessLaunch
+  --timeout=SECONDS     how long the browser may take to open and its pages
+                        to settle (default 20)
   --help                this text
 
 Paths are read from the directory this program was started in. Exit code: 0
@@ -58,6 +59,18 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
   if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
     return false;
   *value = static_cast<int>(parsed);
+  return true;
+}
+
+// "A:B" at its first colon; false when either side is empty.
+bool SplitPair(const std::string& value,
+               std::string* first,
+               std::string* second) {
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+    return false;
+  *first = value.substr(0, colon);
+  *second = value.substr(colon + 1);
   return true;
 }
 
@@ -88,29 +101,31 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       }
       options->pages.push_back(file);
     } else if (name == "--call" && has_value) {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon == 0 ||
-          colon + 1 == value.size()) {
+      FrameText call;
+      if (!SplitPair(value, &call.frame, &call.text)) {
         *error = "--call takes FRAME:JSON, FRAME being main or a frame's name";
         return false;
       }
-      options->calls.push_back(
-          {value.substr(0, colon), value.substr(colon + 1)});
+      options->calls.push_back(call);
     } else if (name == "--answer" && has_value) {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon == 0 ||
-          colon + 1 == value.size()) {
+      AnswerRule rule;
+      if (!SplitPair(value, &rule.event, &rule.method)) {
         *error = "--answer takes EVENT:METHOD";
         return false;
       }
-      options->answers.push_back(
-          {value.substr(0, colon), value.substr(colon + 1)});
+      options->answers.push_back(rule);
     } else if (name == "--uncaught-exception-stack-size" && has_value) {
       if (!ParseInt(value, 0, 1000, &options->uncaught_exception_stack_size)) {
         *error = name + " takes a number of stack frames from 0 to 1000";
         return false;
       }
     } else if (name == "--renderer-arg" && has_value) {
+      // The switch's name is what follows its dashes, up to any '='.
+      const size_t start = value.find_first_not_of('-');
+      if (start == std::string::npos || value[start] == '=') {
+        *error = "--renderer-arg takes a switch, --NAME or --NAME=VALUE";
+        return false;
+      }
       options->renderer_arguments.push_back(value);
     } else if (name == "--timeout" && has_value) {
       if (!ParseInt(value, 1, 3600, &options->timeout_seconds)) {

@@ -27,6 +27,10 @@ std::u16string Utf16(const std::string& text) {
   return CefString(text).ToString16();
 }
 
+// The document URL of Chromium's error pages (kUnreachableWebDataURL in
+// content/public/common/url_constants.cc): of an origin of its own.
+constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
+
 // Chromium's text for a net error, as CEF's OnLoadError passes it.
 std::string ErrorText(cef_errorcode_t error) {
   switch (error) {
@@ -201,9 +205,11 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   }
   browser->main_end_pending_ = true;
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
-  browser->StartLoad(main_frame, main);
-  for (size_t i = 0; i < subframes.size(); ++i)
-    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url));
+  browser->StartLoad(main_frame, main, /*iframes_made=*/true);
+  for (size_t i = 0; i < subframes.size(); ++i) {
+    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url),
+                       /*iframes_made=*/false);
+  }
   return browser;
 }
 
@@ -228,15 +234,21 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
 }
 
 void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
-                            const Document& document) {
+                            const Document& document,
+                            bool iframes_made) {
   frame->set_url(document.url);
   if (document.error != ERR_NONE) {
     LoadError(frame, document.error, document.url);
+    // Chromium commits an error page in the frame (navigation_request.cc),
+    // so scripts the host sends it run; CEF calls no OnLoadEnd for it
+    // (browser_contents_delegate.cc).
+    frame->renderer()->LoadPage(frame->renderer_frame_id(),
+                                Utf16(kErrorPageUrl), {}, [] {});
     return;
   }
-  if (!frame->IsMain() && !document.html.iframes.empty()) {
-    LOG(WARNING) << "the stand-in makes sub-frames of the main document "
-                    "only: the iframes of "
+  if (!iframes_made && !document.html.iframes.empty()) {
+    LOG(WARNING) << "the stand-in makes the sub-frames of a new browser's "
+                    "main document only: the iframes of "
                  << document.url << " are not loaded";
   }
   std::vector<channel::PageScript> scripts;
@@ -298,7 +310,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     LoadError(frame, ERR_ABORTED, url);
     return;
   }
-  StartLoad(frame, ReadDocument(url));
+  StartLoad(frame, ReadDocument(url), /*iframes_made=*/false);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame) {
@@ -401,14 +413,17 @@ void BrowserImpl::OnUncaughtException(
                  CefString(report.script_url).ToString(), report.line);
 }
 
-void BrowserImpl::Receive(std::chrono::milliseconds wait) {
+bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
+  bool waited = false;
   for (Renderer& renderer : renderers_) {
+    waited |= renderer.process->listening();
     if (!renderer.process->Receive(wait) && !renderer.failure_logged) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
     }
   }
+  return waited;
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

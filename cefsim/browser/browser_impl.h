@@ -74,8 +74,9 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   CefRefPtr<CefClient> GetClient() override { return client_; }
   bool HasView() override { return false; }
 
-  // Reads what the browser's renderers sent within |wait| each.
-  void Receive(std::chrono::milliseconds wait);
+  // Reads what the browser's renderers sent within |wait| each; false when
+  // none was there to wait on.
+  bool Receive(std::chrono::milliseconds wait);
 
   // A navigation of |frame| to |url| (CefFrame::LoadURL).
   void LoadDocument(CefRefPtr<FrameImpl> frame, const std::string& url);
@@ -109,8 +110,12 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                       const std::string& message,
                       const std::string& source,
                       int line);
-  // The document's scripts, read in order, sent to run in |frame|.
-  void StartLoad(CefRefPtr<FrameImpl> frame, const Document& document);
+  // The document's scripts, read in order, sent to run in |frame|; a
+  // warning when it has iframes and they were not made (|iframes_made|
+  // only for the main document CreateBrowser loads).
+  void StartLoad(CefRefPtr<FrameImpl> frame,
+                 const Document& document,
+                 bool iframes_made);
   void LoadError(CefRefPtr<FrameImpl> frame,
                  cef_errorcode_t error,
                  const std::string& url);

@@ -51,19 +51,36 @@ void BrowserProcess::Set(std::unique_ptr<BrowserProcess> process) {
 
 void BrowserProcess::PostTask(CefRefPtr<CefTask> task,
                               std::chrono::milliseconds delay) {
-  std::lock_guard<std::mutex> lock(tasks_mutex_);
-  if (delay.count() > 0)
-    delayed_.push_back({std::chrono::steady_clock::now() + delay, task});
-  else
-    tasks_.push_back(task);
+  {
+    std::lock_guard<std::mutex> lock(tasks_mutex_);
+    if (delay.count() > 0)
+      delayed_.push_back({std::chrono::steady_clock::now() + delay, task});
+    else
+      tasks_.push_back(task);
+  }
+  task_posted_.notify_one();
 }
 
-bool BrowserProcess::HasTasks() {
-  std::lock_guard<std::mutex> lock(tasks_mutex_);
-  return !tasks_.empty();
+void BrowserProcess::set_quit_requested(bool quit) {
+  {
+    // Under the lock, so a WaitForTask between its check and its sleep
+    // cannot miss it.
+    std::lock_guard<std::mutex> lock(tasks_mutex_);
+    quit_requested_ = quit;
+  }
+  task_posted_.notify_one();
 }
 
-void BrowserProcess::DoWork(std::chrono::milliseconds wait) {
+void BrowserProcess::WaitForTask(std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> lock(tasks_mutex_);
+  auto until = std::chrono::steady_clock::now() + wait;
+  for (const auto& delayed : delayed_)
+    until = std::min(until, delayed.first);
+  task_posted_.wait_until(
+      lock, until, [this] { return !tasks_.empty() || quit_requested_; });
+}
+
+bool BrowserProcess::DoWork(std::chrono::milliseconds wait) {
   std::deque<CefRefPtr<CefTask>> batch;
   {
     std::lock_guard<std::mutex> lock(tasks_mutex_);
@@ -81,16 +98,25 @@ void BrowserProcess::DoWork(std::chrono::milliseconds wait) {
   }
   for (const CefRefPtr<CefTask>& task : batch)
     task->Execute();
+  {
+    // What the batch posted runs soon: the renderers get a short wait.
+    std::lock_guard<std::mutex> lock(tasks_mutex_);
+    if (!tasks_.empty())
+      wait = std::min(wait, std::chrono::milliseconds(1));
+  }
+  bool waited = false;
   // Handlers may add and close browsers meanwhile.
   const std::vector<CefRefPtr<BrowserImpl>> browsers = browsers_;
   for (const CefRefPtr<BrowserImpl>& browser : browsers) {
     if (browser->IsValid())
-      browser->Receive(wait);
+      waited |= browser->Receive(wait);
   }
   for (auto it = retiring_.begin(); it != retiring_.end();) {
+    waited |= (*it)->listening();
     (*it)->Receive(wait);
     it = (*it)->Finished() ? retiring_.erase(it) : it + 1;
   }
+  return waited;
 }
 
 std::unique_ptr<RendererProcess> BrowserProcess::LaunchRenderer(
@@ -219,8 +245,12 @@ void CefRunMessageLoop() {
   BrowserProcess* process = BrowserProcess::Get();
   if (!process)
     return;
-  while (!process->quit_requested())
-    process->DoWork(std::chrono::milliseconds(process->HasTasks() ? 1 : 4));
+  constexpr std::chrono::milliseconds kRound(4);
+  while (!process->quit_requested()) {
+    // Without a renderer to read from, the round returned at once.
+    if (!process->DoWork(kRound) && !process->quit_requested())
+      process->WaitForTask(kRound);
+  }
   process->set_quit_requested(false);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,9 +40,12 @@ class BrowserProcess {
   void PostTask(CefRefPtr<CefTask> task,
                 std::chrono::milliseconds delay = std::chrono::milliseconds(0));
   // One round: the tasks posted so far, then what each renderer sent within
-  // |wait|.
-  void DoWork(std::chrono::milliseconds wait);
-  bool HasTasks();
+  // |wait| (1 ms when the tasks posted more). False when no renderer was
+  // there to wait on, so the round returned at once.
+  bool DoWork(std::chrono::milliseconds wait);
+  // Sleeps until a task is posted, the next delayed task is due, the loop is
+  // asked to quit or |wait| passed.
+  void WaitForTask(std::chrono::milliseconds wait);
 
   // A render process started as CEF starts one: the subprocess with
   // --type=renderer, the switches the settings imply and what
@@ -59,13 +63,14 @@ class BrowserProcess {
   CefRefPtr<CefApp> app() const { return app_; }
   // CefQuitMessageLoop may come from any thread.
   bool quit_requested() const { return quit_requested_; }
-  void set_quit_requested(bool quit) { quit_requested_ = quit; }
+  void set_quit_requested(bool quit);
 
  private:
   const CefRefPtr<CefApp> app_;
   const std::string subprocess_path_;
   const int uncaught_exception_stack_size_;
   std::mutex tasks_mutex_;
+  std::condition_variable task_posted_;
   std::deque<CefRefPtr<CefTask>> tasks_;
   std::vector<
       std::pair<std::chrono::steady_clock::time_point, CefRefPtr<CefTask>>>

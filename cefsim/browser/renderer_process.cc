@@ -76,7 +76,7 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
   if (session_.failed())
     return false;
   // Once Quit is answered the renderer closes its end: nothing more to read.
-  if (quitting_ && session_.idle())
+  if (!listening())
     return true;
   return session_.Receive(wait);
 }
@@ -84,7 +84,7 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
 bool RendererProcess::Finished() {
   if (reaped_)
     return true;
-  if (!session_.failed() && !(quitting_ && session_.idle()))
+  if (listening())
     return false;
   const host::ExitStatus status = session_.WaitForExit();
   reaped_ = true;

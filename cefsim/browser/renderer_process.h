@@ -58,6 +58,10 @@ class RendererProcess : private host::ChannelSession::Listener {
 
   // Handles what arrived within |wait|; false once the renderer failed.
   bool Receive(std::chrono::milliseconds wait);
+  // Receive waits for the renderer: it has not failed, nor answered Quit.
+  bool listening() const {
+    return !session_.failed() && !(quitting_ && session_.idle());
+  }
   // Quit was answered (or the renderer failed) and the process was reaped.
   bool Finished();
 

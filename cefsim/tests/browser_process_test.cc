@@ -2,6 +2,8 @@
 // CefSettings and the strings a host writes into it, CefInitialize's calls
 // into the application, and the UI thread's tasks. Browsers and their render
 // processes are the end-to-end suite's (tests/e2e/cef_host_test.cc).
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -109,6 +111,38 @@ TEST(BrowserProcessTest, InitializeCallsTheApplicationThenTasksRunOnTheUi) {
   EXPECT_GE(delayed_at, std::chrono::milliseconds(50));
   CefShutdown();
   EXPECT_FALSE(CefPostTask(TID_UI, MakeTask([] {})));
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// With no render process to read from, CefRunMessageLoop sleeps until a task
+// is posted or a delayed one is due, as Chromium's loop waits on its event
+// (base/message_loop/message_pump_default.cc); spinning would burn the
+// whole wait on the UI thread.
+TEST(BrowserProcessTest, AnIdleLoopSleepsUntilItsTasksComeInsteadOfSpinning) {
+  ASSERT_TRUE(CefInitialize(CefMainArgs(), Settings(), nullptr, nullptr));
+  std::vector<std::string> ran;
+  ASSERT_TRUE(CefPostDelayedTask(
+      TID_UI, MakeTask([&] { ran.push_back("delayed"); }), 300));
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(CefPostTask(TID_UI, MakeTask([&] {
+                              ran.push_back("quit");
+                              CefQuitMessageLoop();
+                            })));
+  });
+  const double cpu_before = ThreadCpuSeconds();
+  CefRunMessageLoop();
+  const double cpu = ThreadCpuSeconds() - cpu_before;
+  other.join();
+  EXPECT_EQ(ran, (std::vector<std::string>{"delayed", "quit"}));
+  // Spinning spends about the whole half second.
+  EXPECT_LT(cpu, 0.15);
+  CefShutdown();
 }
 
 TEST(BrowserProcessTest, InitializeRefusesWhatTheStandInCannotRun) {

@@ -2,6 +2,7 @@
 // be read, every call text is a JSON object, --exe and --cwd are what they
 // say; and the page it makes of --page files.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -124,21 +125,49 @@ TEST_F(HostInputsTest, PageFilesBecomeOneDataPageOfInlineScriptsInOrder) {
   EXPECT_FALSE(document.scripts[0].has_src);
 }
 
-// A path is read from the current directory and loaded as a file: URL.
+// A path is read from the current directory and loaded as a file: URL,
+// percent-encoded but for its slashes, so that a name with '#', '?', '%' or
+// a space names that file and the stand-in reads it back.
 TEST_F(HostInputsTest, AUrlPathBecomesAnAbsoluteFileUrl) {
-  char here[4096];
-  ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
-  demo::HostOptions options = Options({"--url=page.html"});
-  demo::HostInputs inputs;
-  std::string error;
-  const bool loaded = demo::LoadHostInputs(options, &inputs, &error);
+  struct Case {
+    const char* folder;  // Made under the test's directory; "" for none.
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a#b", "/a%23b"},
+      {"q?x=1", "/q%3Fx%3D1"},
+      {"50% off", "/50%25%20off"},
+      {"\xc3\xa9t\xc3\xa9", "/%C3%A9t%C3%A9"},
+  };
   char* real = realpath(dir_.c_str(), nullptr);
   const std::string real_dir = real ? real : "";
   free(real);
-  ASSERT_EQ(chdir(here), 0);
-  ASSERT_TRUE(loaded) << error;
-  EXPECT_EQ(inputs.url, "file://" + real_dir + "/page.html");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string relative =
+        *c.folder ? std::string(c.folder) + "/m.html" : "m.html";
+    const std::string folder = dir_ + (*c.folder ? "/" : "") + c.folder;
+    mkdir(folder.c_str(), 0700);
+    std::ofstream(folder + "/m.html") << "<script>let f = 1;</script>";
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    demo::HostOptions options = Options({"--url=" + relative});
+    demo::HostInputs inputs;
+    std::string error;
+    const bool loaded = demo::LoadHostInputs(options, &inputs, &error);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(inputs.url, "file://" + real_dir + c.encoded + "/m.html");
+    const cefsim::browser::UrlContent content =
+        cefsim::browser::ReadUrl(inputs.url);
+    EXPECT_EQ(content.error, ERR_NONE);
+    EXPECT_EQ(content.text, "<script>let f = 1;</script>");
+    unlink((folder + "/m.html").c_str());
+    if (*c.folder)
+      rmdir(folder.c_str());
+  }
 }
 
 }  // namespace

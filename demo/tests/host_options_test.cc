@@ -22,6 +22,16 @@ TEST(HostOptionsTest, OnePageByUrlOrByScriptFiles) {
       {{"--page=main:"}, "--page takes [main:]FILE"},
       {{"--url="}, "unknown option --url="},
       {{"--subframes=2", "--url=a.html"}, "unknown option --subframes=2"},
+      // A renderer switch needs a name: CefCommandLine has none to add.
+      {{"--url=a.html", "--renderer-arg=--enable-logging"}, nullptr},
+      {{"--url=a.html", "--renderer-arg=--v=1"}, nullptr},
+      {{"--url=a.html", "--renderer-arg=x"}, nullptr},
+      {{"--url=a.html", "--renderer-arg="}, "--renderer-arg takes a switch"},
+      {{"--url=a.html", "--renderer-arg=--"}, "--renderer-arg takes a switch"},
+      {{"--url=a.html", "--renderer-arg=-"}, "--renderer-arg takes a switch"},
+      {{"--url=a.html", "--renderer-arg=--=1"},
+       "--renderer-arg takes a switch"},
+      {{"--url=a.html", "--renderer-arg==1"}, "--renderer-arg takes a switch"},
   };
   for (const Case& c : cases) {
     std::string line;

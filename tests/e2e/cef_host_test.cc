@@ -138,7 +138,6 @@ class CefHostTest : public testing::Test {
     CefSettings settings;
     settings.no_sandbox = true;
     CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
-    settings.uncaught_exception_stack_size = stack_size_;
     ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
     client_ = new RecordingClient();
   }
@@ -198,7 +197,6 @@ class CefHostTest : public testing::Test {
 
   std::string directory_;
   char previous_[4096];
-  int stack_size_ = 0;
   CefRefPtr<RecordingClient> client_;
 };
 
@@ -362,6 +360,65 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
             "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  CloseAndWait(browser);
+}
+
+// A sub-frame whose document does not load gets OnLoadError and, as
+// Chromium commits an error page there (content/browser/renderer_host/
+// navigation_request.cc), a document of its own, where a host's script
+// runs; CEF calls no OnLoadEnd for it (libcef/browser/
+// browser_contents_delegate.cc, DidFinishNavigation). The main frame's
+// OnLoadEnd does not wait for it.
+TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
+  Write("page.html",
+        "<script>uCef.triggerEvent('ready', []);</script>\n"
+        "<iframe src=missing.html></iframe>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(client_->load_errors,
+            (std::vector<std::string>{"net::ERR_FILE_NOT_FOUND " +
+                                      Url("missing.html")}));
+  EXPECT_EQ(client_->loads_ended, (std::vector<std::string>{"(main)"}));
+  CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetURL().ToString(), Url("missing.html"));
+  failed->ExecuteJavaScript("client.TriggerEvent('alive', typeof uCef);",
+                            "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("alive") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments, "string \"object\"");
+  EXPECT_EQ(client_->loads_ended.size(), 1u);
+  CloseAndWait(browser);
+}
+
+// The stand-in makes the iframes of the main document that CreateBrowser
+// loads and no others: a sub-frame's document's, or those of a document
+// that LoadURL brings into the main frame, are skipped with a warning.
+TEST_F(CefHostTest, IframesThatAreNotMadeAreWarnedOf) {
+  const std::string iframe = "<iframe src=empty.html></iframe>";
+  Write("empty.html", "");
+  Write("nested.html", iframe);
+  Write("page.html", "<iframe src=nested.html></iframe>");
+  Write("next.html",
+        iframe + "<script>uCef.triggerEvent('next', []);</script>");
+  const std::string warning = " are not loaded";
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("the iframes of " + Url("nested.html") + warning),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find(Url("page.html") + warning), std::string::npos)
+      << logged;
+  EXPECT_EQ(browser->GetFrameCount(), 2u);
+
+  testing::internal::CaptureStderr();
+  browser->GetMainFrame()->LoadURL(Url("next.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("the iframes of " + Url("next.html") + warning),
+            std::string::npos)
+      << logged;
   CloseAndWait(browser);
 }
 

@@ -60,7 +60,8 @@ fail() {
 }
 
 # A bad option ends the demo before the renderer starts: exit 2, one line.
-for bad in --page=main:nope.js "--call=main:{\"method\":" --timeout=0; do
+for bad in --page=main:nope.js "--call=main:{\"method\":" --renderer-arg=-- \
+    --timeout=0; do
   start=$(date +%s)
   demo_from_user "$bad"
   if [ $code -ne 2 ] || [ "$(wc -l <"$out")" -ne 1 ] ||
@@ -86,6 +87,11 @@ JS
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 [ $code -eq 0 ] || fail "with the user's page: exit $code:"
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 1'
+# A subprocess that never starts as a renderer makes no browser, so no
+# OnBeforeClose ends the loop: the timeout does, with exit 1.
+demo_from_user --page=main:my_page.js --exe=/bin/true --timeout=1
+[ $code -eq 1 ] || fail "with a renderer that does not start: exit $code:"
+expect 'host: no browser opened in 1 s'
 cat >"$user/my_page.html" <<'HTML'
 <script src="my_page.js"></script>
 <script>uCef.triggerEvent('inline', [1]); missing();</script>
@@ -100,4 +106,16 @@ expect "current directory $renderer_dir"
 expect "$renderer_dir/cef.log: empty"
 [ -e "$user/cef.log" ] && fail "left a cef.log in the user's folder:"
 [ $had_log -eq 0 ] && [ -e cef.log ] && fail "left a cef.log in the repository:"
+
+# A sub-frame that does not load still settles (its error page runs the
+# host's marker), so the demo ends at once, not at its timeout.
+cat >"$user/with_missing.html" <<'HTML'
+<script>uCef.triggerEvent('ready', []);</script>
+<iframe src="missing.html"></iframe>
+HTML
+demo_from_user --url=with_missing.html --timeout=60
+[ $code -eq 0 ] || fail "with a sub-frame that does not load: exit $code:"
+expect 'load error in frame 2 (subframe1): net::ERR_FILE_NOT_FOUND'
+expect 'TriggerClientEvent "ready" via frame 1 (main): 0 arguments'
+grep -q 'did not settle' "$out" && fail "with a sub-frame that does not load:"
 exit $status
