@@ -11,19 +11,17 @@
 // spans both processes.
 //
 //   bramble_whole_path_bench <bramble_subprocess> [--quick] [--json=<file>]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/native/json_peer.h"
 #include "bench/native/payload.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "hostkit/json_argument.h"
@@ -228,15 +226,11 @@ int main(int argc, char** argv) {
   const double round_us = quick ? 20e3 : 200e3;
   const int max_events = quick ? 20 : 2000;
 
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() /
-      ("bramble-whole-path-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-
+  const bench::ScratchDirectory directory("whole-path");
   WholePath path;
   std::string rows;
   std::string error;  // What ended the run early.
-  if (!path.Start(executable, directory.string()))
+  if (!path.Start(executable, directory.path()))
     error = path.error();
   auto add_row = [&rows](const std::string& row) {
     rows += (rows.empty() ? "    " : ",\n    ") + row;
@@ -309,8 +303,6 @@ int main(int argc, char** argv) {
     add_row(row);
   }
   path.Quit();
-  std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
 
   if (!error.empty())
     std::fprintf(stderr, "whole path: %s\n", error.c_str());

@@ -1,6 +1,6 @@
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "bench/memory/scratch_directory.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
@@ -18,7 +18,7 @@ std::u16string Utf16(const std::string& text) {
 ExecutableRunFigures RunThroughExecutable(const std::string& executable,
                                           const EventRunPlan& plan) {
   ExecutableRunFigures figures;
-  ScratchDirectory directory;  // The renderer's cef.log goes there.
+  ScratchDirectory directory("memory");  // The renderer's cef.log goes there.
   host::RendererHost host;
   host::RendererOptions options;
   options.executable = executable;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/memory/process_memory.h"
-#include "bench/memory/scratch_directory.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/channel/channel.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
@@ -48,7 +48,7 @@ struct PageCase {
 // One renderer per case: its peak is its own.
 Row RunPage(const std::string& executable, const PageCase& c) {
   Row row{c.figure, "", ""};
-  bench::ScratchDirectory directory;
+  bench::ScratchDirectory directory("hostile");
   host::RendererHost host;
   host::RendererOptions options;
   options.executable = executable;
