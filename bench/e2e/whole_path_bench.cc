@@ -21,6 +21,7 @@
 
 #include "bench/native/json_peer.h"
 #include "bench/native/payload.h"
+#include "bench/support/bench_page.h"
 #include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/client_event_dispatcher.h"
@@ -46,10 +47,6 @@ function raise(json, count) {
 }
 )";
 
-std::u16string Utf16(const std::string& text) {
-  return CefString(text).ToString16();
-}
-
 struct Way {
   const char* name;
   bool json;
@@ -63,16 +60,11 @@ class WholePath {
     options.executable = executable;
     options.working_directory = directory;  // The renderer's cef.log.
     options.timeout = std::chrono::seconds(120);
-    if (!host_.Start(options))
-      return Fail("start: " + host_.error() + " " + host_.StandardError());
-    browser_ = host_.CreateBrowser(0);
-    if (!browser_)
-      return Fail("create browser: " + host_.error());
-    frame_ = browser_->frames()[0];
-    if (!host_.LoadPage(frame_, u"https://bench.test/",
-                        {{Utf16(kPageScript), u"page.js"}})) {
-      return Fail("load: " + host_.error());
-    }
+    const bench::BenchPage page =
+        bench::StartBenchPage(host_, options, kPageScript);
+    if (!page.frame)
+      return Fail(page.error);
+    frame_ = page.frame;
     dispatcher_.SetHandler(
         "e", [this](CefRefPtr<CefFrame>, const hostkit::ClientEvent& event) {
           ++received_;
@@ -162,7 +154,7 @@ class WholePath {
  private:
   bool Run(const std::string& code) {
     const cefsim::channel::ScriptOutcome outcome =
-        host_.ExecuteJavaScript(frame_, Utf16(code));
+        host_.ExecuteJavaScript(frame_, bench::Utf16(code));
     if (!outcome.ok)
       return Fail("script: " + outcome.exception + " " + host_.error());
     return true;
@@ -175,7 +167,6 @@ class WholePath {
   }
 
   host::RendererHost host_;
-  CefRefPtr<host::RemoteBrowser> browser_;
   CefRefPtr<CefFrame> frame_;
   hostkit::ClientEventDispatcher dispatcher_;
   bool json_ = false;

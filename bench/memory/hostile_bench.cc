@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/memory/process_memory.h"
+#include "bench/support/bench_page.h"
 #include "bench/support/scratch_directory.h"
 #include "cefsim/channel/channel.h"
 #include "cefsim/host/renderer_host.h"
@@ -55,17 +56,12 @@ Row RunPage(const std::string& executable, const PageCase& c) {
   options.working_directory = directory.path();
   options.timeout = std::chrono::seconds(120);
   options.address_space_limit = kRendererAddressSpace;
-  if (!host.Start(options)) {
-    row.outcome = "start failed: " + host.error();
+  const bench::BenchPage page = bench::StartBenchPage(host, options, kPage);
+  if (!page.frame) {
+    row.outcome = page.error;
     return row;
   }
-  CefRefPtr<host::RemoteBrowser> browser = host.CreateBrowser(0);
-  CefRefPtr<CefFrame> frame = browser ? browser->frames()[0] : nullptr;
-  if (!frame || !host.LoadPage(frame, u"https://bench.test/",
-                               {{CefString(kPage).ToString16(), u"page.js"}})) {
-    row.outcome = "load failed: " + host.error();
-    return row;
-  }
+  CefRefPtr<CefFrame> frame = page.frame;
   const long loaded = bench::ReadResidentMemory(host.pid()).peak_rss_kb;
   int events = 0;
   std::string answers;
@@ -83,7 +79,7 @@ Row RunPage(const std::string& executable, const PageCase& c) {
         hostkit::DeliverEvent(received.frame, "echo", decoded.event.arguments);
     answers += error.empty() ? "answered; " : "DeliverEvent: " + error + "; ";
   });
-  host.ExecuteJavaScript(frame, CefString(std::string(c.code)).ToString16());
+  host.ExecuteJavaScript(frame, bench::Utf16(c.code));
   host.ExecuteJavaScript(frame, u"client.TriggerEvent('after', 1);");
   const bool alive = host.WaitForPending();
   const long peak = bench::ReadResidentMemory(host.pid()).peak_rss_kb;
