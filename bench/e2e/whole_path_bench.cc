@@ -22,6 +22,7 @@
 #include "bench/native/json_peer.h"
 #include "bench/native/payload.h"
 #include "bench/support/bench_page.h"
+#include "bench/support/json_text.h"
 #include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/client_event_dispatcher.h"
@@ -182,16 +183,6 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\')
-      out.push_back('\\');
-    out.push_back(c < 0x20 ? ' ' : c);
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,8 +258,8 @@ int main(int argc, char** argv) {
     }
     if (!case_error.empty()) {
       std::printf("%-26s %s\n", payload.name.c_str(), case_error.c_str());
-      add_row("{\"case\": " + JsonString(payload.name) +
-              ", \"error\": " + JsonString(case_error) + "}");
+      add_row("{\"case\": " + bench::JsonString(payload.name) +
+              ", \"error\": " + bench::JsonString(case_error) + "}");
       if (path.failed()) {
         error = "the session ended";
         break;
@@ -287,9 +278,9 @@ int main(int argc, char** argv) {
                   "\"values_us\": %.3f, \"json_us\": %.3f, "
                   "\"values_events\": %d, \"json_events\": %d, "
                   "\"json_text_bytes\": %zu}",
-                  JsonString(payload.name).c_str(),
+                  bench::JsonString(payload.name).c_str(),
                   static_cast<long long>(payload.elements),
-                  JsonString(payload.unit).c_str(), median[0], median[1],
+                  bench::JsonString(payload.unit).c_str(), median[0], median[1],
                   counts[0], counts[1], text_bytes);
     add_row(row);
   }
@@ -300,7 +291,8 @@ int main(int argc, char** argv) {
   if (!json_path.empty()) {
     std::ofstream out(json_path);
     out << "{\n  \"rounds\": " << rounds
-        << ",\n  \"error\": " << JsonString(error) << ",\n  \"cases\": [\n"
+        << ",\n  \"error\": " << bench::JsonString(error)
+        << ",\n  \"cases\": [\n"
         << rows << "\n  ]\n}\n";
   }
   return error.empty() ? 0 : 1;

@@ -13,6 +13,7 @@
 
 #include "bench/memory/process_memory.h"
 #include "bench/support/bench_page.h"
+#include "bench/support/json_text.h"
 #include "bench/support/scratch_directory.h"
 #include "cefsim/channel/channel.h"
 #include "cefsim/host/renderer_host.h"
@@ -170,16 +171,6 @@ Row RunValueCost() {
           "32-bit build"};
 }
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\')
-      out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,7 +210,7 @@ int main(int argc, char** argv) {
   rows.push_back(RunCompromisedMessage());
 
   std::string json = "{\"description\": " +
-                     Json(
+                     bench::JsonString(
                          "Peak resident memory for hostile input. Renderer "
                          "rows: the real executable, its address space "
                          "capped at 4 GB, one process per row, its VmHWM "
@@ -232,9 +223,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %s (%s)\n", rows[i].figure.c_str(), rows[i].value.c_str(),
                 rows[i].outcome.c_str());
     json += std::string(i ? ", " : "") +
-            "{\"figure\": " + Json(rows[i].figure) +
-            ", \"value\": " + Json(rows[i].value) +
-            ", \"outcome\": " + Json(rows[i].outcome) + "}";
+            "{\"figure\": " + bench::JsonString(rows[i].figure) +
+            ", \"value\": " + bench::JsonString(rows[i].value) +
+            ", \"outcome\": " + bench::JsonString(rows[i].outcome) + "}";
   }
   json += "]}\n";
   if (!json_path.empty())
