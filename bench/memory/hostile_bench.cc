@@ -20,7 +20,6 @@
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "include/cef_process_message.h"
-#include "message/bounds.h"
 #include "message/trigger_client_event.h"
 
 namespace {
@@ -216,8 +215,6 @@ int main(int argc, char** argv) {
                          "capped at 4 GB, one process per row, its VmHWM "
                          "after the event and one more. Host rows: this "
                          "process, the stand-in's values and the host kit.") +
-                     ", \"event_bytes_bound\": " +
-                     std::to_string(bridge_bounds::kMaxEventBytes) +
                      ", \"rows\": [";
   for (size_t i = 0; i < rows.size(); ++i) {
     std::printf("%s: %s (%s)\n", rows[i].figure.c_str(), rows[i].value.c_str(),
