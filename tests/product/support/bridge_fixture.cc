@@ -84,11 +84,8 @@ void BridgeTest::Leave() {
 
 std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
   std::vector<std::string> texts;
-  for (const cefsim::SentMessage& sent :
-       renderer_->sent().TakeSentThrough(frame)) {
-    EXPECT_EQ(sent.target, PID_BROWSER);
-    texts.push_back(MessageText(sent.message));
-  }
+  for (const CefRefPtr<CefProcessMessage>& message : TakeSentMessages(frame))
+    texts.push_back(MessageText(message));
   return texts;
 }
 
