@@ -12,7 +12,7 @@
 
 namespace {
 
-using testing_support::BridgeTest;
+using testing_support::PageBridgeTest;
 
 // A message's entries in short: "name N" for the event name's UTF-8 bytes,
 // then "string N" (bytes), "list N" (elements), "null" or the type number.
@@ -39,19 +39,8 @@ std::vector<std::string> Shape(CefRefPtr<CefProcessMessage> message) {
   return shape;
 }
 
-class EventBoundsTest : public BridgeTest {
+class EventBoundsTest : public PageBridgeTest {
  protected:
-  void SetUp() override {
-    BridgeTest::SetUp();
-    browser_ = OpenBrowser();
-    main_ = browser_->GetMainFrame();
-  }
-  void TearDown() override {
-    main_ = nullptr;
-    browser_ = nullptr;
-    BridgeTest::TearDown();
-  }
-
   // Runs |code|, in a block of its own, with B (the byte bound), E (the element
   // bound) and S (an element's slot) defined, and gives the shape of every
   // message it sent.
@@ -66,9 +55,6 @@ class EventBoundsTest : public BridgeTest {
       shapes.push_back(Shape(message));
     return shapes;
   }
-
-  CefRefPtr<CefBrowser> browser_;
-  CefRefPtr<CefFrame> main_;
 };
 
 std::string Str(size_t bytes) {

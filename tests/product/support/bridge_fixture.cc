@@ -105,6 +105,18 @@ int BridgeTest::RefCount(CefFrame* frame) {
   return stand_in ? stand_in->ref_count() : -1;
 }
 
+void PageBridgeTest::SetUp() {
+  BridgeTest::SetUp();
+  browser_ = OpenBrowser();
+  main_ = browser_->GetMainFrame();
+}
+
+void PageBridgeTest::TearDown() {
+  main_ = nullptr;
+  browser_ = nullptr;
+  BridgeTest::TearDown();
+}
+
 void SubFrameBridgeTest::SetUp() {
   BridgeTest::SetUp();
   browser_ = OpenBrowser(1);
