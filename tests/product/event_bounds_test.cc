@@ -8,6 +8,7 @@
 
 #include "include/cef_browser.h"
 #include "message/bounds.h"
+#include "message/trigger_client_event.h"
 #include "tests/product/support/bridge_fixture.h"
 
 namespace {
@@ -18,9 +19,11 @@ using testing_support::PageBridgeTest;
 // then "string N" (bytes), "list N" (elements), "null" or the type number.
 std::vector<std::string> Shape(CefRefPtr<CefProcessMessage> message) {
   CefRefPtr<CefListValue> list = message->GetArgumentList();
-  std::vector<std::string> shape = {
-      "name " + std::to_string(list->GetString(0).ToString().size())};
-  for (size_t i = 2; i < list->GetSize(); ++i) {
+  const std::string name =
+      list->GetString(trigger_client_event::kEventNameIndex).ToString();
+  std::vector<std::string> shape = {"name " + std::to_string(name.size())};
+  for (size_t i = trigger_client_event::kFirstArgumentIndex;
+       i < list->GetSize(); ++i) {
     switch (list->GetType(i)) {
       case VTYPE_NULL:
         shape.push_back("null");
@@ -112,7 +115,8 @@ TEST_F(EventBoundsTest, AStringPastTheBoundInAnArrayIsNullThere) {
             "");
   const auto messages = TakeSentMessages(main_);
   ASSERT_EQ(messages.size(), 1u);
-  CefRefPtr<CefListValue> list = messages[0]->GetArgumentList()->GetList(2);
+  CefRefPtr<CefListValue> list = messages[0]->GetArgumentList()->GetList(
+      trigger_client_event::kFirstArgumentIndex);
   ASSERT_EQ(list->GetSize(), 3u);
   EXPECT_EQ(list->GetType(0), VTYPE_DOUBLE);
   EXPECT_EQ(list->GetType(1), VTYPE_NULL);
