@@ -17,6 +17,7 @@ import os
 import re
 import sys
 import textwrap
+import typing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -117,8 +118,18 @@ def faster(ratio):
     return "JSON text" if ratio < 1 else "values"
 
 
+class Verdict(typing.NamedTuple):
+    way: str  # The faster way at the largest size.
+    how_much: str
+    since: str
+    # The smallest size from which |way| is faster, when a smaller one
+    # favours the other way; None when |way| wins at every size.
+    from_size: typing.Optional[str]
+    settled: list  # The ratios from that size on.
+
+
 def verdict(sizes, size_text):
-    """(faster way, by how much, from what size on) for one shape."""
+    """The faster way for one shape, by how much, from what size on."""
     last = faster(sizes[-1][1])
     start = len(sizes) - 1
     while start > 0 and faster(sizes[start - 1][1]) == last:
@@ -128,14 +139,14 @@ def verdict(sizes, size_text):
         how_much = f"{spread(settled, 1)}× faster as values"
     else:
         how_much = f"JSON text takes {spread(settled)} of the time"
-    if start == 0:
+    from_size = size_text(sizes[start][0]) if start else None
+    if from_size is None:
         since = (f"at every size measured, from {size_text(sizes[0][0])}"
                  if len(sizes) > 1 else
                  f"measured at {size_text(sizes[0][0])} only")
     else:
-        since = (f"from {size_text(sizes[start][0])} on; "
-                 f"{faster(sizes[0][1])} below it")
-    return last, how_much, since
+        since = f"from {from_size} on; {faster(sizes[0][1])} below it"
+    return Verdict(last, how_much, since, from_size, settled)
 
 
 def source(found):
@@ -179,7 +190,7 @@ def advice_table(found):
            "| JSON text / values, by size | main thread, JSON text / values |",
            "|---|---|---|---|---|---|"]
     for group, description, _, size_text, sizes in by_shape(case_ratios):
-        way, how_much, since = verdict(sizes, size_text)
+        way, how_much, since, _, _ = verdict(sizes, size_text)
         each = "; ".join(f"{r:.2f} at {size_text(n)}" for n, r in sizes)
         thread = [main_thread[f"{group}/{n}"] for n, _ in sizes
                   if f"{group}/{n}" in main_thread]
@@ -192,14 +203,15 @@ def advice_summary(found):
     case_ratios, measured = source(found)
     values, json, mixed = [], [], []
     for _, _, short, size_text, sizes in by_shape(case_ratios):
-        way, how_much, since = verdict(sizes, size_text)
-        settled = [r for n, r in sizes if faster(r) == way]
-        if since.startswith("from"):
-            mixed.append(f"{short} ({way} {since.split(';')[0]})")
-        elif way == "values":
-            values.append(f"{short} ({spread(settled, 1)}×)")
+        shape_verdict = verdict(sizes, size_text)
+        if shape_verdict.from_size is not None:
+            mixed.append(f"{short} ({shape_verdict.way} from "
+                         f"{shape_verdict.from_size} on)")
+        elif shape_verdict.way == "values":
+            values.append(f"{short} ({spread(shape_verdict.settled, 1)}×)")
         else:
-            json.append(f"{short} ({spread(settled)} of the time)")
+            json.append(f"{short} ({spread(shape_verdict.settled)} of the "
+                        "time)")
     parts = []
     if values:
         parts.append("sent as values, the bridge is faster for " +

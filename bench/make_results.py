@@ -335,7 +335,7 @@ def hostile_section(hostile):
         out.append("Not run.\n")
         return out
     out.append(hostile.get("description", "") + " One event carries at most "
-               f"{hostile['event_bytes_bound']:,} bytes "
+               f"{BOUNDS['kMaxEventBytes']:,} bytes "
                "(`bridge_bounds::kMaxEventBytes`).\n")
     out += figure_rows(hostile["rows"], ("input", "peak", "outcome"))
     return out

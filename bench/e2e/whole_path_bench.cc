@@ -11,19 +11,19 @@
 // spans both processes.
 //
 //   bramble_whole_path_bench <bramble_subprocess> [--quick] [--json=<file>]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/native/json_peer.h"
 #include "bench/native/payload.h"
+#include "bench/support/bench_page.h"
+#include "bench/support/json_text.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "hostkit/json_argument.h"
@@ -48,10 +48,6 @@ function raise(json, count) {
 }
 )";
 
-std::u16string Utf16(const std::string& text) {
-  return CefString(text).ToString16();
-}
-
 struct Way {
   const char* name;
   bool json;
@@ -65,16 +61,11 @@ class WholePath {
     options.executable = executable;
     options.working_directory = directory;  // The renderer's cef.log.
     options.timeout = std::chrono::seconds(120);
-    if (!host_.Start(options))
-      return Fail("start: " + host_.error() + " " + host_.StandardError());
-    browser_ = host_.CreateBrowser(0);
-    if (!browser_)
-      return Fail("create browser: " + host_.error());
-    frame_ = browser_->frames()[0];
-    if (!host_.LoadPage(frame_, u"https://bench.test/",
-                        {{Utf16(kPageScript), u"page.js"}})) {
-      return Fail("load: " + host_.error());
-    }
+    const bench::BenchPage page =
+        bench::StartBenchPage(host_, options, kPageScript);
+    if (!page.frame)
+      return Fail(page.error);
+    frame_ = page.frame;
     dispatcher_.SetHandler(
         "e", [this](CefRefPtr<CefFrame>, const hostkit::ClientEvent& event) {
           ++received_;
@@ -164,7 +155,7 @@ class WholePath {
  private:
   bool Run(const std::string& code) {
     const cefsim::channel::ScriptOutcome outcome =
-        host_.ExecuteJavaScript(frame_, Utf16(code));
+        host_.ExecuteJavaScript(frame_, bench::Utf16(code));
     if (!outcome.ok)
       return Fail("script: " + outcome.exception + " " + host_.error());
     return true;
@@ -177,7 +168,6 @@ class WholePath {
   }
 
   host::RendererHost host_;
-  CefRefPtr<host::RemoteBrowser> browser_;
   CefRefPtr<CefFrame> frame_;
   hostkit::ClientEventDispatcher dispatcher_;
   bool json_ = false;
@@ -191,16 +181,6 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\')
-      out.push_back('\\');
-    out.push_back(c < 0x20 ? ' ' : c);
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -228,15 +208,11 @@ int main(int argc, char** argv) {
   const double round_us = quick ? 20e3 : 200e3;
   const int max_events = quick ? 20 : 2000;
 
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() /
-      ("bramble-whole-path-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-
+  const bench::ScratchDirectory directory("whole-path");
   WholePath path;
   std::string rows;
   std::string error;  // What ended the run early.
-  if (!path.Start(executable, directory.string()))
+  if (!path.Start(executable, directory.path()))
     error = path.error();
   auto add_row = [&rows](const std::string& row) {
     rows += (rows.empty() ? "    " : ",\n    ") + row;
@@ -282,8 +258,8 @@ int main(int argc, char** argv) {
     }
     if (!case_error.empty()) {
       std::printf("%-26s %s\n", payload.name.c_str(), case_error.c_str());
-      add_row("{\"case\": " + JsonString(payload.name) +
-              ", \"error\": " + JsonString(case_error) + "}");
+      add_row("{\"case\": " + bench::JsonString(payload.name) +
+              ", \"error\": " + bench::JsonString(case_error) + "}");
       if (path.failed()) {
         error = "the session ended";
         break;
@@ -302,22 +278,21 @@ int main(int argc, char** argv) {
                   "\"values_us\": %.3f, \"json_us\": %.3f, "
                   "\"values_events\": %d, \"json_events\": %d, "
                   "\"json_text_bytes\": %zu}",
-                  JsonString(payload.name).c_str(),
+                  bench::JsonString(payload.name).c_str(),
                   static_cast<long long>(payload.elements),
-                  JsonString(payload.unit).c_str(), median[0], median[1],
+                  bench::JsonString(payload.unit).c_str(), median[0], median[1],
                   counts[0], counts[1], text_bytes);
     add_row(row);
   }
   path.Quit();
-  std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
 
   if (!error.empty())
     std::fprintf(stderr, "whole path: %s\n", error.c_str());
   if (!json_path.empty()) {
     std::ofstream out(json_path);
     out << "{\n  \"rounds\": " << rounds
-        << ",\n  \"error\": " << JsonString(error) << ",\n  \"cases\": [\n"
+        << ",\n  \"error\": " << bench::JsonString(error)
+        << ",\n  \"cases\": [\n"
         << rows << "\n  ]\n}\n";
   }
   return error.empty() ? 0 : 1;

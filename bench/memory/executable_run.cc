@@ -1,44 +1,28 @@
 #include "bench/memory/event_page.h"
 #include "bench/memory/event_run.h"
-#include "bench/memory/scratch_directory.h"
+#include "bench/support/bench_page.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
 
 namespace bench {
 
-namespace {
-
-std::u16string Utf16(const std::string& text) {
-  return CefString(text).ToString16();
-}
-
-}  // namespace
-
 ExecutableRunFigures RunThroughExecutable(const std::string& executable,
                                           const EventRunPlan& plan) {
   ExecutableRunFigures figures;
-  ScratchDirectory directory;  // The renderer's cef.log goes there.
+  ScratchDirectory directory("memory");  // The renderer's cef.log goes there.
   host::RendererHost host;
   host::RendererOptions options;
   options.executable = executable;
   options.working_directory = directory.path();
   options.timeout = std::chrono::seconds(60);
-  if (!host.Start(options)) {
-    figures.error = "start: " + host.error() + " " + host.StandardError();
+  const BenchPage page = StartBenchPage(host, options, kEventPageScript);
+  if (!page.frame) {
+    figures.error = page.error;
     return figures;
   }
-  CefRefPtr<host::RemoteBrowser> browser = host.CreateBrowser(0);
-  if (!browser) {
-    figures.error = "create browser: " + host.error();
-    return figures;
-  }
-  CefRefPtr<CefFrame> frame = browser->frames()[0];
-  if (!host.LoadPage(frame, u"https://bench.test/",
-                     {{Utf16(kEventPageScript), u"page.js"}})) {
-    figures.error = "load: " + host.error();
-    return figures;
-  }
+  CefRefPtr<CefFrame> frame = page.frame;
 
   // The host answers every "tick" with a "tock" carrying the same arguments.
   hostkit::ClientEventDispatcher dispatcher;

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "bench/memory/process_memory.h"
-#include "bench/memory/scratch_directory.h"
+#include "bench/support/bench_page.h"
+#include "bench/support/json_text.h"
+#include "bench/support/scratch_directory.h"
 #include "cefsim/channel/channel.h"
 #include "cefsim/host/renderer_host.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "include/cef_process_message.h"
-#include "message/bounds.h"
 #include "message/trigger_client_event.h"
 
 namespace {
@@ -48,24 +49,19 @@ struct PageCase {
 // One renderer per case: its peak is its own.
 Row RunPage(const std::string& executable, const PageCase& c) {
   Row row{c.figure, "", ""};
-  bench::ScratchDirectory directory;
+  bench::ScratchDirectory directory("hostile");
   host::RendererHost host;
   host::RendererOptions options;
   options.executable = executable;
   options.working_directory = directory.path();
   options.timeout = std::chrono::seconds(120);
   options.address_space_limit = kRendererAddressSpace;
-  if (!host.Start(options)) {
-    row.outcome = "start failed: " + host.error();
+  const bench::BenchPage page = bench::StartBenchPage(host, options, kPage);
+  if (!page.frame) {
+    row.outcome = page.error;
     return row;
   }
-  CefRefPtr<host::RemoteBrowser> browser = host.CreateBrowser(0);
-  CefRefPtr<CefFrame> frame = browser ? browser->frames()[0] : nullptr;
-  if (!frame || !host.LoadPage(frame, u"https://bench.test/",
-                               {{CefString(kPage).ToString16(), u"page.js"}})) {
-    row.outcome = "load failed: " + host.error();
-    return row;
-  }
+  CefRefPtr<CefFrame> frame = page.frame;
   const long loaded = bench::ReadResidentMemory(host.pid()).peak_rss_kb;
   int events = 0;
   std::string answers;
@@ -83,7 +79,7 @@ Row RunPage(const std::string& executable, const PageCase& c) {
         hostkit::DeliverEvent(received.frame, "echo", decoded.event.arguments);
     answers += error.empty() ? "answered; " : "DeliverEvent: " + error + "; ";
   });
-  host.ExecuteJavaScript(frame, CefString(std::string(c.code)).ToString16());
+  host.ExecuteJavaScript(frame, bench::Utf16(c.code));
   host.ExecuteJavaScript(frame, u"client.TriggerEvent('after', 1);");
   const bool alive = host.WaitForPending();
   const long peak = bench::ReadResidentMemory(host.pid()).peak_rss_kb;
@@ -174,16 +170,6 @@ Row RunValueCost() {
           "32-bit build"};
 }
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\')
-      out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,22 +209,20 @@ int main(int argc, char** argv) {
   rows.push_back(RunCompromisedMessage());
 
   std::string json = "{\"description\": " +
-                     Json(
+                     bench::JsonString(
                          "Peak resident memory for hostile input. Renderer "
                          "rows: the real executable, its address space "
                          "capped at 4 GB, one process per row, its VmHWM "
                          "after the event and one more. Host rows: this "
                          "process, the stand-in's values and the host kit.") +
-                     ", \"event_bytes_bound\": " +
-                     std::to_string(bridge_bounds::kMaxEventBytes) +
                      ", \"rows\": [";
   for (size_t i = 0; i < rows.size(); ++i) {
     std::printf("%s: %s (%s)\n", rows[i].figure.c_str(), rows[i].value.c_str(),
                 rows[i].outcome.c_str());
     json += std::string(i ? ", " : "") +
-            "{\"figure\": " + Json(rows[i].figure) +
-            ", \"value\": " + Json(rows[i].value) +
-            ", \"outcome\": " + Json(rows[i].outcome) + "}";
+            "{\"figure\": " + bench::JsonString(rows[i].figure) +
+            ", \"value\": " + bench::JsonString(rows[i].value) +
+            ", \"outcome\": " + bench::JsonString(rows[i].outcome) + "}";
   }
   json += "]}\n";
   if (!json_path.empty())

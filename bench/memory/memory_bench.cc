@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/memory/event_run.h"
+#include "bench/support/json_text.h"
 
 namespace {
 
@@ -131,11 +132,13 @@ int main(int argc, char** argv) {
             "is read where the stand-in runs in-process.\",\n  \"rows\": "
             "[\n";
     for (size_t i = 0; i < rows.size(); ++i) {
-      json << "    {\"figure\": \"" << rows[i].figure << "\", \"value\": \""
-           << rows[i].value << "\", \"target\": \"" << rows[i].target << "\"}"
+      json << "    {\"figure\": " << bench::JsonString(rows[i].figure)
+           << ", \"value\": " << bench::JsonString(rows[i].value)
+           << ", \"target\": " << bench::JsonString(rows[i].target) << "}"
            << (i + 1 < rows.size() ? "," : "") << "\n";
     }
-    json << "  ],\n  \"error\": \"" << up.error << out.error << "\"\n}\n";
+    json << "  ],\n  \"error\": " << bench::JsonString(up.error + out.error)
+         << "\n}\n";
   }
   return up.error.empty() && out.error.empty() && in.live_after_close == 0 ? 0
                                                                            : 1;

@@ -8,19 +8,22 @@
 
 #include "include/cef_browser.h"
 #include "message/bounds.h"
+#include "message/trigger_client_event.h"
 #include "tests/product/support/bridge_fixture.h"
 
 namespace {
 
-using testing_support::BridgeTest;
+using testing_support::PageBridgeTest;
 
 // A message's entries in short: "name N" for the event name's UTF-8 bytes,
 // then "string N" (bytes), "list N" (elements), "null" or the type number.
 std::vector<std::string> Shape(CefRefPtr<CefProcessMessage> message) {
   CefRefPtr<CefListValue> list = message->GetArgumentList();
-  std::vector<std::string> shape = {
-      "name " + std::to_string(list->GetString(0).ToString().size())};
-  for (size_t i = 2; i < list->GetSize(); ++i) {
+  const std::string name =
+      list->GetString(trigger_client_event::kEventNameIndex).ToString();
+  std::vector<std::string> shape = {"name " + std::to_string(name.size())};
+  for (size_t i = trigger_client_event::kFirstArgumentIndex;
+       i < list->GetSize(); ++i) {
     switch (list->GetType(i)) {
       case VTYPE_NULL:
         shape.push_back("null");
@@ -39,19 +42,8 @@ std::vector<std::string> Shape(CefRefPtr<CefProcessMessage> message) {
   return shape;
 }
 
-class EventBoundsTest : public BridgeTest {
+class EventBoundsTest : public PageBridgeTest {
  protected:
-  void SetUp() override {
-    BridgeTest::SetUp();
-    browser_ = OpenBrowser();
-    main_ = browser_->GetMainFrame();
-  }
-  void TearDown() override {
-    main_ = nullptr;
-    browser_ = nullptr;
-    BridgeTest::TearDown();
-  }
-
   // Runs |code|, in a block of its own, with B (the byte bound), E (the element
   // bound) and S (an element's slot) defined, and gives the shape of every
   // message it sent.
@@ -66,9 +58,6 @@ class EventBoundsTest : public BridgeTest {
       shapes.push_back(Shape(message));
     return shapes;
   }
-
-  CefRefPtr<CefBrowser> browser_;
-  CefRefPtr<CefFrame> main_;
 };
 
 std::string Str(size_t bytes) {
@@ -126,7 +115,8 @@ TEST_F(EventBoundsTest, AStringPastTheBoundInAnArrayIsNullThere) {
             "");
   const auto messages = TakeSentMessages(main_);
   ASSERT_EQ(messages.size(), 1u);
-  CefRefPtr<CefListValue> list = messages[0]->GetArgumentList()->GetList(2);
+  CefRefPtr<CefListValue> list = messages[0]->GetArgumentList()->GetList(
+      trigger_client_event::kFirstArgumentIndex);
   ASSERT_EQ(list->GetSize(), 3u);
   EXPECT_EQ(list->GetType(0), VTYPE_DOUBLE);
   EXPECT_EQ(list->GetType(1), VTYPE_NULL);

@@ -17,29 +17,15 @@
 
 namespace {
 
-using testing_support::BridgeTest;
 using testing_support::FakeV8Value;
+using testing_support::PageBridgeTest;
 using testing_support::ValueText;
 
-class ValueConversionTest : public BridgeTest {
+class ValueConversionTest : public PageBridgeTest {
  protected:
-  void SetUp() override {
-    BridgeTest::SetUp();
-    browser_ = OpenBrowser();
-    frame_ = browser_->GetMainFrame();
-  }
-  void TearDown() override {
-    frame_ = nullptr;
-    browser_ = nullptr;
-    BridgeTest::TearDown();
-  }
-
   std::string Convert(const std::string& expression) {
-    return ValueText(V8Helpers::ToCefValue(Eval(frame_, expression)));
+    return ValueText(V8Helpers::ToCefValue(Eval(main_, expression)));
   }
-
-  CefRefPtr<CefBrowser> browser_;
-  CefRefPtr<CefFrame> frame_;
 };
 
 TEST_F(ValueConversionTest, ScriptValuesBecomeTypedCefValues) {
@@ -171,7 +157,7 @@ TEST_F(ValueConversionTest, NestingIsCutOffBelowTheDepthLimit) {
 }
 
 TEST_F(ValueConversionTest, EmptyStringNeedsNoConversionCall) {
-  CefRefPtr<CefV8Value> empty = Eval(frame_, "''");
+  CefRefPtr<CefV8Value> empty = Eval(main_, "''");
   cefsim::ResetStringConversionCounts();
   CefRefPtr<CefValue> value = V8Helpers::ToCefValue(empty);
   const cefsim::StringConversionCounts counts =

@@ -84,11 +84,8 @@ void BridgeTest::Leave() {
 
 std::vector<std::string> BridgeTest::TakeSent(CefRefPtr<CefFrame> frame) {
   std::vector<std::string> texts;
-  for (const cefsim::SentMessage& sent :
-       renderer_->sent().TakeSentThrough(frame)) {
-    EXPECT_EQ(sent.target, PID_BROWSER);
-    texts.push_back(MessageText(sent.message));
-  }
+  for (const CefRefPtr<CefProcessMessage>& message : TakeSentMessages(frame))
+    texts.push_back(MessageText(message));
   return texts;
 }
 
@@ -106,6 +103,18 @@ std::vector<CefRefPtr<CefProcessMessage>> BridgeTest::TakeSentMessages(
 int BridgeTest::RefCount(CefFrame* frame) {
   cefsim::Frame* stand_in = dynamic_cast<cefsim::Frame*>(frame);
   return stand_in ? stand_in->ref_count() : -1;
+}
+
+void PageBridgeTest::SetUp() {
+  BridgeTest::SetUp();
+  browser_ = OpenBrowser();
+  main_ = browser_->GetMainFrame();
+}
+
+void PageBridgeTest::TearDown() {
+  main_ = nullptr;
+  browser_ = nullptr;
+  BridgeTest::TearDown();
 }
 
 void SubFrameBridgeTest::SetUp() {

@@ -67,6 +67,16 @@ class BridgeTest : public ::testing::Test {
   std::vector<CefRefPtr<CefV8Context>> entered_;
 };
 
+// A page loaded with the bridge, no sub-frame.
+class PageBridgeTest : public BridgeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  CefRefPtr<CefBrowser> browser_;
+  CefRefPtr<CefFrame> main_;
+};
+
 // A page with one sub-frame, both loaded with the bridge.
 class SubFrameBridgeTest : public BridgeTest {
  protected:

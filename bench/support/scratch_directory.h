@@ -1,7 +1,7 @@
 // A directory of its own for a renderer run (its cef.log goes there),
 // removed afterwards.
-#ifndef BENCH_MEMORY_SCRATCH_DIRECTORY_H_
-#define BENCH_MEMORY_SCRATCH_DIRECTORY_H_
+#ifndef BENCH_SUPPORT_SCRATCH_DIRECTORY_H_
+#define BENCH_SUPPORT_SCRATCH_DIRECTORY_H_
 
 #include <stdlib.h>
 
@@ -13,9 +13,11 @@ namespace bench {
 
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    char name[] = "/tmp/bramble-memory-XXXXXX";
-    if (mkdtemp(name))
+  // /tmp/bramble-<purpose>-XXXXXX, named after the benchmark that leaves it
+  // behind if it is killed.
+  explicit ScratchDirectory(const std::string& purpose) {
+    std::string name = "/tmp/bramble-" + purpose + "-XXXXXX";
+    if (mkdtemp(name.data()))
       path_ = name;
   }
   ~ScratchDirectory() {
@@ -33,4 +35,4 @@ class ScratchDirectory {
 
 }  // namespace bench
 
-#endif  // BENCH_MEMORY_SCRATCH_DIRECTORY_H_
+#endif  // BENCH_SUPPORT_SCRATCH_DIRECTORY_H_
