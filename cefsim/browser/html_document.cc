@@ -4,12 +4,14 @@
 #include <cctype>
 #include <map>
 
-#include "cefsim/browser/ascii_lower.h"
+#include "cefsim/src/common/ascii_lower.h"
 #include "cefsim/src/common/utf.h"
 
 namespace cefsim {
 namespace browser {
 namespace {
+
+using internal::AsciiLower;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
