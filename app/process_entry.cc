@@ -1,6 +1,7 @@
 // Process entry: CEF starts this executable for every Chromium subprocess and
 // runs the whole process inside CefExecuteProcess.
-#include "app/subprocess_main.h"
+#include "app/log_file.h"
+#include "app/run_subprocess.h"
 #include "include/cef_app.h"
 
 #if defined(_WIN32)

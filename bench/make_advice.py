@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the advice on how to send a payload, as values or as one JSON text,
-into the page authors' guide and the README, from bench/results.md.
+into the page authors' guide and the host kit's guide, from bench/results.md.
 
   python3 bench/make_advice.py [results.md]
 
@@ -10,7 +10,7 @@ executable) where results.md has it, else from the peer table (the
 renderer's half and CefParseJSON); the page's main thread from the peer
 table. Each text goes between its markers:
   docs/page-authors.md  <!-- advice-table ... -->   ... <!-- /advice-table -->
-  README.md             <!-- advice-summary ... --> ... <!-- /advice-summary -->
+  docs/host-kit.md      <!-- advice-summary ... --> ... <!-- /advice-summary -->
 """
 
 import os
@@ -222,8 +222,8 @@ def advice_summary(found):
         parts.append("it depends on the size for " + ", ".join(mixed))
     return wrap(f"In {run_line(found)}, measuring {measured}: " +
                 "; ".join(parts) + ". [The page authors' guide]"
-                "(docs/page-authors.md#many-values-as-they-are-or-as-one-json-"
-                "text) gives the figures by size and what JSON changes.")
+                "(page-authors.md#many-values-as-they-are-or-as-one-json-text)"
+                " gives the figures by size and what JSON changes.")
 
 
 def wrap(text):
@@ -252,7 +252,7 @@ def main():
         sys.exit(f"{results}: neither a whole-path nor a peer table")
     replace_between(os.path.join(ROOT, "docs", "page-authors.md"),
                     "advice-table", advice_table(found))
-    replace_between(os.path.join(ROOT, "README.md"), "advice-summary",
+    replace_between(os.path.join(ROOT, "docs", "host-kit.md"), "advice-summary",
                     advice_summary(found))
 
 

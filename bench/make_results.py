@@ -67,7 +67,7 @@ def wrapper_layer_note(get):
     value, string, copy = ns("value"), ns("string_100"), ns("string_100_copy")
     if value is None or string is None:
         return ("The stand-in pays CEF's wrapper layer at the CefV8Value "
-                "boundary (cefsim/src/engine/wrapper_layer.h); this run did "
+                "boundary (cefsim/engine/wrapper_layer.h); this run did "
                 "not time it alone.\n")
     added = "" if copy is None else (
         f" against {fmt(copy)} ns for the plain copy the stand-in made "
@@ -75,7 +75,7 @@ def wrapper_layer_note(get):
     return (
         "The stand-in pays what CEF's wrapper layer (libcef_dll) costs at "
         "the CefV8Value boundary, behind the same API "
-        "(cefsim/src/engine/wrapper_layer.h), so every figure of the tables "
+        "(cefsim/engine/wrapper_layer.h), so every figure of the tables "
         "below, the peer line's too, includes it: each CefV8Value the "
         "product receives gets a "
         "CppToC and a CToCpp wrapper, made and freed with it "

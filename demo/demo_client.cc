@@ -4,10 +4,10 @@
 
 #include "demo/event_line.h"
 #include "demo/print_line.h"
-#include "demo/value_text.h"
 #include "hostkit/call_function_script.h"
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "hostkit/script_string_literal.h"
+#include "hostkit/value_text.h"
 #include "include/cef_app.h"
 #include "include/cef_task.h"
 #include "include/wrapper/cef_helpers.h"
@@ -51,7 +51,7 @@ DemoClient::DemoClient(const HostOptions& options) : options_(options) {
     events_.SetHandler(rule.event, [method](CefRefPtr<CefFrame> frame,
                                             const hostkit::ClientEvent& event) {
       PrintLine("-> " + DescribeFrame(frame) + ": answering with " +
-                QuoteText(method.ToString16()));
+                hostkit::QuoteText(method.ToString16()));
       const std::string error =
           hostkit::DeliverEvent(frame, method, event.arguments);
       if (!error.empty())

@@ -1,6 +1,6 @@
 #include "demo/event_line.h"
 
-#include "demo/value_text.h"
+#include "hostkit/value_text.h"
 
 namespace demo {
 
@@ -28,23 +28,24 @@ std::string DescribeMessage(CefRefPtr<CefFrame> frame,
     case hostkit::DecodeStatus::kDecoded: {
       const hostkit::EventArguments& arguments = decoded.event.arguments;
       const size_t count = arguments.GetSize();
-      std::string line = std::string(hostkit::kClientEventMessageName) + " " +
-                         QuoteText(decoded.event.name.ToString16()) + via +
-                         ": " + std::to_string(count) +
+      std::string line = std::string(trigger_client_event::kMessageName) + " " +
+                         hostkit::QuoteText(decoded.event.name.ToString16()) +
+                         via + ": " + std::to_string(count) +
                          (count == 1 ? " argument" : " arguments");
       if (count > 0)
-        line += ": " + DescribeEntries(arguments.list(), arguments.first());
+        line += ": " +
+                hostkit::DescribeEntries(arguments.list(), arguments.first());
       return line;
     }
     case hostkit::DecodeStatus::kMalformed:
-      return std::string(hostkit::kClientEventMessageName) + via +
+      return std::string(trigger_client_event::kMessageName) + via +
              ", malformed: " + decoded.error;
     case hostkit::DecodeStatus::kNotClientEvent:
       break;
   }
   CefRefPtr<CefListValue> entries = message->GetArgumentList();
-  return "message " + QuoteText(message->GetName().ToString16()) + via + ": [" +
-         DescribeEntries(entries, 0) + "]";
+  return "message " + hostkit::QuoteText(message->GetName().ToString16()) +
+         via + ": [" + hostkit::DescribeEntries(entries, 0) + "]";
 }
 
 }  // namespace demo

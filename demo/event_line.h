@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
 

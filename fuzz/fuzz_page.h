@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/in_process_renderer.h"
+#include "cefsim/test_api/in_process_renderer.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cefsim/test/counters.h"
+#include "cefsim/test_api/counters.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_page.h"
 #include "fuzz/message_checks.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"

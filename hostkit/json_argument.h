@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "include/cef_values.h"
 #include "message/bounds.h"
 

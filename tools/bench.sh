@@ -110,6 +110,6 @@ echo "=== charts: $charts"
 /usr/bin/python3 bench/make_charts.py "$run" "$charts"
 echo "=== results: $results"
 python3 bench/make_results.py "$run" "$results"
-# The advice in the page authors' guide and the README, from the full run's
+# The advice in the page authors' guide and the host kit's guide, from the full run's
 # figures only.
 [ $quick -eq 1 ] || python3 bench/make_advice.py "$results"

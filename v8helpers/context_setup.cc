@@ -1,13 +1,15 @@
 #include "v8helpers/context_setup.h"
 
+#include "include/wrapper/cef_helpers.h"
 #include "message/client_object.h"
-#include "v8helpers/client_event.h"
+#include "v8helpers/trigger_event_callback.h"
 #include "v8helpers/v8_handler.h"
 
 namespace V8Helpers {
 
 void SetUpScriptContext(CefRefPtr<CefFrame> frame,
                         CefRefPtr<CefV8Context> context) {
+  CEF_REQUIRE_RENDERER_THREAD();
   CefRefPtr<CefV8Value> global = context->GetGlobal();
   CefRefPtr<CV8Handler> handler(new CV8Handler(frame));
   CefRefPtr<CefV8Value> client = CefV8Value::CreateObject(nullptr, nullptr);

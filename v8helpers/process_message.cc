@@ -6,11 +6,13 @@
 
 namespace V8Helpers {
 
-CefRefPtr<CefProcessMessage> CreateTriggerClientEventMessage(
+CefRefPtr<CefProcessMessage> CreateProcessMessage(
+    const std::string& name,
     const CefV8ValueList& arguments) {
-  DCHECK(!arguments.empty());
+  DCHECK(!name.empty());
+  DCHECK(!arguments.empty() && arguments[0]);
   CefRefPtr<CefProcessMessage> message =
-      CefProcessMessage::Create(trigger_client_event::kMessageName);
+      CefProcessMessage::Create(CefString(name));
   CefRefPtr<CefListValue> list = message->GetArgumentList();
 
   using trigger_client_event::kArgumentCountIndex;

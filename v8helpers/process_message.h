@@ -2,12 +2,14 @@
 #ifndef V8HELPERS_PROCESS_MESSAGE_H_
 #define V8HELPERS_PROCESS_MESSAGE_H_
 
+#include <string>
+
 #include "include/cef_process_message.h"
 #include "include/cef_v8.h"
 
 namespace V8Helpers {
 
-// A new "TriggerClientEvent" message whose argument list is laid out as
+// A new message named |name| (UTF-8) whose argument list is laid out as
 // message/trigger_client_event.h says, for n script arguments: the string
 // value of arguments[0] (the event name), n - 1 (the number of event
 // arguments), then what ToCefValue(arguments[i]) gives, for i = 1 .. n - 1.
@@ -16,8 +18,9 @@ namespace V8Helpers {
 // raises: once an array's elements or a string's bytes would pass it, that
 // array or string is stored as null and the rest as usual; a name past it is
 // stored as the empty string.
-// |arguments| is not empty.
-CefRefPtr<CefProcessMessage> CreateTriggerClientEventMessage(
+// |name| and |arguments| are not empty.
+CefRefPtr<CefProcessMessage> CreateProcessMessage(
+    const std::string& name,
     const CefV8ValueList& arguments);
 
 }  // namespace V8Helpers

@@ -16,10 +16,10 @@
 #include "app/bramble_app.h"
 #include "bench/memory/event_page.h"
 #include "bench/memory/process_memory.h"
-#include "cefsim/test/counters.h"
-#include "cefsim/test/in_process_renderer.h"
+#include "cefsim/test_api/counters.h"
+#include "cefsim/test_api/in_process_renderer.h"
 #include "hostkit/call_function_script.h"
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/bramble_app.h"
 #include "bench/native/payload.h"
-#include "cefsim/test/in_process_renderer.h"
+#include "cefsim/test_api/in_process_renderer.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"
 

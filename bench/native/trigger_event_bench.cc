@@ -24,8 +24,8 @@
 #include "bench/native/wrapper_layer_bench.h"
 #include "include/cef_v8.h"
 #include "message/trigger_client_event.h"
-#include "v8helpers/client_event.h"
 #include "v8helpers/process_message.h"
+#include "v8helpers/trigger_event_callback.h"
 
 namespace bench {
 namespace {
@@ -87,8 +87,8 @@ void Conversion(benchmark::State& state, const PayloadCase* payload) {
     for (const Datum& datum : payload->arguments)
       arguments.push_back(PreparedV8Value::FromDatum(datum));
   }
-  CefRefPtr<CefProcessMessage> built =
-      V8Helpers::CreateTriggerClientEventMessage(arguments);
+  CefRefPtr<CefProcessMessage> built = V8Helpers::CreateProcessMessage(
+      trigger_client_event::kMessageName, arguments);
   if (!built->GetArgumentList()->IsEqual(
           BuildFloorMessage("e", payload->arguments)->GetArgumentList())) {
     state.SkipWithError("the conversion's message differs from the floor's");
@@ -96,8 +96,8 @@ void Conversion(benchmark::State& state, const PayloadCase* payload) {
   }
   built = nullptr;
   for (auto _ : state) {
-    CefRefPtr<CefProcessMessage> message =
-        V8Helpers::CreateTriggerClientEventMessage(arguments);
+    CefRefPtr<CefProcessMessage> message = V8Helpers::CreateProcessMessage(
+        trigger_client_event::kMessageName, arguments);
     benchmark::DoNotOptimize(message.get());
   }
   SetPerElement(state, *payload);

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cefsim/test/wrapper_layer.h"
+#include "cefsim/test_api/wrapper_layer.h"
 
 namespace bench {
 namespace {

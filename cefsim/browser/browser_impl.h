@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cefsim/browser/renderer_process.h"
-#include "cefsim/src/common/frame_tree.h"
+#include "cefsim/common/frame_tree.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 

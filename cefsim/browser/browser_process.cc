@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cefsim/browser/browser_impl.h"
-#include "cefsim/src/common/command_line_impl.h"
+#include "cefsim/common/command_line_impl.h"
 #include "include/base/cef_logging.h"
 
 namespace cefsim {

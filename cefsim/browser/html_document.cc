@@ -4,8 +4,8 @@
 #include <cctype>
 #include <map>
 
-#include "cefsim/src/common/ascii_lower.h"
-#include "cefsim/src/common/utf.h"
+#include "cefsim/common/ascii_lower.h"
+#include "cefsim/common/utf.h"
 
 namespace cefsim {
 namespace browser {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "cefsim/src/common/ascii_lower.h"
-#include "cefsim/src/common/url_parse.h"
+#include "cefsim/common/ascii_lower.h"
+#include "cefsim/common/url_parse.h"
 
 namespace cefsim {
 namespace browser {

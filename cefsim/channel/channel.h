@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "cefsim/src/common/frame_tree.h"
+#include "cefsim/common/frame_tree.h"
 #include "include/cef_process_message.h"
 
 namespace cefsim {

@@ -23,7 +23,7 @@
 #include "cefsim/channel/channel.h"
 #include "cefsim/channel/values.h"
 #include "cefsim/channel/wire.h"
-#include "cefsim/src/common/overloaded.h"
+#include "cefsim/common/overloaded.h"
 
 namespace cefsim {
 namespace channel {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "cefsim/src/common/overloaded.h"
+#include "cefsim/common/overloaded.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #define CEFSIM_HOST_REMOTE_BROWSER_H_
 
 #include "cefsim/channel/channel.h"
-#include "cefsim/src/common/frame_tree.h"
+#include "cefsim/common/frame_tree.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 

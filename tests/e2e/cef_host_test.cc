@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "demo/value_text.h"
 #include "gtest/gtest.h"
 #include "hostkit/call_function_script.h"
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "hostkit/client_event_dispatcher.h"
+#include "hostkit/value_text.h"
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -63,8 +63,8 @@ class RecordingClient : public CefClient,
     EXPECT_EQ(decoded.status, hostkit::DecodeStatus::kDecoded);
     received.push_back(
         {frame, decoded.event.name.ToString(),
-         demo::DescribeEntries(decoded.event.arguments.list(),
-                               decoded.event.arguments.first())});
+         hostkit::DescribeEntries(decoded.event.arguments.list(),
+                                  decoded.event.arguments.first())});
     return events_.OnProcessMessageReceived(browser, frame, source_process,
                                             message);
   }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "demo/value_text.h"
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
+#include "hostkit/value_text.h"
 
 namespace e2e {
 
@@ -94,7 +94,7 @@ Event DecodeEvent(const host::ReceivedMessage& received) {
 }
 
 std::string Typed(CefRefPtr<CefListValue> arguments) {
-  return demo::DescribeEntries(arguments, 0);
+  return hostkit::DescribeEntries(arguments, 0);
 }
 
 }  // namespace e2e

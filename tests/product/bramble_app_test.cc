@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/test/counters.h"
-#include "cefsim/test/render_process.h"
+#include "cefsim/test_api/counters.h"
+#include "cefsim/test_api/render_process.h"
 #include "include/cef_command_line.h"
 
 namespace {

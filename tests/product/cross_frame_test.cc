@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/test/render_process.h"
+#include "cefsim/test_api/render_process.h"
 #include "include/cef_browser.h"
 #include "tests/product/support/bridge_fixture.h"
 

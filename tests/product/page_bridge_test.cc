@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/test/render_process.h"
+#include "cefsim/test_api/render_process.h"
 #include "include/cef_browser.h"
 #include "message/client_object.h"
 #include "tests/product/support/bridge_fixture.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class PageBridgeTest : public testing_support::SubFrameBridgeTest {
+class TwoWayBridgeTest : public testing_support::SubFrameBridgeTest {
  protected:
   // Runs |code| and returns the page variable `log`, as JSON.
   std::string RunAndLog(CefRefPtr<CefFrame> frame, const std::string& code) {
@@ -26,7 +26,7 @@ class PageBridgeTest : public testing_support::SubFrameBridgeTest {
   }
 };
 
-TEST_F(PageBridgeTest, EveryContextHasItsOwnClient) {
+TEST_F(TwoWayBridgeTest, EveryContextHasItsOwnClient) {
   const std::string client = client_object::kGlobalName;
   const std::string function = client_object::kTriggerEvent;
   const std::string check =
@@ -49,7 +49,7 @@ TEST_F(PageBridgeTest, EveryContextHasItsOwnClient) {
   EXPECT_FALSE(Eval(main_, client)->IsSame(Eval(sub_, client)));
 }
 
-TEST_F(PageBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
+TEST_F(TwoWayBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
   EXPECT_EQ(Run(main_, "globalThis.marker = 1; client.TriggerEvent('a');"), "");
   Leave();
   Reload(main_);
@@ -62,7 +62,7 @@ TEST_F(PageBridgeTest, ReloadGivesTheFrameANewWorkingClient) {
                                  "TriggerClientEvent [string \"b\", int 0]"}));
 }
 
-TEST_F(PageBridgeTest, SetUpReplacesAnyClientAndKeepsOnlyTheFrame) {
+TEST_F(TwoWayBridgeTest, SetUpReplacesAnyClientAndKeepsOnlyTheFrame) {
   CefRefPtr<CefV8Context> context = main_->GetV8Context();
   ASSERT_TRUE(context);
   EXPECT_EQ(Run(main_, "globalThis.client = 'page value';"), "");
@@ -76,7 +76,7 @@ TEST_F(PageBridgeTest, SetUpReplacesAnyClientAndKeepsOnlyTheFrame) {
   EXPECT_EQ(TakeSent(main_).size(), 1u);
 }
 
-TEST_F(PageBridgeTest, PageEventsReachTheHost) {
+TEST_F(TwoWayBridgeTest, PageEventsReachTheHost) {
   struct Case {
     const char* call;
     const char* expected;
@@ -113,7 +113,7 @@ TEST_F(PageBridgeTest, PageEventsReachTheHost) {
 // page script there: an isolated world (an extension's content script) gets
 // its own client and uCef, which carry events as the main world's do,
 // through the page's main frame.
-TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
+TEST_F(TwoWayBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
   CefRefPtr<CefV8Context> isolated = process().GetIsolatedWorldContext(sub_, 3);
   ASSERT_TRUE(isolated);
   CefRefPtr<CefV8Value> retval;
@@ -146,7 +146,7 @@ TEST_F(PageBridgeTest, IsolatedWorldHasAWorkingBridgeOfItsOwn) {
 // dispatches the error event while CEF's GetValue is still reading: the
 // handler may raise an event of its own or change the array being read,
 // and the conversion carries on with what is there.
-TEST_F(PageBridgeTest, ConversionSurvivesAnOnerrorThatRunsInTheMiddle) {
+TEST_F(TwoWayBridgeTest, ConversionSurvivesAnOnerrorThatRunsInTheMiddle) {
   struct Case {
     const char* onerror;
     std::vector<std::string> expected;
@@ -187,7 +187,7 @@ TEST_F(PageBridgeTest, ConversionSurvivesAnOnerrorThatRunsInTheMiddle) {
 // A cross-site sub-frame runs in a renderer where the main frame is remote:
 // its events go out through the sub-frame itself, where the host answers,
 // while a same-process sub-frame's still go through the main frame.
-TEST_F(PageBridgeTest, CrossSiteSubFrameCarriesEventsBothWaysThroughItself) {
+TEST_F(TwoWayBridgeTest, CrossSiteSubFrameCarriesEventsBothWaysThroughItself) {
   CefRefPtr<CefBrowser> cross_site = OpenBrowser(1, cefsim::MainFrame::kRemote);
   CefRefPtr<CefFrame> cross_sub = SubFrame(cross_site, 0);
   const std::string page =
@@ -214,7 +214,7 @@ TEST_F(PageBridgeTest, CrossSiteSubFrameCarriesEventsBothWaysThroughItself) {
   EXPECT_TRUE(TakeSent(sub_).empty());
 }
 
-TEST_F(PageBridgeTest, HostEventsReachCallbacksInRegistrationOrder) {
+TEST_F(TwoWayBridgeTest, HostEventsReachCallbacksInRegistrationOrder) {
   struct Case {
     const char* name;
     const char* code;
@@ -272,7 +272,7 @@ TEST_F(PageBridgeTest, HostEventsReachCallbacksInRegistrationOrder) {
   EXPECT_TRUE(TakeSent(main_).empty());
 }
 
-TEST_F(PageBridgeTest, PageScriptErrorsReachTheCallerAndSendNothing) {
+TEST_F(TwoWayBridgeTest, PageScriptErrorsReachTheCallerAndSendNothing) {
   struct Case {
     const char* code;
     // What ran, then the constructor name of what the caller caught.

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/counters.h"
-#include "cefsim/test/render_process.h"
+#include "cefsim/test_api/counters.h"
+#include "cefsim/test_api/render_process.h"
 #include "include/cef_v8.h"
 #include "script/extension_code.h"
 

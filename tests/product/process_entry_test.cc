@@ -1,7 +1,7 @@
 // The process entry in this process: the exit code and the application
 // object's lifetime. What the executable does with cef.log is checked where
 // it runs as a process of its own (tests/e2e/process_test.cc).
-#include "app/subprocess_main.h"
+#include "app/run_subprocess.h"
 
 #include <climits>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/test/counters.h"
+#include "cefsim/test_api/counters.h"
 
 namespace {
 

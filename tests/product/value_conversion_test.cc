@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cefsim/test/counters.h"
+#include "cefsim/test_api/counters.h"
 #include "message/bounds.h"
+#include "message/trigger_client_event.h"
 #include "tests/product/support/bridge_fixture.h"
 #include "tests/product/support/fake_v8_value.h"
 #include "tests/product/support/value_text.h"
@@ -367,8 +368,8 @@ TEST(ValueConversionFakeTest, ArgumentsOfOneMessageShareTheBound) {
     SCOPED_TRACE(c.name);
     CefV8ValueList arguments = {name};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    CefRefPtr<CefProcessMessage> message =
-        V8Helpers::CreateTriggerClientEventMessage(arguments);
+    CefRefPtr<CefProcessMessage> message = V8Helpers::CreateProcessMessage(
+        trigger_client_event::kMessageName, arguments);
     CefRefPtr<CefListValue> list = message->GetArgumentList();
     ASSERT_EQ(list->GetSize(), c.expected.size() + 2);
     for (size_t i = 0; i < c.expected.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/in_process_renderer.h"
+#include "cefsim/test_api/in_process_renderer.h"
 #include "tests/round_trip/page_connection.h"
 
 namespace round_trip {

@@ -8,7 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "hostkit/call_function_script.h"
-#include "hostkit/client_event.h"
+#include "hostkit/client_event_decoder.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "tests/round_trip/page_connection.h"
 #include "tests/round_trip/round_trip_test.h"

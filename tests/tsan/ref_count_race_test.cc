@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/browser.h"
-#include "cefsim/test/render_process.h"
+#include "cefsim/test_api/browser.h"
+#include "cefsim/test_api/render_process.h"
 #include "include/cef_command_line.h"
 #include "v8helpers/v8_handler.h"
 

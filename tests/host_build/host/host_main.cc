@@ -7,7 +7,7 @@ int main() {
   CefRefPtr<HostApp> app(new HostApp());
   CefRefPtr<HostClient> client(new HostClient());
   CefRefPtr<CefProcessMessage> message =
-      CefProcessMessage::Create(hostkit::kClientEventMessageName);
+      CefProcessMessage::Create(trigger_client_event::kMessageName);
   CefRefPtr<CefListValue> arguments = message->GetArgumentList();
   arguments->SetString(trigger_client_event::kEventNameIndex, "party");
   arguments->SetInt(trigger_client_event::kArgumentCountIndex, 0);

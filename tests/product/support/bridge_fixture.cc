@@ -1,7 +1,7 @@
 #include "tests/product/support/bridge_fixture.h"
 
-#include "cefsim/test/browser.h"
-#include "cefsim/test/counters.h"
+#include "cefsim/test_api/browser.h"
+#include "cefsim/test_api/counters.h"
 #include "tests/product/support/value_text.h"
 
 namespace testing_support {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bramble_app.h"
-#include "cefsim/test/in_process_renderer.h"
+#include "cefsim/test_api/in_process_renderer.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_v8.h"

@@ -1,11 +1,11 @@
 #include "tests/product/support/value_text.h"
 
-#include "demo/value_text.h"
+#include "hostkit/value_text.h"
 
 namespace testing_support {
 
 std::string ValueText(CefRefPtr<CefValue> value) {
-  return demo::DescribeValue(value);
+  return hostkit::DescribeValue(value);
 }
 
 std::string MessageText(CefRefPtr<CefProcessMessage> message) {
@@ -14,7 +14,7 @@ std::string MessageText(CefRefPtr<CefProcessMessage> message) {
   CefRefPtr<CefListValue> arguments = message->GetArgumentList();
   std::string text = message->GetName().ToString() + " [";
   for (size_t i = 0; i < arguments->GetSize(); ++i) {
-    text += (i ? ", " : "") + demo::DescribeValue(arguments->GetValue(i));
+    text += (i ? ", " : "") + hostkit::DescribeValue(arguments->GetValue(i));
   }
   return text + "]";
 }

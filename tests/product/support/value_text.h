@@ -1,5 +1,5 @@
 // CEF values as text, so tests compare whole trees at once, in the one
-// notation of demo/value_text.h: null, bool true, int 2, double 1.5,
+// notation of hostkit/value_text.h: null, bool true, int 2, double 1.5,
 // string "hi", list [a, b], dictionary {"k": v}.
 #ifndef TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
 #define TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_

@@ -1,0 +1,15 @@
+// The file "cef.log" that every process started from this executable holds.
+#ifndef APP_LOG_FILE_H_
+#define APP_LOG_FILE_H_
+
+#include <cstdio>
+
+// "cef.log" in the current directory, created or emptied at start and held
+// open, unwritten, until the process ends. Null until opened, or when the
+// open failed.
+extern FILE* g_logFile;
+
+// Opens "cef.log" unless it is open already.
+void OpenLogFile();
+
+#endif  // APP_LOG_FILE_H_

@@ -1,0 +1,26 @@
+// Live-object accounting behind LiveObjectCount().
+#include <atomic>
+
+#include "cefsim/common/counters.h"
+#include "cefsim/common/ref_counted.h"
+
+namespace cefsim {
+namespace {
+
+std::atomic<int> g_live_objects{0};
+
+}  // namespace
+
+LiveObject::LiveObject() {
+  g_live_objects.fetch_add(1, std::memory_order_relaxed);
+}
+
+LiveObject::~LiveObject() {
+  g_live_objects.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int LiveObjectCount() {
+  return g_live_objects.load(std::memory_order_acquire);
+}
+
+}  // namespace cefsim

@@ -1,0 +1,32 @@
+// A build without a script engine: frames get no context.
+#include "cefsim/renderer/script_engine.h"
+
+namespace cefsim {
+namespace internal {
+
+void StartScriptEngine() {}
+
+void StopScriptEngine() {}
+
+void SetUncaughtExceptionStackSize(int /*frames*/) {}
+
+CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
+                                            ScriptHost* /*host*/,
+                                            bool /*main_world*/) {
+  return nullptr;
+}
+
+void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/) {}
+
+ScriptResult RunScript(CefRefPtr<CefV8Context> /*context*/,
+                       const CefString& /*code*/,
+                       const CefString& /*script_url*/,
+                       int /*start_line*/,
+                       bool /*want_value*/) {
+  ScriptResult result;
+  result.exception = "no script engine";
+  return result;
+}
+
+}  // namespace internal
+}  // namespace cefsim

@@ -1,0 +1,122 @@
+// Stand-in browsers and frames of the render process. A browser has a main
+// frame and sub-frames; the main frame may be remote (in another render
+// process), as it is for a cross-site sub-frame's renderer. What frames send
+// goes to the process's message sink (sent_messages.h).
+#ifndef CEFSIM_RENDERER_BROWSER_H_
+#define CEFSIM_RENDERER_BROWSER_H_
+
+#include <utility>
+#include <vector>
+
+#include "cefsim/common/frame_tree.h"
+#include "cefsim/common/ref_counted.h"
+#include "cefsim/renderer/script_result.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_v8.h"
+
+namespace cefsim {
+
+class Browser;
+class RenderProcess;
+
+// A remote frame stands for one that runs in another render process: CEF's
+// renderer has no CefFrame for it, so the browser never gives it out, it is
+// invalid, has no script context and sends nothing. It is kept for its
+// identifier, which the browser process knows it by.
+//
+// As in Chromium, a frame's main-world context is made lazily, once its
+// document is loaded: when a script runs in it or CEF is asked for it
+// (GetV8Context). Until the frame's first context exists, CEF queues what
+// ExecuteJavaScript is given and has the context made at once if the
+// document is there (libcef/renderer/frame_impl.cc, ExecuteOnLocalFrame and
+// MaybeInitializeScriptContext); the queue runs after OnContextCreated.
+class Frame : public TreeFrame, public LiveObject {
+ public:
+  // CefFrame:
+  // Records the URL; navigation is driven by RenderProcess::LoadFrame.
+  void LoadURL(const CefString& url) override;
+  // Runs |code| in the frame's main-world context, made now if need be; an
+  // exception goes to the render-process handler's OnUncaughtException.
+  // Whether it threw is kept in last_script_result(); as in CEF, the result
+  // itself is never looked at (its text would run page code). Queued while
+  // the frame never had a context.
+  void ExecuteJavaScript(const CefString& code,
+                         const CefString& script_url,
+                         int start_line) override;
+  // The main-world context of the loaded document, made now if need be;
+  // null for a frame that is not valid or has no document yet.
+  CefRefPtr<CefV8Context> GetV8Context() override;
+  // For tests only: the same, and the outcome with String(result), which
+  // may run page code (a toString) that CEF's call never runs.
+  ScriptResult EvaluateScript(const CefString& code,
+                              const CefString& script_url,
+                              int start_line);
+  // To the process's message sink; a frame that is not valid sends nothing.
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
+
+  const std::vector<CefString>& requested_urls() const {
+    return requested_urls_;
+  }
+  const ScriptResult& last_script_result() const { return last_script_result_; }
+  bool is_remote() const { return !is_local(); }
+  // Scripts that wait for the frame's first context.
+  size_t queued_script_count() const { return queued_scripts_.size(); }
+
+ private:
+  friend class Browser;
+  friend class RenderProcess;
+
+  Frame(Browser* browser,
+        int64 identifier,
+        const CefString& name,
+        Frame* parent,
+        bool remote);
+  ~Frame() override;
+
+  struct QueuedScript {
+    CefString code;
+    CefString script_url;
+    int start_line;
+  };
+
+  ScriptResult RunScript(const CefString& code,
+                         const CefString& script_url,
+                         int start_line,
+                         bool want_value);
+
+  RenderProcess* process_ = nullptr;  // Set while the process runs.
+  bool has_document_ = false;
+  bool context_created_ = false;  // Ever, as CEF's flag: never reset.
+  std::vector<QueuedScript> queued_scripts_;
+  // Isolated worlds' contexts of the current document, in creation order.
+  std::vector<std::pair<int, CefRefPtr<CefV8Context>>> isolated_contexts_;
+  std::vector<CefString> requested_urls_;
+  ScriptResult last_script_result_;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
+};
+
+// Its sub-frames are named "subframe1", ... and are always local.
+class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
+ public:
+  // The stand-in's main frame, also when it is remote (GetMainFrame then
+  // gives null).
+  CefRefPtr<Frame> main_frame() const { return frames().front(); }
+
+ private:
+  friend class RenderProcess;
+
+  Browser(int identifier, int subframe_count, MainFrame main_frame);
+  ~Browser() override;
+
+  CEFSIM_IMPLEMENT_REFCOUNTING(Browser);
+};
+
+// The stand-in frame behind |frame|, or null when it is not one.
+Frame* AsStandInFrame(CefRefPtr<CefFrame> frame);
+
+}  // namespace cefsim
+
+#endif  // CEFSIM_RENDERER_BROWSER_H_

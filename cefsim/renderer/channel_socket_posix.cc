@@ -1,0 +1,119 @@
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "cefsim/channel/channel.h"
+#include "cefsim/renderer/channel_socket.h"
+
+namespace cefsim {
+namespace channel {
+namespace {
+
+class PosixChannelSocket : public ChannelSocket {
+ public:
+  explicit PosixChannelSocket(int fd) : fd_(fd) {}
+  ~PosixChannelSocket() override { close(fd_); }
+
+  ReadStatus ReadFrame(std::vector<uint8_t>* payload,
+                       std::string* error) override {
+    uint8_t header[kHeaderSize];
+    size_t got = 0;
+    if (!ReadFully(header, sizeof(header), &got, error))
+      return ReadStatus::kBroken;
+    if (got == 0) {
+      *error = "the host closed the channel";
+      return ReadStatus::kClosed;
+    }
+    if (got < sizeof(header)) {
+      *error = "truncated frame: the channel ended inside a frame header";
+      return ReadStatus::kTruncated;
+    }
+    const uint32_t size = PayloadSize(header);
+    if (size > kMaxPayloadSize) {
+      *error = "oversized frame: " + std::to_string(size) +
+               " bytes announced, at most " + std::to_string(kMaxPayloadSize);
+      return ReadStatus::kOversized;
+    }
+    payload->resize(size);
+    if (!ReadFully(payload->data(), size, &got, error))
+      return ReadStatus::kBroken;
+    if (got < size) {
+      *error = "truncated frame: " + std::to_string(got) + " of " +
+               std::to_string(size) + " bytes before the channel ended";
+      return ReadStatus::kTruncated;
+    }
+    return ReadStatus::kFrame;
+  }
+
+  bool WriteFrame(const std::string& bytes, std::string* error) override {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+      // No SIGPIPE: a host that is gone is an error to report, not a signal.
+      const ssize_t n =
+          send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0) {
+        *error = std::string("the host went away: ") + std::strerror(errno);
+        return false;
+      }
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  // Reads until |size| bytes or the end of the channel; |got| tells which.
+  bool ReadFully(void* buffer, size_t size, size_t* got, std::string* error) {
+    *got = 0;
+    while (*got < size) {
+      const ssize_t n =
+          recv(fd_, static_cast<char*>(buffer) + *got, size - *got, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 && errno == ECONNRESET)
+        return true;  // Gone: counts as the end of the channel.
+      if (n < 0) {
+        *error =
+            std::string("reading the channel failed: ") + std::strerror(errno);
+        return false;
+      }
+      if (n == 0)
+        return true;
+      *got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  const int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChannelSocket> OpenChannelSocket(const std::string& fd_text,
+                                                 std::string* error) {
+  char* end = nullptr;
+  errno = 0;
+  const long fd = std::strtol(fd_text.c_str(), &end, 10);
+  if (fd_text.empty() || *end != '\0' || errno != 0 || fd < 0 || fd > 65535) {
+    *error = "--" + std::string(kChannelFdSwitch) + "=" + fd_text +
+             " names no file descriptor";
+    return nullptr;
+  }
+  int type = 0;
+  socklen_t length = sizeof(type);
+  if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_TYPE, &type, &length) !=
+          0 ||
+      type != SOCK_STREAM) {
+    *error = "file descriptor " + fd_text + " is not a stream socket";
+    return nullptr;
+  }
+  return std::make_unique<PosixChannelSocket>(static_cast<int>(fd));
+}
+
+}  // namespace channel
+}  // namespace cefsim

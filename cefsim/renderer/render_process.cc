@@ -1,0 +1,229 @@
+#include "cefsim/renderer/render_process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cefsim/common/render_thread.h"
+#include "cefsim/renderer/script_engine.h"
+#include "cefsim/renderer/script_forbidden_scope.h"
+#include "include/cef_command_line.h"
+
+namespace cefsim {
+namespace {
+
+// A render process is the whole process in CEF; the extension registry and
+// the context stack are process-wide, so only one may run at a time.
+bool g_running = false;
+
+}  // namespace
+
+class RenderProcess::Host : public internal::ScriptHost {
+ public:
+  explicit Host(RenderProcess* process) : process_(process) {}
+
+  void OnUncaughtException(CefRefPtr<CefV8Context> context,
+                           CefRefPtr<CefV8Exception> exception,
+                           CefRefPtr<CefV8StackTrace> stack_trace) override {
+    if (process_->uncaught_exception_observer_)
+      process_->uncaught_exception_observer_(context->GetFrame(), exception);
+    if (process_->stack_size_ <= 0)
+      return;
+    CefRefPtr<CefRenderProcessHandler> handler = process_->Handler();
+    if (!handler || !context->GetBrowser())
+      return;
+    handler->OnUncaughtException(context->GetBrowser(), context->GetFrame(),
+                                 context, exception, stack_trace);
+  }
+
+ private:
+  RenderProcess* const process_;
+};
+
+RenderProcess::RenderProcess(CefRefPtr<CefApp> app)
+    : app_(app), host_(new Host(this)) {
+  if (g_running) {
+    std::fprintf(stderr, "cefsim: a second RenderProcess was created\n");
+    std::abort();
+  }
+  g_running = true;
+  internal::SetRenderThread();
+  ClearRegisteredExtensions();
+  internal::StartScriptEngine();
+}
+
+RenderProcess::~RenderProcess() {
+  while (!browsers_.empty())
+    CloseBrowser(browsers_.back());
+  internal::StopScriptEngine();
+  ClearRegisteredExtensions();
+  app_ = nullptr;
+  internal::ClearRenderThread();
+  g_running = false;
+}
+
+void RenderProcess::Start() {
+  CefRefPtr<CefCommandLine> command_line =
+      CefCommandLine::GetGlobalCommandLine();
+  const char kStackSizeSwitch[] = "uncaught-exception-stack-size";
+  if (command_line && command_line->HasSwitch(kStackSizeSwitch)) {
+    set_uncaught_exception_stack_size(
+        std::atoi(command_line->GetSwitchValue(kStackSizeSwitch)
+                      .ToString()
+                      .c_str()));
+  }
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
+    handler->OnWebKitInitialized();
+}
+
+void RenderProcess::set_uncaught_exception_stack_size(int frames) {
+  stack_size_ = frames > 0 ? frames : 0;
+  internal::SetUncaughtExceptionStackSize(stack_size_);
+}
+
+CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count,
+                                                MainFrame main_frame) {
+  // A renderer holds a browser only for frames it runs.
+  const int fewest = main_frame == MainFrame::kRemote ? 1 : 0;
+  CefRefPtr<Browser> browser = new Browser(
+      next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
+      main_frame);
+  for (const CefRefPtr<Frame>& frame : browser->frames())
+    frame->process_ = this;
+  browsers_.push_back(browser);
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
+    handler->OnBrowserCreated(browser, nullptr);
+  return browser;
+}
+
+void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
+                              const CefString& url) {
+  CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
+  if (!frame || !frame->IsValid())
+    return;
+  ReleaseContexts(frame.get());
+  frame->set_url(url);
+  frame->has_document_ = true;
+  // CEF forces the context only for what it queued; otherwise a page
+  // without script may never get one.
+  if (!frame->queued_scripts_.empty())
+    frame->GetV8Context();
+}
+
+CefRefPtr<CefV8Context> RenderProcess::GetIsolatedWorldContext(
+    CefRefPtr<CefFrame> cef_frame,
+    int world_id) {
+  Frame* frame = AsStandInFrame(cef_frame);
+  if (!frame || !frame->IsValid() || !frame->has_document_ || world_id <= 0)
+    return nullptr;
+  for (const auto& entry : frame->isolated_contexts_) {
+    if (entry.first == world_id)
+      return entry.second;
+  }
+  CefRefPtr<CefV8Context> context =
+      internal::CreateScriptContext(frame, host_.get(), /*main_world=*/false);
+  if (!context)
+    return nullptr;
+  frame->isolated_contexts_.push_back({world_id, context});
+  NotifyContextCreated(frame, context);
+  return context;
+}
+
+void RenderProcess::MakeMainWorldContext(Frame* frame) {
+  CefRefPtr<CefV8Context> context =
+      internal::CreateScriptContext(frame, host_.get(), /*main_world=*/true);
+  if (!context)
+    return;
+  frame->set_context(context);
+  NotifyContextCreated(frame, context);
+  // CefFrameImpl::OnContextCreated, after the handler: the flag, then what
+  // was queued.
+  frame->context_created_ = true;
+  std::vector<Frame::QueuedScript> queued;
+  queued.swap(frame->queued_scripts_);
+  for (const Frame::QueuedScript& script : queued) {
+    frame->last_script_result_ = frame->RunScript(
+        script.code, script.script_url, script.start_line, false);
+  }
+}
+
+void RenderProcess::NotifyContextCreated(Frame* frame,
+                                         CefRefPtr<CefV8Context> context) {
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
+    context->Enter();
+    handler->OnContextCreated(frame->GetBrowser(), frame, context);
+    context->Exit();
+  }
+}
+
+ScriptResult RenderProcess::ExecuteJavaScript(CefRefPtr<CefFrame> frame,
+                                              const CefString& code) {
+  Frame* stand_in = AsStandInFrame(frame);
+  if (!stand_in)
+    return ScriptResult();
+  return stand_in->EvaluateScript(code, stand_in->GetURL(), 1);
+}
+
+void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
+  CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
+  if (!frame || frame->IsMain() || !frame->GetBrowser())
+    return;
+  // Every stand-in frame belongs to a stand-in browser.
+  CefRefPtr<CefBrowser> browser = frame->GetBrowser();
+  ReleaseContexts(frame.get());
+  frame->queued_scripts_.clear();
+  static_cast<Browser*>(browser.get())->RemoveFrame(frame.get());
+}
+
+void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
+  if (!browser || !browser->IsValid())
+    return;
+  // Sub-frames go first, the main frame last.
+  const std::vector<CefRefPtr<Frame>>& frames = browser->frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+    ReleaseContexts(it->get());
+    (*it)->queued_scripts_.clear();
+  }
+  browser->Close();
+  for (auto it = browsers_.begin(); it != browsers_.end(); ++it) {
+    if (*it == browser) {
+      browsers_.erase(it);
+      break;
+    }
+  }
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
+    handler->OnBrowserDestroyed(browser);
+}
+
+const std::vector<Extension>& RenderProcess::extensions() const {
+  return RegisteredExtensions();
+}
+
+CefRefPtr<CefRenderProcessHandler> RenderProcess::Handler() {
+  return app_ ? app_->GetRenderProcessHandler() : nullptr;
+}
+
+void RenderProcess::ReleaseContexts(Frame* frame) {
+  std::vector<std::pair<int, CefRefPtr<CefV8Context>>> isolated;
+  isolated.swap(frame->isolated_contexts_);
+  for (const auto& entry : isolated)
+    ReleaseContext(frame, entry.second);
+  // The frame still names its context while the handler hears of it.
+  CefRefPtr<CefV8Context> main_world = frame->context();
+  if (main_world)
+    ReleaseContext(frame, main_world);
+  frame->set_context(nullptr);
+}
+
+void RenderProcess::ReleaseContext(Frame* frame,
+                                   CefRefPtr<CefV8Context> context) {
+  // As CefRenderFrameObserver::WillReleaseScriptContext: the context is
+  // not entered and script is forbidden while the handler runs.
+  if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
+    internal::ScriptForbiddenScope forbid_script;
+    handler->OnContextReleased(frame->GetBrowser(), frame, context);
+  }
+  internal::ReleaseScriptContext(context);
+}
+
+}  // namespace cefsim

@@ -1,0 +1,25 @@
+#include "cefsim/renderer/script_forbidden_scope.h"
+
+namespace cefsim {
+namespace internal {
+namespace {
+
+// Scopes nest: a release inside a release stays forbidden.
+int g_forbidden_depth = 0;
+
+}  // namespace
+
+ScriptForbiddenScope::ScriptForbiddenScope() {
+  ++g_forbidden_depth;
+}
+
+ScriptForbiddenScope::~ScriptForbiddenScope() {
+  --g_forbidden_depth;
+}
+
+bool IsScriptForbidden() {
+  return g_forbidden_depth > 0;
+}
+
+}  // namespace internal
+}  // namespace cefsim

@@ -1,7 +1,0 @@
-// The render process's browsers and frames (Browser, Frame, AsStandInFrame).
-#ifndef CEFSIM_TEST_BROWSER_H_
-#define CEFSIM_TEST_BROWSER_H_
-
-#include "cefsim/src/renderer/browser.h"
-
-#endif  // CEFSIM_TEST_BROWSER_H_

@@ -1,7 +1,0 @@
-// The script extensions that CefRegisterExtension recorded.
-#ifndef CEFSIM_TEST_EXTENSIONS_H_
-#define CEFSIM_TEST_EXTENSIONS_H_
-
-#include "cefsim/src/renderer/extension_registry.h"
-
-#endif  // CEFSIM_TEST_EXTENSIONS_H_

@@ -1,7 +1,0 @@
-// The API hash the stand-in's libcef reports, for a test to change.
-#ifndef CEFSIM_TEST_LIBCEF_API_HASH_H_
-#define CEFSIM_TEST_LIBCEF_API_HASH_H_
-
-#include "cefsim/src/renderer/api_hash.h"
-
-#endif  // CEFSIM_TEST_LIBCEF_API_HASH_H_

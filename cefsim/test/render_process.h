@@ -1,7 +1,0 @@
-// An in-process render process, driven as CEF's renderer drives one.
-#ifndef CEFSIM_TEST_RENDER_PROCESS_H_
-#define CEFSIM_TEST_RENDER_PROCESS_H_
-
-#include "cefsim/src/renderer/render_process.h"
-
-#endif  // CEFSIM_TEST_RENDER_PROCESS_H_

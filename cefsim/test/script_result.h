@@ -1,7 +1,0 @@
-// The outcome of a script run in a frame.
-#ifndef CEFSIM_TEST_SCRIPT_RESULT_H_
-#define CEFSIM_TEST_SCRIPT_RESULT_H_
-
-#include "cefsim/src/renderer/script_result.h"
-
-#endif  // CEFSIM_TEST_SCRIPT_RESULT_H_

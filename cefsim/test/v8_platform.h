@@ -1,7 +1,0 @@
-// V8's process-wide set-up, for test code that runs V8 beside the stand-in.
-#ifndef CEFSIM_TEST_V8_PLATFORM_H_
-#define CEFSIM_TEST_V8_PLATFORM_H_
-
-#include "cefsim/src/engine/v8_platform.h"
-
-#endif  // CEFSIM_TEST_V8_PLATFORM_H_

@@ -1,8 +1,0 @@
-// What CEF's C API wrappers add at the CefV8Value boundary, for the
-// benchmark that times it alone.
-#ifndef CEFSIM_TEST_WRAPPER_LAYER_H_
-#define CEFSIM_TEST_WRAPPER_LAYER_H_
-
-#include "cefsim/src/engine/wrapper_layer.h"
-
-#endif  // CEFSIM_TEST_WRAPPER_LAYER_H_

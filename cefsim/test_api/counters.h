@@ -1,0 +1,7 @@
+// Live stand-in objects, string conversions and C API wrappers, counted.
+#ifndef CEFSIM_TEST_API_COUNTERS_H_
+#define CEFSIM_TEST_API_COUNTERS_H_
+
+#include "cefsim/common/counters.h"
+
+#endif  // CEFSIM_TEST_API_COUNTERS_H_

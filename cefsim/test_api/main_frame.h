@@ -1,0 +1,7 @@
+// Where a browser's main frame runs (MainFrame), for set-ups of either side.
+#ifndef CEFSIM_TEST_API_MAIN_FRAME_H_
+#define CEFSIM_TEST_API_MAIN_FRAME_H_
+
+#include "cefsim/common/main_frame.h"
+
+#endif  // CEFSIM_TEST_API_MAIN_FRAME_H_

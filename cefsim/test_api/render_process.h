@@ -1,0 +1,7 @@
+// An in-process render process, driven as CEF's renderer drives one.
+#ifndef CEFSIM_TEST_API_RENDER_PROCESS_H_
+#define CEFSIM_TEST_API_RENDER_PROCESS_H_
+
+#include "cefsim/renderer/render_process.h"
+
+#endif  // CEFSIM_TEST_API_RENDER_PROCESS_H_

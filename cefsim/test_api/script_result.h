@@ -1,0 +1,7 @@
+// The outcome of a script run in a frame.
+#ifndef CEFSIM_TEST_API_SCRIPT_RESULT_H_
+#define CEFSIM_TEST_API_SCRIPT_RESULT_H_
+
+#include "cefsim/renderer/script_result.h"
+
+#endif  // CEFSIM_TEST_API_SCRIPT_RESULT_H_

@@ -1,0 +1,7 @@
+// V8's process-wide set-up, for test code that runs V8 beside the stand-in.
+#ifndef CEFSIM_TEST_API_V8_PLATFORM_H_
+#define CEFSIM_TEST_API_V8_PLATFORM_H_
+
+#include "cefsim/engine/v8_platform.h"
+
+#endif  // CEFSIM_TEST_API_V8_PLATFORM_H_
