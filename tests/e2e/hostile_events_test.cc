@@ -58,7 +58,7 @@ TEST_F(HostileEventsTest, ReentryFromAGetterSharesTheOuterEventsBudget) {
   ExpectStillWorking();
 }
 
-// The kit answers an event as the README shows. A script that fits Mojo's
+// The kit answers an event as its guide shows. A script that fits Mojo's
 // limit reaches the page however much escaping grew it; one that no frame
 // can take is an error of DeliverEvent, and nothing else suffers.
 TEST_F(HostileEventsTest, AnswersTooBigForAFrameAreRefusedAlone) {

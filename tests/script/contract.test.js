@@ -1,7 +1,7 @@
 'use strict';
 // What pages are given and told agrees with the contract in message/: the
 // page script calls the native function by its names, the TypeScript
-// declarations declare it so, and the page author's guide and the README
+// declarations declare it so, and the page author's guide and the host kit's guide
 // state the bounds of one event as message/bounds.h has them.
 
 const assert = require('node:assert/strict');
@@ -45,10 +45,10 @@ describe('the contract in message/', () => {
     ['docs/page-authors.md', `up to ${depth} levels`],
     ['docs/page-authors.md', `past 2^${power} (${grouped}) array elements`],
     ['docs/page-authors.md', `event's 2^${power} elements and ${mebibytes} MiB`],
-    ['README.md', `deeper than ${depth} levels`],
-    ['README.md', `at the ${depth + 1}st level`],
-    ['README.md', `at most ${grouped} (2^${power})`],
-    ['README.md', `at most ${mebibytes} MiB`],
+    ['docs/host-kit.md', `deeper than ${depth} levels`],
+    ['docs/host-kit.md', `at the ${depth + 1}st level`],
+    ['docs/host-kit.md', `at most ${grouped} (2^${power})`],
+    ['docs/host-kit.md', `at most ${mebibytes} MiB`],
   ];
   for (const [file, text] of figures) {
     test(`${file} says "${text}"`, () => {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The product, the host kit and the README's host example compiled as a
+# The product, the host kit and the host kit's example compiled as a
 # real CEF 108 build compiles them: with the flags CEF's CMake gives every
 # target (exceptions and RTTI off, warnings as errors), over the stand-in's
 # headers, natively and with the 32-bit Windows cross compiler, in Release
 # and Debug (DCHECKs on). Objects only: linking needs an engine. Any
-# compiler output at all fails the suite, and so does a README whose host
+# compiler output at all fails the suite, and so does a host kit guide whose
 # example is not the file compiled here.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -93,17 +93,18 @@ compile_all build/cef-flags-mingw i686-w64-mingw32-g++-posix \
 compile_all build/cef-flags-mingw-debug i686-w64-mingw32-g++-posix \
   "${mingw_debug_flags[@]}" -O0 || status=1
 
-# The README prints the example whole, as compiled above.
-if python3 - "$example" README.md <<'EOF'
+# The host kit's guide prints the example whole, as compiled above.
+guide=docs/host-kit.md
+if python3 - "$example" "$guide" <<'EOF'
 import sys
-example, readme = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
-sys.exit(0 if "```cpp\n" + example + "```\n" in readme else 1)
+example, guide = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
+sys.exit(0 if "```cpp\n" + example + "```\n" in guide else 1)
 EOF
 then
-  echo "README.md quotes $example as it is"
+  echo "$guide quotes $example as it is"
 else
-  echo "README.md does not quote $example as it is: copy the file into"
-  echo "the host developers' section"
+  echo "$guide does not quote $example as it is: copy the file into"
+  echo "its section on the host kit"
   status=1
 fi
 exit $status

@@ -5,7 +5,7 @@
 # repository as a subdirectory; the repository builds on its own with
 # CEF_ROOT in the environment and installs; the host finds that install as a
 # package; the host compiles copies of the kit's sources. Each host links
-# and runs the README's host example, and the README shows each way's CMake
+# and runs the kit's host example, and docs/building-for-hosts.md shows each way's CMake
 # as the host tree has it. A CEF_ROOT that is no distribution stops
 # configure; the Microsoft compiler's exception and RTTI switches are
 # dropped under every generator.
@@ -80,21 +80,21 @@ host_configure() { # <how> <cmake arguments...>
     -DBRAMBLE_EXAMPLE_DIR="$root/hostkit/examples" "$@"
 }
 
-# 0. The README's CMake for host builds is the host tree's.
-python3 - tests/host_build/host/CMakeLists.txt README.md <<'PY' ||
+# 0. The host builds guide's CMake is the host tree's.
+python3 - tests/host_build/host/CMakeLists.txt docs/building-for-hosts.md <<'PY' ||
 import re, sys, textwrap
 fixture, readme = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
 blocks = re.findall(r"^ *# README: (.+)\n((?:.*\n)*?) *# end\n", fixture, re.M)
-# The README's CMake blocks, list items' indentation taken off.
+# The guide's CMake blocks, list items' indentation taken off.
 printed = [textwrap.dedent(body) for _, body in
            re.findall(r"^( *)```cmake\n((?:.*\n)*?)\1```\n", readme, re.M)]
 missing = [name for name, body in blocks
            if textwrap.dedent(body) not in printed]
 if len(blocks) != 5 or missing:
-    sys.exit(f"{len(blocks)} blocks; not in the README as they are: {missing}")
+    sys.exit(f"{len(blocks)} blocks; not in the guide as they are: {missing}")
 PY
-  fail "README.md and tests/host_build/host/CMakeLists.txt differ"
-echo "the README shows the host tree's CMake for each way"
+  fail "docs/building-for-hosts.md and tests/host_build/host/CMakeLists.txt differ"
+echo "docs/building-for-hosts.md shows the host tree's CMake for each way"
 
 # The copied-sources way lists every source of the kit.
 listed=$(grep -o 'hostkit/[a-z_]*\.cc' tests/host_build/host/CMakeLists.txt | sort)
