@@ -151,8 +151,12 @@ echo "bramble_subprocess loads the libcef.so beside it"
 clone=$out/clone
 prefix=$out/prefix
 mkdir -p "$clone"
-git ls-files -z --cached --others --exclude-standard |
-  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$clone"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$clone"
+else
+  tar --exclude=./build --exclude=./node_modules -cf - . | tar -xf - -C "$clone"
+fi
 python3 - README.md "$dist" "$prefix" >"$out/commands.sh" <<'PY' ||
 import re, sys
 readme, dist, prefix = sys.argv[1:]
