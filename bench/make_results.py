@@ -19,7 +19,8 @@ import os
 import sys
 
 import bridge_bounds
-from figures import PAGE_TARGET, cases_in_order, load, mb, native_figures
+from figures import (PAGE_TARGET, cases_in_order, load, mb, native_figures,
+                     page_target_applies)
 from make_charts import chart_section
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -295,7 +296,7 @@ def page_section(page):
                "| ratio | target |")
     out.append("|---|---|---|---|---|---|---|")
     for r in page["results"]:
-        if r["size"] == "1 KB":
+        if not page_target_applies(r):
             verdict = "(none)"
         else:
             verdict = "met" if r["ratio"] <= PAGE_TARGET else "**missed**"
@@ -393,7 +394,7 @@ def targets_section(native, page, memory):
     if page:
         rows = [f"{r['callbacks']} callback(s) at {r['size']} {r['ratio']:.3f}"
                 f" {'met' if r['ratio'] <= PAGE_TARGET else '**missed**'}"
-                for r in page["results"] if r["size"] != "1 KB"]
+                for r in page["results"] if page_target_applies(r)]
         out.append(f"| page side: uCef.callFunction ≤ {PAGE_TARGET} × "
                    f"JSON.parse at 64 KB and 1 MB | {'; '.join(rows)} |")
     if memory:

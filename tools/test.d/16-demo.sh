@@ -106,6 +106,12 @@ expect "current directory $renderer_dir"
 expect "$renderer_dir/cef.log: empty"
 [ -e "$user/cef.log" ] && fail "left a cef.log in the user's folder:"
 [ $had_log -eq 0 ] && [ -e cef.log ] && fail "left a cef.log in the repository:"
+# A committed one would pass the check above on every run.
+tracked=$(git ls-files -- ':(glob)**/cef.log' 2>/dev/null || true)
+if [ -n "$tracked" ]; then
+  echo "demo: cef.log tracked in the repository: $tracked"
+  status=1
+fi
 
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
