@@ -132,6 +132,10 @@ v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
     add_getter("name", GetField<NameKey>);
     add_getter("message", GetField<MessageKey>);
     add_getter("code", GetCode);
+    prototype->Set(
+        v8::Symbol::GetToStringTag(isolate),
+        ToV8String(isolate, "DOMException"),
+        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
     return constructor;
   });
 }

@@ -33,16 +33,22 @@ Browser* BrowserOf(Frame* frame) {
   return static_cast<Browser*>(browser.get());
 }
 
-// The frame's children in document order, remote ones included.
-std::vector<CefRefPtr<Frame>> ChildrenOf(Frame* frame) {
+// The children of |frame|, a frame of |browser|, in document order; a
+// remote frame has no browser of its own to ask.
+std::vector<CefRefPtr<Frame>> ChildrenOf(Browser* browser, Frame* frame) {
   std::vector<CefRefPtr<Frame>> children;
-  Browser* browser = BrowserOf(frame);
   if (!browser)
     return children;
+  // CEF gives no remote parent: a frame without one, other than the main
+  // frame, is a child of the remote main frame.
+  const bool remote_main =
+      frame->is_remote() && browser->main_frame().get() == frame;
   for (const CefRefPtr<Frame>& candidate : browser->frames()) {
     CefRefPtr<CefFrame> parent = candidate->GetParent();
-    if (parent && parent.get() == static_cast<CefFrame*>(frame))
+    if (parent ? parent.get() == static_cast<CefFrame*>(frame)
+               : remote_main && candidate.get() != frame) {
       children.push_back(candidate);
+    }
   }
   return children;
 }
@@ -101,7 +107,7 @@ void RemoteNamedGet(v8::Local<v8::Name> name,
   } else if (key == "length") {
     Browser* browser = record ? BrowserOf(record->frame) : nullptr;
     info.GetReturnValue().Set(static_cast<uint32_t>(
-        browser ? ChildrenOf(browser->main_frame().get()).size() : 0));
+        browser ? ChildrenOf(browser, browser->main_frame().get()).size() : 0));
   } else if (key == "closed") {
     info.GetReturnValue().Set(false);
   } else if (key == "opener") {
@@ -120,7 +126,7 @@ void RemoteIndexedGet(uint32_t index,
   Browser* browser = record ? BrowserOf(record->frame) : nullptr;
   if (browser) {
     std::vector<CefRefPtr<Frame>> children =
-        ChildrenOf(browser->main_frame().get());
+        ChildrenOf(browser, browser->main_frame().get());
     if (index < children.size()) {
       info.GetReturnValue().Set(WindowOf(isolate, children[index].get()));
       return;
@@ -208,7 +214,8 @@ void ChildGet(uint32_t index, const v8::PropertyCallbackInfo<v8::Value>& info) {
   ContextRecord* record = RecordOfHolder(info.Holder());
   if (!record)
     return;
-  std::vector<CefRefPtr<Frame>> children = ChildrenOf(record->frame);
+  std::vector<CefRefPtr<Frame>> children =
+      ChildrenOf(BrowserOf(record->frame), record->frame);
   if (index < children.size())
     info.GetReturnValue().Set(
         WindowOf(info.GetIsolate(), children[index].get()));
@@ -217,13 +224,15 @@ void ChildGet(uint32_t index, const v8::PropertyCallbackInfo<v8::Value>& info) {
 void ChildQuery(uint32_t index,
                 const v8::PropertyCallbackInfo<v8::Integer>& info) {
   ContextRecord* record = RecordOfHolder(info.Holder());
-  if (record && index < ChildrenOf(record->frame).size())
+  if (record &&
+      index < ChildrenOf(BrowserOf(record->frame), record->frame).size())
     info.GetReturnValue().Set(v8::ReadOnly | v8::DontDelete);
 }
 
 void ChildEnumerate(const v8::PropertyCallbackInfo<v8::Array>& info) {
   ContextRecord* record = RecordOfHolder(info.Holder());
-  const size_t count = record ? ChildrenOf(record->frame).size() : 0;
+  const size_t count =
+      record ? ChildrenOf(BrowserOf(record->frame), record->frame).size() : 0;
   v8::Local<v8::Context> context = info.GetIsolate()->GetCurrentContext();
   v8::Local<v8::Array> indices =
       v8::Array::New(info.GetIsolate(), static_cast<int>(count));
@@ -239,8 +248,8 @@ void GetSelf(const v8::FunctionCallbackInfo<v8::Value>& info) {
 
 void GetLength(const v8::FunctionCallbackInfo<v8::Value>& info) {
   ContextRecord* record = CurrentPageRecord(info.GetIsolate());
-  info.GetReturnValue().Set(
-      static_cast<uint32_t>(record ? ChildrenOf(record->frame).size() : 0));
+  info.GetReturnValue().Set(static_cast<uint32_t>(
+      record ? ChildrenOf(BrowserOf(record->frame), record->frame).size() : 0));
 }
 
 // |data| keeps the window's proxy of a remote main frame.
