@@ -100,9 +100,12 @@ void GetRandomValues(const v8::FunctionCallbackInfo<v8::Value>& info) {
                           "via this API (65536).");
     return;
   }
+  // ArrayBuffer::Data, not the backing store: V8's shared_ptr internals
+  // have no RTTI for the sanitizers' vptr check.
   if (size > 0) {
-    std::shared_ptr<v8::BackingStore> store = view->Buffer()->GetBackingStore();
-    FillRandom(static_cast<uint8_t*>(store->Data()) + view->ByteOffset(), size);
+    FillRandom(
+        static_cast<uint8_t*>(view->Buffer()->Data()) + view->ByteOffset(),
+        size);
   }
   info.GetReturnValue().Set(view);
 }
