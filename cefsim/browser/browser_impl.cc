@@ -413,6 +413,16 @@ void BrowserImpl::OnUncaughtException(
                  CefString(report.script_url).ToString(), report.line);
 }
 
+// A page's console call, as CEF's DidAddMessageToConsole hands it on.
+void BrowserImpl::OnConsoleMessage(RendererProcess* from,
+                                   const channel::ConsoleMessage& report) {
+  if (!FindFrame(from, report.frame_id))
+    return;
+  ConsoleMessage(static_cast<cef_log_severity_t>(report.level),
+                 CefString(report.message).ToString(),
+                 CefString(report.source).ToString(), report.line);
+}
+
 bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
   bool waited = false;
   for (Renderer& renderer : renderers_) {

@@ -99,6 +99,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                         channel::ProcessMessage sent) override;
   void OnUncaughtException(RendererProcess* from,
                            const channel::UncaughtException& report) override;
+  void OnConsoleMessage(RendererProcess* from,
+                        const channel::ConsoleMessage& report) override;
 
   CefRefPtr<FrameImpl> FindFrame(RendererProcess* renderer, int64_t id) const;
   // The renderer of |site|, started for |subframes| frames of the browser.

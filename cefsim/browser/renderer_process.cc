@@ -112,6 +112,11 @@ void RendererProcess::OnUncaughtException(
     delegate_->OnUncaughtException(this, report);
 }
 
+void RendererProcess::OnConsoleMessage(const channel::ConsoleMessage& report) {
+  if (delegate_)
+    delegate_->OnConsoleMessage(this, report);
+}
+
 void RendererProcess::OnMessageDropped(const channel::MessageDropped& report) {
   // Chromium's IPC would end the renderer for a message it cannot carry.
   LOG(ERROR) << "message " << CefString(report.name).ToString()

@@ -25,6 +25,8 @@ class RendererProcess : private host::ChannelSession::Listener {
     virtual void OnUncaughtException(
         RendererProcess* from,
         const channel::UncaughtException& report) = 0;
+    virtual void OnConsoleMessage(RendererProcess* from,
+                                  const channel::ConsoleMessage& report) = 0;
 
    protected:
     virtual ~Delegate() = default;
@@ -75,6 +77,7 @@ class RendererProcess : private host::ChannelSession::Listener {
   void OnProcessMessage(channel::ProcessMessage sent) override;
   void OnUncaughtException(const channel::UncaughtException& report) override;
   void OnMessageDropped(const channel::MessageDropped& report) override;
+  void OnConsoleMessage(const channel::ConsoleMessage& report) override;
   void OnRequestRefused(const std::string& reason) override;
 
   Delegate* delegate_;

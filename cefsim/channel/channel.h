@@ -29,7 +29,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 5;
+constexpr uint32_t kProtocolVersion = 6;
 constexpr size_t kHeaderSize = 4;
 // What Mojo carries in one message: content sets its limit to 128 MiB
 // (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
@@ -61,6 +61,7 @@ enum class FrameType : uint8_t {
   kProcessMessage = 33,
   kUncaughtException = 34,
   kMessageDropped = 35,
+  kConsoleMessage = 36,
 };
 
 struct Hello {
@@ -177,9 +178,23 @@ struct MessageDropped {
   std::string reason;
 };
 
+// What a page wrote to its console, for CefDisplayHandler::OnConsoleMessage;
+// texts cut to kMaxReportUnits.
+struct ConsoleMessage {
+  int64_t frame_id = 0;
+  int32_t level = LOGSEVERITY_INFO;  // cef_log_severity_t: DEBUG to ERROR.
+  std::u16string message;
+  std::u16string source;
+  int32_t line = 0;
+};
+
 using HostFrame = std::variant<Hello, Request>;
-using RendererFrame = std::
-    variant<Hello, Reply, ProcessMessage, UncaughtException, MessageDropped>;
+using RendererFrame = std::variant<Hello,
+                                   Reply,
+                                   ProcessMessage,
+                                   UncaughtException,
+                                   MessageDropped,
+                                   ConsoleMessage>;
 
 // The whole frame, header included, into |bytes|. False, with |error| set and
 // |bytes| unspecified, when it has no wire form: a payload over

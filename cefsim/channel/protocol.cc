@@ -18,6 +18,7 @@
 //   kProcessMessage      frame id i64, name, argument list
 //   kUncaughtException   frame id i64, message, script url, line i32
 //   kMessageDropped      frame id i64, name, reason (UTF-8)
+//   kConsoleMessage      frame id i64, level i32, message, source, line i32
 // Strings are UTF-16 unless marked UTF-8.
 
 #include "cefsim/channel/channel.h"
@@ -360,6 +361,14 @@ bool EncodeRendererFrame(const RendererFrame& frame,
                    writer.String16(report.name);
                    writer.Utf8(report.reason);
                  },
+                 [&](const ConsoleMessage& report) {
+                   Put(writer, FrameType::kConsoleMessage);
+                   writer.I64(report.frame_id);
+                   writer.I32(report.level);
+                   writer.String16(report.message);
+                   writer.String16(report.source);
+                   writer.I32(report.line);
+                 },
              },
              frame);
   return values_ok && Finish(writer, bytes, error);
@@ -438,6 +447,22 @@ DecodeStatus DecodeRendererFrame(const uint8_t* payload,
       if (!reader.I64(&report.frame_id) || !reader.String16(&report.name) ||
           !reader.Utf8(&report.reason)) {
         status = Malformed(error, "a short drop report");
+      }
+      *frame = std::move(report);
+      break;
+    }
+    case FrameType::kConsoleMessage: {
+      ConsoleMessage report;
+      if (!reader.I64(&report.frame_id) || !reader.I32(&report.level) ||
+          !reader.String16(&report.message) ||
+          !reader.String16(&report.source) || !reader.I32(&report.line)) {
+        status = Malformed(error, "a short console message");
+      } else if (report.level < LOGSEVERITY_DEBUG ||
+                 report.level > LOGSEVERITY_ERROR) {
+        // A page's console has these four levels only.
+        status =
+            Malformed(error, "console level " + std::to_string(report.level) +
+                                 " is none of a page's");
       }
       *frame = std::move(report);
       break;

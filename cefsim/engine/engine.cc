@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cefsim/common/utf.h"
+#include "cefsim/engine/page_globals.h"
 #include "cefsim/engine/v8_context_impl.h"
 #include "cefsim/engine/v8_exception_impl.h"
 #include "cefsim/engine/v8_platform.h"
@@ -211,7 +212,8 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame,
   auto record = std::make_unique<ContextRecord>();
   record->frame = frame;
   record->host = host;
-  v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
+  v8::Local<v8::Context> context =
+      v8::Context::New(isolate_, &configuration, PageGlobalTemplate(isolate_));
   // Blink CHECKs the new context (LocalWindowProxy::CreateContext): an
   // extension that throws or does not parse ends the render process.
   if (context.IsEmpty()) {

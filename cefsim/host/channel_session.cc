@@ -174,6 +174,10 @@ bool ChannelSession::Handle(const std::vector<uint8_t>& payload) {
                           listener_->OnMessageDropped(report);
                           return true;
                         },
+                        [&](channel::ConsoleMessage& report) {
+                          listener_->OnConsoleMessage(report);
+                          return true;
+                        },
                     },
                     frame);
 }

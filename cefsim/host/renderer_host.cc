@@ -176,6 +176,17 @@ void RendererHost::OnUncaughtException(
   Deliver(std::move(received));
 }
 
+void RendererHost::OnConsoleMessage(const channel::ConsoleMessage& report) {
+  RendererReport received;
+  received.kind = RendererReport::Kind::kConsoleMessage;
+  received.frame_id = report.frame_id;
+  received.text = Utf8(report.message);
+  received.detail = Utf8(report.source);
+  received.line = report.line;
+  received.level = report.level;
+  Deliver(std::move(received));
+}
+
 void RendererHost::OnMessageDropped(const channel::MessageDropped& report) {
   RendererReport received;
   received.kind = RendererReport::Kind::kMessageDropped;

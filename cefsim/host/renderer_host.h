@@ -32,14 +32,21 @@ struct ReceivedMessage {
 struct RendererReport {
   // kRequestRefused comes from the host's own side: a request too big for
   // the channel, not sent.
-  enum class Kind { kUncaughtException, kMessageDropped, kRequestRefused };
+  enum class Kind {
+    kUncaughtException,
+    kMessageDropped,
+    kRequestRefused,
+    kConsoleMessage,  // What a page wrote to its console.
+  };
   Kind kind = Kind::kUncaughtException;
   int64_t frame_id = 0;
-  std::string text;    // UTF-8: the exception's message, the dropped
-                       // message's name, or why the request was refused.
-  std::string detail;  // The exception's script, or why the message was
-                       // dropped.
+  std::string text;    // UTF-8: the exception's or console's message, the
+                       // dropped message's name, or why the request was
+                       // refused.
+  std::string detail;  // The exception's or console call's script, or why
+                       // the message was dropped.
   int line = 0;
+  int level = 0;  // A console message's cef_log_severity_t.
 };
 
 class RendererHost : private ChannelSession::Listener {
@@ -110,6 +117,7 @@ class RendererHost : private ChannelSession::Listener {
   void OnUncaughtException(
       const cefsim::channel::UncaughtException& report) override;
   void OnMessageDropped(const cefsim::channel::MessageDropped& report) override;
+  void OnConsoleMessage(const cefsim::channel::ConsoleMessage& report) override;
   void OnRequestRefused(const std::string& reason) override;
 
   // To the report handler, or kept for TakeReports when there is none.

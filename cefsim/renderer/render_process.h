@@ -13,6 +13,7 @@
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/extension_registry.h"
 #include "cefsim/renderer/script_result.h"
+#include "cefsim/renderer/task_loop.h"
 #include "include/cef_app.h"
 
 namespace cefsim {
@@ -81,6 +82,10 @@ class RenderProcess {
     uncaught_exception_observer_ = std::move(observer);
   }
 
+  // The render thread's tasks: the pages' timers. Someone must run them: the
+  // channel's renderer does between requests; a test runs them itself.
+  internal::TaskLoop& tasks() { return tasks_; }
+
   const std::vector<Extension>& extensions() const;
   const std::vector<CefRefPtr<Browser>>& browsers() const { return browsers_; }
 
@@ -99,6 +104,8 @@ class RenderProcess {
   void ReleaseContext(Frame* frame, CefRefPtr<CefV8Context> context);
 
   CefRefPtr<CefApp> app_;
+  // Made before the engine, gone after it.
+  internal::TaskLoop tasks_;
   std::unique_ptr<Host> host_;
   UncaughtExceptionObserver uncaught_exception_observer_;
   int stack_size_ = 0;

@@ -238,6 +238,8 @@ std::vector<channel::RendererFrame> EveryRendererFrame() {
       channel::ProcessMessage{9, EveryKindOfValue()},
       channel::UncaughtException{9, u"Uncaught Error: \xDFFF", u"p.js", -1},
       channel::MessageDropped{9, u"TriggerClientEvent", "too big"},
+      channel::ConsoleMessage{9, LOGSEVERITY_WARNING, u"a \xD800 b", u"p.js",
+                              12},
   };
 }
 
@@ -333,6 +335,17 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
        "without its frames"},
       {"a hello without the magic", std::string("\x01") + U32(0) + U32(1),
        "magic number"},
+      // A page's console has CEF's DEBUG, INFO, WARNING and ERROR only.
+      {"a console message at LOGSEVERITY_FATAL",
+       std::string("\x24") + U32(9) + U32(0) + U32(5) + U32(0) + U32(0) +
+           U32(1),
+       "console level 5"},
+      {"a console message at LOGSEVERITY_DEFAULT",
+       std::string("\x24") + U32(9) + U32(0) + U32(0) + U32(0) + U32(0) +
+           U32(1),
+       "console level 0"},
+      {"a short console message", std::string("\x24") + U32(9) + U32(0),
+       "a short console message"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -318,6 +318,34 @@ TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
   CloseAndWait(browser);
 }
 
+// A page's console calls reach the display handler in the browser process
+// over the channel, with CEF 108's levels (CefBrowserContentsDelegate::
+// DidAddMessageToConsole over Blink's ConsoleMessageLevel) and the calling
+// script's URL and line; one made by a timer arrives while the host waits,
+// as the renderer runs the page's tasks between requests.
+TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
+  Write("page.html",
+        "<script>\nconsole.log('hello', 1, [2, 3]);\nconsole.debug('d');\n"
+        "setTimeout(() => console.warn('later'), 20);\n</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 3; }));
+  const struct {
+    cef_log_severity_t level;
+    const char* message;
+    int line;
+  } expected[] = {{LOGSEVERITY_INFO, "hello 1 2,3", 2},
+                  {LOGSEVERITY_DEBUG, "d", 3},
+                  {LOGSEVERITY_WARNING, "later", 4}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].message);
+    EXPECT_EQ(client_->console[i].level, expected[i].level);
+    EXPECT_EQ(client_->console[i].message, expected[i].message);
+    EXPECT_EQ(client_->console[i].source, Url("page.html"));
+    EXPECT_EQ(client_->console[i].line, expected[i].line);
+  }
+  CloseAndWait(browser);
+}
+
 // The page reader: scripts run in document order, inline or by src, and one
 // that does not load is reported on the console while the next still runs;
 // a data: page may not load file: scripts (Chromium refuses local resources

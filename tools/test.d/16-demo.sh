@@ -30,6 +30,8 @@ expect 'browser 1: frame 1 (main), frame 2 (subframe1), frame 3 (cross-site)'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 1 argument: string "main frame"'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 2 arguments: string "sub-frame", string "été 中文 😀"'
 expect 'TriggerClientEvent "ready" via frame 3 (cross-site): 1 argument: string "cross-site sub-frame"'
+# A page's console.log, as the host's OnConsoleMessage prints it.
+expect 'console info: main frame ready at '
 # Host to page and back: the host kit's answers and uCef.callFunction calls.
 expect 'TriggerClientEvent "welcomed" via frame 1 (main): 1 argument: string "the main frame got the welcome for sub-frame"'
 expect 'TriggerClientEvent "welcomed" via frame 3 (cross-site): 1 argument: string "the cross-site sub-frame got the welcome for cross-site sub-frame"'
