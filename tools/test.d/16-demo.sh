@@ -107,6 +107,24 @@ expect "$renderer_dir/cef.log: empty"
 [ -e "$user/cef.log" ] && fail "left a cef.log in the user's folder:"
 [ $had_log -eq 0 ] && [ -e cef.log ] && fail "left a cef.log in the repository:"
 
+# A folder of the user's own, served under a name of theirs: its page and
+# script come through the host's scheme handler, and a name nobody serves
+# fails as it would with no network.
+mkdir -p "$user/site"
+cp "$user/my_page.js" "$user/site/my_page.js"
+cat >"$user/site/index.html" <<'HTML'
+<script src="my_page.js"></script>
+<script>uCef.triggerEvent('served', []);</script>
+<iframe src="https://nobody.example/"></iframe>
+HTML
+demo_from_user --serve=my-app.test:site --url=https://my-app.test/ \
+  --call='main:{"method":"hi","args":[3]}'
+[ $code -eq 0 ] || fail "with the user's served folder: exit $code:"
+expect "serving $user/site at https://my-app.test/"
+expect 'TriggerClientEvent "served" via frame 1 (main): 0 arguments'
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 3'
+expect 'load error in frame 2 (subframe1): net::ERR_NAME_NOT_RESOLVED'
+
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
 cat >"$user/with_missing.html" <<'HTML'
