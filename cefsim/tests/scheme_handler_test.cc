@@ -1,10 +1,13 @@
 // The client's scheme handlers as CEF 108 drives them: which factory serves
-// a URL (libcef/browser/iothread_state.cc, GetSchemeHandlerFactory), the
-// request a handler sees, and each way a CefResourceHandler may open, read
-// and fail (libcef/browser/net_service/resource_handler_wrapper.cc and
-// stream_reader_url_loader.cc), on the IO thread, with Cancel once the
-// request is over. A URL no factory serves fails as Chromium's network
-// stack would with no network.
+// a URL (libcef/browser/iothread_state.cc, CefIOThreadState::
+// GetSchemeHandlerFactory), the request a handler sees, and each way a
+// CefResourceHandler may open, read and fail (libcef/browser/net_service/
+// resource_handler_wrapper.cc: ResourceResponseWrapper::OpenInputStream and
+// GetResponseHeaders, InputStreamWrapper::Read, the callback wrappers'
+// destructors; stream_reader_url_loader.cc: HeadersComplete), on the IO
+// thread, with Cancel once the request is over (HandlerProvider::Detach).
+// A URL no factory serves fails as Chromium's network stack would with no
+// network.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
