@@ -315,7 +315,7 @@ std::string AnsweringPage(const std::string& who) {
 TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   const std::map<std::string, std::string> pages = {
       {"https://app.test/main.html",
-       "<script src=app.js></script>\n"
+       "<script src=gone.js></script><script src=app.js></script>\n"
        "<iframe src='https://sub.app.test/same.html'></iframe>\n"
        "<iframe name='other' src='https://widgets.example/cross.html'>"
        "</iframe>"},
@@ -356,6 +356,13 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
   EXPECT_TRUE(client_->load_errors.empty());
+  // A script the handler answers with 404 is not run (HTML's fetch of a
+  // classic script wants an ok status); the next one is.
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: the server responded with a status of "
+            "404 (Not Found)");
+  EXPECT_EQ(client_->console[0].source, "https://app.test/gone.js");
   CloseAndWait(browser);
 }
 
