@@ -93,6 +93,14 @@ bool LoadHostInputs(const HostOptions& options,
     }
     inputs->working_directory = Absolute(options.working_directory);
   }
+  inputs->served.clear();
+  for (const ServedFolder& served : options.served) {
+    if (stat(served.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      *error = "--serve: " + served.folder + " is not a directory";
+      return false;
+    }
+    inputs->served.push_back({served.host, Absolute(served.folder)});
+  }
   for (const FrameText& call : options.calls) {
     if (!IsCallText(call.text)) {
       *error = "--call: " + call.text +

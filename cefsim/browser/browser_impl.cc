@@ -6,6 +6,7 @@
 #include "cefsim/browser/browser_process.h"
 #include "cefsim/browser/html_document.h"
 #include "cefsim/browser/page_url.h"
+#include "cefsim/browser/resource_loader.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -31,41 +32,37 @@ std::u16string Utf16(const std::string& text) {
 // content/public/common/url_constants.cc): of an origin of its own.
 constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
 
-// Chromium's text for a net error, as CEF's OnLoadError passes it.
-std::string ErrorText(cef_errorcode_t error) {
-  switch (error) {
-    case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
-    case ERR_ACCESS_DENIED:
-      return "net::ERR_ACCESS_DENIED";
-    case ERR_INVALID_URL:
-      return "net::ERR_INVALID_URL";
-    case ERR_UNKNOWN_URL_SCHEME:
-      return "net::ERR_UNKNOWN_URL_SCHEME";
-    case ERR_ABORTED:
-      return "net::ERR_ABORTED";
-    default:
-      return "net::ERR_FAILED";
-  }
-}
-
 }  // namespace
 
 struct Document {
   std::string url;
   cef_errorcode_t error = ERR_NONE;
+  int status = 0;  // The response's, which OnLoadEnd reports.
   HtmlDocument html;
 };
 
 namespace {
 
-Document ReadDocument(const std::string& url) {
+// |frame| is null for the main document of a browser being made, whose
+// frames come from that document.
+Document ReadDocument(const std::string& url,
+                      CefRefPtr<CefBrowser> browser,
+                      CefRefPtr<CefFrame> frame,
+                      bool main_frame) {
   Document document;
   document.url = url;
-  UrlContent content = ReadUrl(url);
-  document.error = content.error;
-  if (content.error == ERR_NONE)
-    document.html = ReadHtmlDocument(content.text);
+  ResourceRequest request;
+  request.url = url;
+  request.type = main_frame ? RT_MAIN_FRAME : RT_SUB_FRAME;
+  request.browser = browser;
+  request.frame = frame;
+  BrowserProcess* process = BrowserProcess::Get();
+  LoadedResource loaded =
+      LoadResource(process ? process->io_thread() : nullptr, request);
+  document.error = loaded.error;
+  document.status = loaded.status;
+  if (loaded.error == ERR_NONE)
+    document.html = ReadHtmlDocument(loaded.body);
   return document;
 }
 
@@ -126,7 +123,7 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   if (!process)
     return nullptr;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(NextBrowserId(), client);
-  const Document main = ReadDocument(url);
+  const Document main = ReadDocument(url, browser.get(), nullptr, true);
   const std::string main_site =
       IsDataUrl(url) ? "data:" + std::to_string(browser->GetIdentifier())
                      : SiteOf(url);
@@ -207,7 +204,9 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
   browser->StartLoad(main_frame, main, /*iframes_made=*/true);
   for (size_t i = 0; i < subframes.size(); ++i) {
-    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url),
+    browser->StartLoad(subframe_objects[i],
+                       ReadDocument(subframes[i].url, browser.get(),
+                                    subframe_objects[i].get(), false),
                        /*iframes_made=*/false);
   }
   return browser;
@@ -237,13 +236,20 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                             const Document& document,
                             bool iframes_made) {
   frame->set_url(document.url);
+  CefRefPtr<BrowserImpl> self(this);
   if (document.error != ERR_NONE) {
     LoadError(frame, document.error, document.url);
     // Chromium commits an error page in the frame (navigation_request.cc),
-    // so scripts the host sends it run; CEF calls no OnLoadEnd for it
-    // (browser_contents_delegate.cc).
+    // so scripts the host sends it run, and its load ends as any
+    // document's does: CEF's DidFinishLoad calls OnLoadEnd, with no
+    // response to take a status from (browser_contents_delegate.cc).
     frame->renderer()->LoadPage(frame->renderer_frame_id(),
-                                Utf16(kErrorPageUrl), {}, [] {});
+                                Utf16(kErrorPageUrl), {}, [self, frame] {
+                                  PostUiTask([self, frame] {
+                                    if (self->IsValid())
+                                      self->LoadEnded(frame, 0);
+                                  });
+                                });
     return;
   }
   if (!iframes_made && !document.html.iframes.empty()) {
@@ -269,22 +275,41 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                      document.url, element.line);
       continue;
     }
-    UrlContent content = ReadUrl(src);
-    if (content.error != ERR_NONE) {
-      // A script that does not load is skipped; the next ones still run.
+    ResourceRequest request;
+    request.url = src;
+    request.type = RT_SCRIPT;
+    request.referrer = document.url;
+    request.browser = this;
+    request.frame = frame;
+    BrowserProcess* process = BrowserProcess::Get();
+    const LoadedResource loaded =
+        LoadResource(process ? process->io_thread() : nullptr, request);
+    // A script that does not load is skipped; the next ones still run.
+    // One whose status is not ok is not run either (HTML's fetch a
+    // classic script).
+    if (loaded.error != ERR_NONE) {
       ConsoleMessage(LOGSEVERITY_ERROR,
-                     "Failed to load resource: " + ErrorText(content.error),
+                     "Failed to load resource: " + NetErrorText(loaded.error),
                      src, 0);
       continue;
     }
-    scripts.push_back({Utf16(content.text), Utf16(src)});
+    if (loaded.status < 200 || loaded.status > 299) {
+      ConsoleMessage(LOGSEVERITY_ERROR,
+                     "Failed to load resource: the server responded with a "
+                     "status of " +
+                         std::to_string(loaded.status) + " (" +
+                         loaded.status_text + ")",
+                     src, 0);
+      continue;
+    }
+    scripts.push_back({Utf16(loaded.body), Utf16(src)});
   }
-  CefRefPtr<BrowserImpl> self(this);
+  const int status = document.status;
   frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
-                              std::move(scripts), [self, frame] {
-                                PostUiTask([self, frame] {
+                              std::move(scripts), [self, frame, status] {
+                                PostUiTask([self, frame, status] {
                                   if (self->IsValid())
-                                    self->LoadEnded(frame);
+                                    self->LoadEnded(frame, status);
                                 });
                               });
 }
@@ -307,22 +332,26 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
                     "render process only: "
                  << url << " is of another site";
     frame->set_url(url);
+    if (frame->IsMain())
+      main_end_pending_ = false;  // An aborted load commits no page.
     LoadError(frame, ERR_ABORTED, url);
     return;
   }
-  StartLoad(frame, ReadDocument(url), /*iframes_made=*/false);
+  StartLoad(frame, ReadDocument(url, this, frame, frame->IsMain()),
+            /*iframes_made=*/false);
 }
 
-void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame) {
+void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame->IsMain()) {
     if (handler)
-      handler->OnLoadEnd(this, frame.get(), 200);
+      handler->OnLoadEnd(this, frame.get(), http_status);
     if (subframe_loads_before_main_ > 0)
       --subframe_loads_before_main_;
   } else {
     main_loaded_ = true;
+    main_status_ = http_status;
   }
   EndMainLoad();
 }
@@ -336,7 +365,7 @@ void BrowserImpl::EndMainLoad() {
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (handler && IsValid())
-    handler->OnLoadEnd(this, GetMainFrame(), 200);
+    handler->OnLoadEnd(this, GetMainFrame(), main_status_);
 }
 
 void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
@@ -348,15 +377,8 @@ void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
       return;
     if (self->client_) {
       if (CefRefPtr<CefLoadHandler> handler = self->client_->GetLoadHandler())
-        handler->OnLoadError(self.get(), frame.get(), error, ErrorText(error),
-                             url);
-    }
-    if (frame->IsMain()) {
-      self->main_end_pending_ = false;
-    } else if (self->subframe_loads_before_main_ > 0) {
-      // A sub-frame that failed is done as far as the main frame waits.
-      --self->subframe_loads_before_main_;
-      self->EndMainLoad();
+        handler->OnLoadError(self.get(), frame.get(), error,
+                             NetErrorText(error), url);
     }
   });
 }

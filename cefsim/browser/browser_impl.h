@@ -121,8 +121,9 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   void LoadError(CefRefPtr<FrameImpl> frame,
                  cef_errorcode_t error,
                  const std::string& url);
-  // After each load: the main frame's OnLoadEnd waits for its sub-frames.
-  void LoadEnded(CefRefPtr<FrameImpl> frame);
+  // After each load, an error page's too: the main frame's OnLoadEnd waits
+  // for its sub-frames.
+  void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
 
   CefRefPtr<CefClient> client_;
@@ -132,6 +133,7 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // The main frame's OnLoadEnd waits for these sub-frame loads.
   int subframe_loads_before_main_ = 0;
   bool main_loaded_ = false;
+  int main_status_ = 0;
   bool main_end_pending_ = false;
   bool closing_ = false;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cefsim/browser/browser_impl.h"
+#include "cefsim/browser/scheme_handler_registry.h"
 #include "cefsim/common/command_line_impl.h"
 #include "include/base/cef_logging.h"
 
@@ -39,7 +40,10 @@ BrowserProcess::BrowserProcess(CefRefPtr<CefApp> app,
       subprocess_path_(CefString(&settings.browser_subprocess_path).ToString()),
       uncaught_exception_stack_size_(settings.uncaught_exception_stack_size) {}
 
-BrowserProcess::~BrowserProcess() = default;
+BrowserProcess::~BrowserProcess() {
+  // The global request context's factories go with it.
+  ClearSchemeHandlerFactories();
+}
 
 BrowserProcess* BrowserProcess::Get() {
   return Current().get();

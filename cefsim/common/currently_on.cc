@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "cefsim/common/io_thread_mark.h"
 #include "cefsim/common/render_thread.h"
 #include "include/cef_task.h"
 
@@ -16,6 +17,8 @@ bool CefCurrentlyOn(CefThreadId threadId) {
   switch (threadId) {
     case TID_UI:
       return std::this_thread::get_id() == g_main_thread;
+    case TID_IO:
+      return cefsim::internal::OnIoThread();
     case TID_RENDERER:
       return cefsim::internal::OnRenderThread();
     default:

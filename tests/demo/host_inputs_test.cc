@@ -83,6 +83,10 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
        "--cwd: " + dir_ + "/nope is not a directory"},
       {{"--cwd=" + dir_ + "/page.js"}, "is not a directory"},
       {{"--exe=" + dir_}, "--exe: " + dir_ + " is not an executable file"},
+      {{page, "--serve=my.test:" + dir_}, ""},
+      {{page, "--serve=my.test:" + dir_ + "/nope"},
+       "--serve: " + dir_ + "/nope is not a directory"},
+      {{page, "--serve=my.test:" + dir_ + "/page.js"}, "is not a directory"},
       {{"--exe=" + dir_ + "/page.js"},
        "--exe: " + dir_ + "/page.js is not an executable file"},
   };

@@ -1,16 +1,20 @@
 // The product under a host written against CEF's own browser-process API
 // (CefInitialize, CefBrowserHost, the client's handlers), as a CEF
 // application runs it: pages by URL, events both ways through the host kit,
-// a cross-site sub-frame in a render process of its own, a page's uncaught
+// pages served by the host's scheme handler, a cross-site sub-frame in a
+// render process of its own, a page's uncaught
 // exception on the console, and a browser closed while events are in
 // flight. Tests that need the channel itself use host::RendererHost.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
+#include "include/cef_scheme.h"
 
 namespace {
 
@@ -95,7 +100,10 @@ class RecordingClient : public CefClient,
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int http_status_code) override {
-    EXPECT_EQ(http_status_code, 200);
+    // An error page has no response to take a status from; the pages here
+    // are served with 200.
+    EXPECT_EQ(http_status_code,
+              failed_frames.count(frame->GetIdentifier()) ? 0 : 200);
     loads_ended.push_back(frame->GetName().ToString() +
                           (frame->IsMain() ? "(main)" : ""));
   }
@@ -105,6 +113,7 @@ class RecordingClient : public CefClient,
                    const CefString& error_text,
                    const CefString& failed_url) override {
     load_errors.push_back(error_text.ToString() + " " + failed_url.ToString());
+    failed_frames.insert(frame->GetIdentifier());
     EXPECT_NE(error_code, ERR_NONE);
   }
 
@@ -115,6 +124,7 @@ class RecordingClient : public CefClient,
   std::vector<Console> console;
   std::vector<std::string> loads_ended;
   std::vector<std::string> load_errors;
+  std::set<int64> failed_frames;
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -124,6 +134,62 @@ class RecordingClient : public CefClient,
  private:
   hostkit::ClientEventDispatcher events_;
   IMPLEMENT_REFCOUNTING(RecordingClient);
+};
+
+// A host's pages from memory, as CEF hosts serve theirs: every request is
+// answered at once, 404 for what it does not have.
+class PageHandler : public CefResourceHandler {
+ public:
+  explicit PageHandler(const std::string* text) : text_(text) {}
+
+  bool Open(CefRefPtr<CefRequest>,
+            bool& handle_request,
+            CefRefPtr<CefCallback>) override {
+    handle_request = true;
+    return true;
+  }
+  void GetResponseHeaders(CefRefPtr<CefResponse> response,
+                          int64& response_length,
+                          CefString&) override {
+    response->SetStatus(text_ ? 200 : 404);
+    response->SetMimeType(text_ ? "text/html" : "text/plain");
+    response_length = text_ ? static_cast<int64>(text_->size()) : 0;
+  }
+  bool Read(void* data_out,
+            int bytes_to_read,
+            int& bytes_read,
+            CefRefPtr<CefResourceReadCallback>) override {
+    const size_t left = text_ ? text_->size() - offset_ : 0;
+    bytes_read = static_cast<int>(std::min<size_t>(left, bytes_to_read));
+    if (bytes_read > 0)
+      text_->copy(static_cast<char*>(data_out), bytes_read, offset_);
+    offset_ += bytes_read;
+    return bytes_read > 0;
+  }
+  void Cancel() override {}
+
+ private:
+  const std::string* const text_;
+  size_t offset_ = 0;
+  IMPLEMENT_REFCOUNTING(PageHandler);
+};
+
+class PageFactory : public CefSchemeHandlerFactory {
+ public:
+  // |pages| by URL, kept by the caller while the factory is registered.
+  explicit PageFactory(const std::map<std::string, std::string>* pages)
+      : pages_(pages) {}
+  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
+                                       CefRefPtr<CefFrame>,
+                                       const CefString&,
+                                       CefRefPtr<CefRequest> request) override {
+    auto it = pages_->find(request->GetURL().ToString());
+    return new PageHandler(it == pages_->end() ? nullptr : &it->second);
+  }
+
+ private:
+  const std::map<std::string, std::string>* const pages_;
+  IMPLEMENT_REFCOUNTING(PageFactory);
 };
 
 class CefHostTest : public testing::Test {
@@ -232,32 +298,41 @@ uCef.triggerEvent('ready', ['main', 1]);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
 
-// A same-site sub-frame shares the main frame's renderer, so its events come
-// through the main frame; a cross-site one runs in a renderer of its own
-// (Chromium's site isolation), where the main frame is remote, so its
-// events come through that frame itself and the host's answer goes back to
-// it. Sub-frames' OnLoadEnd come before the main frame's, as its load event
-// waits for theirs.
+// Page code that answers the host's 'who' with 'me' and says 'ready'.
+std::string AnsweringPage(const std::string& who) {
+  return "<script>uCef.addEvent('who', () => uCef.triggerEvent('me', ['" + who +
+         "']));\nuCef.triggerEvent('ready', ['" + who + "']);</script>";
+}
+
+// Pages served as a CEF host serves its own, by a scheme handler factory
+// over https. A same-site sub-frame (another host of the registrable
+// domain) shares the main frame's renderer, so its events come through the
+// main frame; a cross-site one runs in a renderer of its own (Chromium's
+// site isolation, SiteInfo::GetSiteForURLInternal), where the main frame
+// is remote, so its events come through that frame itself and the host's
+// answer goes back to it. Sub-frames' OnLoadEnd come before the main
+// frame's, as its load event waits for theirs.
 TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
-  const std::string answer = R"(
-uCef.addEvent('who', () => uCef.triggerEvent('me', [WHO]));
-uCef.triggerEvent('ready', [WHO]);)";
-  auto page = [&](const std::string& who) {
-    std::string code = answer;
-    for (size_t at; (at = code.find("WHO")) != std::string::npos;)
-      code.replace(at, 3, "'" + who + "'");
-    return "<script>" + code + "</script>";
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<script src=gone.js></script><script src=app.js></script>\n"
+       "<iframe src='https://sub.app.test/same.html'></iframe>\n"
+       "<iframe name='other' src='https://widgets.example/cross.html'>"
+       "</iframe>"},
+      {"https://app.test/app.js",
+       "uCef.addEvent('who', () => uCef.triggerEvent('me', ['main']));\n"
+       "uCef.triggerEvent('ready', ['main']);"},
+      {"https://sub.app.test/same.html", AnsweringPage("same")},
+      {"https://widgets.example/cross.html", AnsweringPage("cross")},
   };
-  Write("same.html", page("same"));
-  Write("cross.html", page("cross"));
-  Write("main.html", page("main") + "<iframe src=same.html></iframe>\n" +
-                         "<iframe name='other' src='file://other.localhost" +
-                         directory_ + "/cross.html'></iframe>");
+  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  for (const char* host : {"app.test", "sub.app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   client_->events().SetHandler(
       "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
         hostkit::DeliverEvent(frame, "who", CefListValue::Create());
       });
-  CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
   ASSERT_TRUE(RunUntil([&] { return Count("me") == 3; }));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
 
@@ -268,8 +343,8 @@ uCef.triggerEvent('ready', [WHO]);)";
   EXPECT_EQ(browser->GetFrameCount(), 3u);
   EXPECT_EQ(cross->GetParent()->GetIdentifier(), main->GetIdentifier());
   EXPECT_FALSE(cross->IsMain());
-  EXPECT_EQ(cross->GetURL().ToString(),
-            "file://other.localhost" + directory_ + "/cross.html");
+  EXPECT_EQ(same->GetURL().ToString(), "https://sub.app.test/same.html");
+  EXPECT_EQ(cross->GetURL().ToString(), "https://widgets.example/cross.html");
   for (const Received& r : client_->received) {
     SCOPED_TRACE(r.name + " " + r.arguments);
     const bool from_cross = r.arguments == "string \"cross\"";
@@ -280,6 +355,40 @@ uCef.triggerEvent('ready', [WHO]);)";
   EXPECT_EQ(Count("ready"), 3u);
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
+  EXPECT_TRUE(client_->load_errors.empty());
+  // A script the handler answers with 404 is not run (HTML's fetch of a
+  // classic script wants an ok status); the next one is.
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: the server responded with a status of "
+            "404 (Not Found)");
+  EXPECT_EQ(client_->console[0].source, "https://app.test/gone.js");
+  CloseAndWait(browser);
+}
+
+// Every file: URL is one site whatever its host (SiteInfo::
+// GetSiteForURLInternal skips file: hosts), so a file: page's sub-frame on
+// another local host shares its renderer: its events come through the main
+// frame.
+TEST_F(CefHostTest, FileFramesOnAnotherLocalHostShareTheMainRenderer) {
+  Write("local.html", AnsweringPage("local"));
+  Write("main.html", AnsweringPage("main") +
+                         "<iframe name='other' src='file://other.localhost" +
+                         directory_ + "/local.html'></iframe>");
+  client_->events().SetHandler(
+      "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
+        hostkit::DeliverEvent(frame, "who", CefListValue::Create());
+      });
+  CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("me") == 2 && MainLoaded(); }));
+  CefRefPtr<CefFrame> other = browser->GetFrame("other");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->GetURL().ToString(),
+            "file://other.localhost" + directory_ + "/local.html");
+  for (const Received& r : client_->received) {
+    SCOPED_TRACE(r.name + " " + r.arguments);
+    EXPECT_TRUE(r.frame->IsMain());
+  }
   CloseAndWait(browser);
 }
 
@@ -388,25 +497,32 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
             "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  // Its error page loads, as a sub-frame's does.
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CloseAndWait(browser);
 }
 
-// A sub-frame whose document does not load gets OnLoadError and, as
+// A sub-frame whose document does not load gets OnLoadError (CEF's
+// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc); as
 // Chromium commits an error page there (content/browser/renderer_host/
 // navigation_request.cc), a document of its own, where a host's script
-// runs; CEF calls no OnLoadEnd for it (libcef/browser/
-// browser_contents_delegate.cc, DidFinishNavigation). The main frame's
-// OnLoadEnd does not wait for it.
-TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
+// runs, and when that page has loaded CEF's DidFinishLoad calls OnLoadEnd
+// with status 0, no response having come. The main frame's OnLoadEnd waits
+// for it as for any sub-frame. The same holds for a page no scheme handler
+// serves, which fails as with no network.
+TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   Write("page.html",
         "<script>uCef.triggerEvent('ready', []);</script>\n"
-        "<iframe src=missing.html></iframe>");
+        "<iframe src=missing.html></iframe>"
+        "<iframe src='https://nowhere.example/'></iframe>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   EXPECT_EQ(client_->load_errors,
-            (std::vector<std::string>{"net::ERR_FILE_NOT_FOUND " +
-                                      Url("missing.html")}));
-  EXPECT_EQ(client_->loads_ended, (std::vector<std::string>{"(main)"}));
+            (std::vector<std::string>{
+                "net::ERR_FILE_NOT_FOUND " + Url("missing.html"),
+                "net::ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
+  ASSERT_EQ(client_->loads_ended.size(), 3u);
+  EXPECT_EQ(client_->loads_ended.back(), "(main)");
   CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->GetURL().ToString(), Url("missing.html"));
@@ -414,7 +530,7 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
                             "host.js", 1);
   ASSERT_TRUE(RunUntil([&] { return Count("alive") == 1; }));
   EXPECT_EQ(client_->received.back().arguments, "string \"object\"");
-  EXPECT_EQ(client_->loads_ended.size(), 1u);
+  EXPECT_EQ(client_->loads_ended.size(), 3u);
   CloseAndWait(browser);
 }
 

@@ -31,7 +31,7 @@ expect 'TriggerClientEvent "ready" via frame 1 (main): 1 argument: string "main 
 expect 'TriggerClientEvent "ready" via frame 1 (main): 2 arguments: string "sub-frame", string "été 中文 😀"'
 expect 'TriggerClientEvent "ready" via frame 3 (cross-site): 1 argument: string "cross-site sub-frame"'
 # A page's console.log, as the host's OnConsoleMessage prints it.
-expect 'console info: main frame ready at '
+expect 'console info: main frame ready at https://app.test/ (https://app.test/main.js:17)'
 # Host to page and back: the host kit's answers and uCef.callFunction calls.
 expect 'TriggerClientEvent "welcomed" via frame 1 (main): 1 argument: string "the main frame got the welcome for sub-frame"'
 expect 'TriggerClientEvent "welcomed" via frame 3 (cross-site): 1 argument: string "the cross-site sub-frame got the welcome for cross-site sub-frame"'
@@ -114,6 +114,24 @@ if [ -n "$tracked" ]; then
   echo "demo: cef.log tracked in the repository: $tracked"
   status=1
 fi
+
+# A folder of the user's own, served under a name of theirs: its page and
+# script come through the host's scheme handler, and a name nobody serves
+# fails as it would with no network.
+mkdir -p "$user/site"
+cp "$user/my_page.js" "$user/site/my_page.js"
+cat >"$user/site/index.html" <<'HTML'
+<script src="my_page.js"></script>
+<script>uCef.triggerEvent('served', []);</script>
+<iframe src="https://nobody.example/"></iframe>
+HTML
+demo_from_user --serve=my-app.test:site --url=https://my-app.test/ \
+  --call='main:{"method":"hi","args":[3]}'
+[ $code -eq 0 ] || fail "with the user's served folder: exit $code:"
+expect "serving $user/site at https://my-app.test/"
+expect 'TriggerClientEvent "served" via frame 1 (main): 0 arguments'
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 3'
+expect 'load error in frame 2 (subframe1): net::ERR_NAME_NOT_RESOLVED'
 
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
