@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cefsim/src/renderer/security_origin.h"
@@ -19,6 +20,26 @@ namespace {
 using cefsim_test::TestApp;
 
 class RendererRulesTest : public cefsim_test::RenderProcessFixture {};
+
+// Records the first argument's text of every call, or the function's name
+// when there is none.
+class RecordingHandler : public CefV8Handler {
+ public:
+  std::vector<std::string> calls;
+
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override {
+    calls.push_back(arguments.empty()
+                        ? name.ToString()
+                        : arguments[0]->GetStringValue().ToString());
+    return true;
+  }
+
+  IMPLEMENT_REFCOUNTING(RecordingHandler);
+};
 
 // Calls CEF checks with CEF_REQUIRE_RT_RETURN(_VOID) (libcef/renderer/
 // thread_util.h): off the render thread they return before doing anything.
@@ -109,109 +130,270 @@ TEST_F(RendererRulesTest, ExtensionNameRegisteredTwiceKeepsTheFirstCode) {
   process_->CloseBrowser(browser);
 }
 
-// libcef/renderer/render_frame_observer.cc, WillReleaseScriptContext: the
-// handler runs under a CefScriptForbiddenScope with the context not entered;
-// libcef/renderer/v8_impl.cc's CefV8ContextImpl then gives nothing from
-// GetGlobal, Enter and Eval, nor from GetFrame and GetBrowser (GetWebFrame).
-TEST_F(RendererRulesTest, OnContextReleasedRunsWithScriptForbidden) {
+// Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
+// LocalWindowProxy::DisposeContext, enters the context (ScriptState::Scope)
+// before the embedder's WillReleaseScriptContext; CEF's (libcef/renderer/
+// render_frame_observer.cc) runs the handler under a CefScriptForbiddenScope.
+// So the released context is the current one and values can be made in it,
+// while libcef/renderer/v8_impl.cc's CefV8ContextImpl gives nothing from
+// GetGlobal, Enter, Exit and Eval, nor from GetFrame and GetBrowser
+// (GetWebFrame). ExecuteFunction goes through blink_glue::CallV8Function to
+// V8ScriptRunner::CallFunction, which throws "Script execution is
+// forbidden." instead of calling; ExecuteJavaScript's script meets the same
+// in V8ScriptRunner::RunCompiledScript.
+TEST_F(RendererRulesTest,
+       OnContextReleasedRunsInTheContextWithScriptForbidden) {
+  CefRefPtr<RecordingHandler> recorder = new RecordingHandler();
+  app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "record", CefV8Value::CreateFunction("record", recorder.get()),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   process_->LoadFrame(frame, "https://a.test/");
-  process_->ExecuteJavaScript(frame, "var marker = 'a';");
-  std::vector<std::string> seen;
+  process_->ExecuteJavaScript(
+      frame, "var marker = 'a'; function pageFunction() { record('page'); }");
+  CefRefPtr<CefV8Context> old_context = frame->GetV8Context();
+  ASSERT_TRUE(old_context->Enter());
+  CefRefPtr<CefV8Value> page_function =
+      old_context->GetGlobal()->GetValue("pageFunction");
+  CefRefPtr<CefV8Value> native_function =
+      old_context->GetGlobal()->GetValue("record");
+  // Outside the release both calls reach the handler.
+  EXPECT_TRUE(page_function->ExecuteFunction(nullptr, {}));
+  EXPECT_TRUE(native_function->ExecuteFunction(
+      nullptr, {CefV8Value::CreateString("native")}));
+  ASSERT_TRUE(old_context->Exit());
+  ASSERT_EQ((std::vector<std::string>{"page", "native"}), recorder->calls);
+  recorder->calls.clear();
+
+  std::vector<std::string> refused;
+  std::vector<std::string> allowed;
+  std::vector<std::string> call_exceptions;
   app_->on_context_released = [&](CefRefPtr<CefFrame> released_frame,
                                   CefRefPtr<CefV8Context> context) {
     EXPECT_EQ(frame.get(), released_frame.get()) << "CEF passes the frame";
     EXPECT_TRUE(context->IsValid());
     CefRefPtr<CefV8Context> current = CefV8Context::GetCurrentContext();
     if (current && current->IsSame(context))
-      seen.push_back("entered");
+      allowed.push_back("current");
+    CefRefPtr<CefV8Value> made = CefV8Value::CreateObject(nullptr, nullptr);
+    if (made && made->IsObject() &&
+        made->SetValue("k", CefV8Value::CreateInt(1),
+                       V8_PROPERTY_ATTRIBUTE_NONE)) {
+      allowed.push_back("CreateObject");
+    }
     if (context->GetGlobal())
-      seen.push_back("GetGlobal");
+      refused.push_back("GetGlobal");
     CefRefPtr<CefV8Value> retval;
     CefRefPtr<CefV8Exception> exception;
     if (context->Eval("marker", "", 1, retval, exception) || retval)
-      seen.push_back("Eval");
+      refused.push_back("Eval");
     if (context->GetFrame())
-      seen.push_back("GetFrame");
+      refused.push_back("GetFrame");
     if (context->GetBrowser())
-      seen.push_back("GetBrowser");
+      refused.push_back("GetBrowser");
     if (context->Enter()) {
-      seen.push_back("Enter");
+      refused.push_back("Enter");
       context->Exit();
     }
+    // Blink's scope, not the handler, entered it: Exit is refused too.
+    if (context->Exit())
+      refused.push_back("Exit");
+    for (const CefRefPtr<CefV8Value>& function :
+         {page_function, native_function}) {
+      if (function->ExecuteFunction(nullptr, {CefV8Value::CreateString("x")}))
+        refused.push_back("ExecuteFunction");
+      call_exceptions.push_back(
+          function->HasException()
+              ? function->GetException()->GetMessage().ToString()
+              : "no exception");
+    }
+    released_frame->ExecuteJavaScript("record('ExecuteJavaScript')", "", 1);
   };
   process_->LoadFrame(frame, "https://b.test/");
-  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
   EXPECT_EQ(1, app_->CallCount("OnContextReleased"));
+  EXPECT_EQ((std::vector<std::string>{"current", "CreateObject"}), allowed);
+  EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
+  EXPECT_EQ((std::vector<std::string>{
+                "Uncaught Error: Script execution is forbidden.",
+                "Uncaught Error: Script execution is forbidden."}),
+            call_exceptions);
+  EXPECT_TRUE(recorder->calls.empty())
+      << ::testing::PrintToString(recorder->calls);
+  EXPECT_FALSE(CefV8Context::InContext()) << "the scope ended with the call";
 
   // Outside the release the new context answers as usual.
+  app_->on_context_released = nullptr;
   CefRefPtr<CefV8Context> context = frame->GetV8Context();
   EXPECT_TRUE(context->GetGlobal());
   EXPECT_EQ(frame.get(), context->GetFrame().get());
+  process_->ExecuteJavaScript(frame, "record('after')");
+  EXPECT_EQ(std::vector<std::string>{"after"}, recorder->calls);
+  page_function = nullptr;
+  native_function = nullptr;
   process_->CloseBrowser(browser);
+}
+
+// Blink, third_party/blink/renderer/bindings/core/v8/
+// window_proxy_manager.cc, WindowProxyManager::ClearForNavigation and
+// ClearForClose: the main world's window proxy first, then each isolated
+// world's.
+TEST_F(RendererRulesTest, TheMainWorldIsReleasedBeforeIsolatedWorlds) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  std::vector<std::pair<std::string, CefRefPtr<CefV8Context>>> worlds;
+  std::vector<std::string> released;
+  app_->on_context_released = [&](CefRefPtr<CefFrame>,
+                                  CefRefPtr<CefV8Context> context) {
+    for (const auto& world : worlds) {
+      if (world.second->IsSame(context))
+        released.push_back(world.first);
+    }
+  };
+  auto open_worlds = [&] {
+    worlds.clear();
+    released.clear();
+    // Isolated worlds made before the main world's context, and not in id
+    // order.
+    worlds.push_back({"world 7", process_->GetIsolatedWorldContext(frame, 7)});
+    worlds.push_back({"world 3", process_->GetIsolatedWorldContext(frame, 3)});
+    worlds.push_back({"main", frame->GetV8Context()});
+    for (const auto& world : worlds)
+      ASSERT_TRUE(world.second) << world.first;
+  };
+  const std::vector<std::string> kOrder = {"main", "world 7", "world 3"};
+
+  process_->LoadFrame(frame, "https://page.test/");
+  open_worlds();
+  process_->LoadFrame(frame, "https://page.test/next");
+  EXPECT_EQ(kOrder, released) << "navigation";
+
+  open_worlds();
+  process_->CloseBrowser(browser);
+  EXPECT_EQ(kOrder, released) << "close";
+  worlds.clear();
 }
 
 // Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
 // UpdateSecurityOrigin: a context's security token is its origin
-// (SecurityOrigin::ToTokenForFastCheck: scheme, host, port), so frames of
-// one site but different origins do not reach each other's globals.
+// (platform/weborigin/security_origin.cc, SecurityOrigin::ToTokenForFastCheck
+// and BuildRawString: scheme, host, port), so frames of one site but
+// different origins do not reach each other's globals. A null token (V8's
+// full access check) where the origin serializes as null
+// (SerializesAsNull): opaque, or a file: origin whose access to local
+// origins is blocked, as DocumentLoader::CalculateOrigin blocks it unless
+// WebPreferences.allow_file_access_from_file_urls. A file: origin's token
+// keeps its host; ToString gives "file://" for all of them.
 TEST(SecurityTokenTest, IsTheOriginOfTheUrl) {
+  using cefsim::internal::FileAccess;
   const struct {
     const char* url;
-    const char* token;
+    const char* token;          // File access allowed.
+    const char* token_blocked;  // Blocked, the default.
+    const char* serialized;     // Allowed.
   } kCases[] = {
-      {"https://page.test/", "https://page.test"},
-      {"https://Page.TEST/a/b?q#f", "https://page.test"},
-      {"https://page.test:443/", "https://page.test"},
-      {"https://page.test:8443/x", "https://page.test:8443"},
-      {"http://page.test:80", "http://page.test"},
-      {"https://user:pw@a.page.test/", "https://a.page.test"},
-      {"HTTPS://b.page.test", "https://b.page.test"},
-      {"file:///page.html", "file://"},
-      {"file:///other/page.html", "file://"},
-      {"about:blank", ""},
-      {"data:text/html,x", ""},
-      {"", ""},
-      {"no-scheme", ""},
+      {"https://page.test/", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://Page.TEST/a/b?q#f", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://page.test:443/", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://page.test:8443/x", "https://page.test:8443",
+       "https://page.test:8443", "https://page.test:8443"},
+      {"http://page.test:80", "http://page.test", "http://page.test",
+       "http://page.test"},
+      {"https://user:pw@a.page.test/", "https://a.page.test",
+       "https://a.page.test", "https://a.page.test"},
+      {"HTTPS://b.page.test", "https://b.page.test", "https://b.page.test",
+       "https://b.page.test"},
+      {"file:///page.html", "file://", "", "file://"},
+      {"file:///other/page.html", "file://", "", "file://"},
+      {"file://pages.localhost/page.html", "file://pages.localhost", "",
+       "file://"},
+      {"file://Pages.LOCALHOST/x", "file://pages.localhost", "", "file://"},
+      {"about:blank", "", "", "null"},
+      {"data:text/html,x", "", "", "null"},
+      {"", "", "", "null"},
+      {"no-scheme", "", "", "null"},
       // A scheme starts with a letter (url/url_canon_etc.cc,
       // CanonicalizeScheme); Chromium's URL is invalid otherwise, its origin
       // opaque.
-      {"1http://page.test/", ""},
-      {"+https://page.test/", ""},
+      {"1http://page.test/", "", "", "null"},
+      {"+https://page.test/", "", "", "null"},
   };
-  for (const auto& c : kCases)
-    EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(c.url)) << c.url;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(
+                           c.url, FileAccess::kAllowed));
+    EXPECT_EQ(c.token_blocked, cefsim::internal::SecurityTokenForUrl(
+                                   c.url, FileAccess::kBlocked));
+    EXPECT_EQ(c.serialized, cefsim::internal::SerializedOriginForUrl(
+                                c.url, FileAccess::kAllowed));
+    const std::string blocked =
+        cefsim::internal::SerializedOriginForUrl(c.url, FileAccess::kBlocked);
+    EXPECT_EQ(*c.token_blocked ? std::string(c.serialized) : "null", blocked);
+  }
 }
 
+// What a refused access throws: Blink's failed-access-check callback
+// (V8Initializer, BindingSecurity::FailedAccessCheckFor) throws a
+// SecurityError DOMException with the accessing frame's origin (ToString),
+// not V8's own TypeError. The browser's WebPreferences decide file: origins.
 TEST_F(RendererRulesTest, OnlySameOriginFramesReachEachOther) {
   const struct {
     const char* main_url;
     const char* sub_url;
-    bool reaches;
+    bool file_access;
+    const char* read;  // What the sub-frame's read of parent.secret gives.
   } kCases[] = {
-      {"https://page.test/", "https://page.test/sub", true},
-      {"https://a.page.test/", "https://b.page.test/", false},
-      {"https://page.test/", "http://page.test/", false},
-      {"https://page.test/", "https://page.test:8443/", false},
-      {"file:///main.html", "file:///sub.html", true},
+      {"https://page.test/", "https://page.test/sub", false, "7"},
+      {"https://a.page.test/", "https://b.page.test/", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"https://b.page.test\" from accessing a cross-origin frame."},
+      {"https://page.test/", "http://page.test/", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"http://page.test\" from accessing a cross-origin frame."},
+      {"https://page.test/", "https://page.test:8443/", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"https://page.test:8443\" from accessing a cross-origin frame."},
+      {"file:///main.html", "file:///sub.html", true, "7"},
+      {"file://pages.localhost/main.html", "file://pages.localhost/sub.html",
+       true, "7"},
+      {"file://pages.localhost/main.html", "file:///sub.html", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"file://\" from accessing a cross-origin frame."},
+      {"file:///main.html", "file:///sub.html", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"null\" from accessing a cross-origin frame."},
+      {"data:text/html,a", "data:text/html,b", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"null\" from accessing a cross-origin frame."},
   };
   process_->Start();
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.main_url) + " / " + c.sub_url);
-    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+    SCOPED_TRACE(std::string(c.main_url) + " / " + c.sub_url +
+                 (c.file_access ? ", file access allowed" : ""));
+    cefsim::WebPreferences preferences;
+    preferences.allow_file_access_from_file_urls = c.file_access;
+    CefRefPtr<cefsim::Browser> browser =
+        process_->CreateBrowser(1, cefsim::MainFrame::kLocal, preferences);
     process_->LoadFrame(browser->frames()[0], c.main_url);
     process_->LoadFrame(browser->frames()[1], c.sub_url);
     process_->ExecuteJavaScript(browser->frames()[0], "var secret = 7;");
     const cefsim::ScriptResult read = process_->ExecuteJavaScript(
-        browser->frames()[1], "String(parent.secret)");
-    if (c.reaches) {
-      EXPECT_TRUE(read.ok) << read.exception;
-      EXPECT_EQ("7", read.value);
-    } else {
-      EXPECT_FALSE(read.ok) << read.value;
-    }
+        browser->frames()[1],
+        "try { String(parent.secret) } catch (e) {"
+        "  [e.name, e.code, e.constructor.name + ' ' +"
+        "   (e instanceof Error ? 'Error' : 'not an Error'), e.message]"
+        "      .join('|')"
+        "}");
+    EXPECT_TRUE(read.ok) << read.exception;
+    EXPECT_EQ(c.read, read.value);
     process_->CloseBrowser(browser);
   }
 }

@@ -27,5 +27,9 @@ bool OnRenderThread() {
   return RenderThread().load() == std::this_thread::get_id();
 }
 
+bool InRenderProcess() {
+  return RenderThread().load() != std::thread::id();
+}
+
 }  // namespace internal
 }  // namespace cefsim

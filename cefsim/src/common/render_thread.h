@@ -13,6 +13,9 @@ void SetRenderThread();
 // No thread is, once the render process is over.
 void ClearRenderThread();
 bool OnRenderThread();
+// Whether this process runs a render process now (some thread is its render
+// thread).
+bool InRenderProcess();
 
 }  // namespace internal
 }  // namespace cefsim

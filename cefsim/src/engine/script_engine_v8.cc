@@ -2,11 +2,14 @@
 // each with the frame's window names (window, self, parent, top, frames)
 // pointing at the globals of the frames around it.
 #include "cefsim/src/common/utf.h"
+#include "cefsim/src/engine/dom_exception.h"
 #include "cefsim/src/engine/engine.h"
 #include "cefsim/src/engine/v8_context_impl.h"
 #include "cefsim/src/engine/v8_strings.h"
+#include "cefsim/src/engine/window_error_event.h"
 #include "cefsim/src/renderer/browser.h"
 #include "cefsim/src/renderer/script_engine.h"
+#include "cefsim/src/renderer/script_forbidden_scope.h"
 
 namespace cefsim {
 namespace internal {
@@ -111,19 +114,30 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
   DefineWindowNames(context, Engine::RecordOf(context));
+  InstallWindowEventTarget(context);
+  InstallDomException(context);
   return new V8ContextImpl(isolate, context);
 }
 
-void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {
+void ReleaseScriptContext(CefRefPtr<CefV8Context> context,
+                          const std::function<void()>& will_release) {
   V8ContextImpl* impl = AsContextImpl(context);
   Engine* engine = Engine::Get();
-  if (!impl || !engine)
+  if (!impl || !engine) {
+    will_release();
     return;
+  }
   {
     v8::HandleScope handle_scope(engine->isolate());
     v8::Local<v8::Context> v8_context = impl->Get();
-    if (v8_context.IsEmpty())
+    if (v8_context.IsEmpty()) {
+      will_release();
       return;
+    }
+    {
+      v8::Context::Scope context_scope(v8_context);
+      will_release();
+    }
     engine->Release(v8_context);
   }
   // Chromium collects a detached document's objects soon after; doing it
@@ -141,6 +155,10 @@ ScriptResult RunScript(CefRefPtr<CefV8Context> context,
   V8ContextImpl* impl = AsContextImpl(context);
   if (!impl || !impl->IsValid()) {
     result.exception = "no script context";
+    return result;
+  }
+  if (IsScriptForbidden()) {
+    result.exception = "Script execution is forbidden.";
     return result;
   }
   v8::Isolate* isolate = Engine::GetIsolate();
