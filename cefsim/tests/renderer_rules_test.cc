@@ -77,36 +77,57 @@ TEST_F(RendererRulesTest, CallsOffTheRenderThreadAreIgnored) {
   process_->CloseBrowser(browser);
 }
 
-// CefCurrentlyOn asks the thread's task runner (libcef/common/task_impl.cc);
-// TID_RENDERER's is the render thread's (libcef/common/task_runner_impl.cc,
-// CefTaskRunnerManager::GetRenderTaskRunner, set when the render thread
-// starts), where every handler callback runs (include/internal/cef_types.h).
-// A host's CEF_REQUIRE_RENDERER_THREAD() (include/wrapper/cef_helpers.h)
-// passes there and nowhere else.
+// CefCurrentlyOn asks the thread's task runner (libcef/common/task_impl.cc),
+// which CefTaskRunnerImpl::GetTaskRunner (libcef/common/task_runner_impl.cc)
+// finds for TID_UI only where content's browser UI thread is initialized: a
+// render process has none, so TID_UI is false on every thread there.
+// TID_RENDERER's is the render thread's (CefTaskRunnerManager::
+// GetRenderTaskRunner), where every handler callback runs (include/internal/
+// cef_types.h). A host's CEF_REQUIRE_RENDERER_THREAD() (include/wrapper/
+// cef_helpers.h) passes there and nowhere else.
 TEST_F(RendererRulesTest, CefCurrentlyOnNamesTheRenderThread) {
-  bool in_webkit_initialized = false;
-  bool in_context_created = false;
-  app_->on_webkit_initialized = [&in_webkit_initialized] {
-    CEF_REQUIRE_RENDERER_THREAD();
-    in_webkit_initialized = CefCurrentlyOn(TID_RENDERER);
+  struct Answers {
+    bool renderer = false;
+    bool ui = true;
   };
-  app_->on_context_created = [&in_context_created](CefRefPtr<CefFrame>,
-                                                   CefRefPtr<CefV8Context>) {
+  auto ask = [] {
+    Answers answers;
+    answers.renderer = CefCurrentlyOn(TID_RENDERER);
+    answers.ui = CefCurrentlyOn(TID_UI);
+    return answers;
+  };
+  Answers in_webkit_initialized;
+  Answers in_context_created;
+  app_->on_webkit_initialized = [&] {
     CEF_REQUIRE_RENDERER_THREAD();
-    in_context_created = CefCurrentlyOn(TID_RENDERER);
+    in_webkit_initialized = ask();
+  };
+  app_->on_context_created = [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Context>) {
+    CEF_REQUIRE_RENDERER_THREAD();
+    in_context_created = ask();
   };
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
   ASSERT_TRUE(browser->GetMainFrame()->GetV8Context());
-  bool elsewhere = true;
-  std::thread([&elsewhere] {
-    elsewhere = CefCurrentlyOn(TID_RENDERER);
-  }).join();
-  EXPECT_TRUE(in_webkit_initialized);
-  EXPECT_TRUE(in_context_created);
-  EXPECT_FALSE(elsewhere);
+  Answers elsewhere{true, true};
+  std::thread([&] { elsewhere = ask(); }).join();
+  EXPECT_TRUE(in_webkit_initialized.renderer);
+  EXPECT_FALSE(in_webkit_initialized.ui) << "no UI thread in a renderer";
+  EXPECT_TRUE(in_context_created.renderer);
+  EXPECT_FALSE(in_context_created.ui);
+  EXPECT_FALSE(elsewhere.renderer);
+  EXPECT_FALSE(elsewhere.ui);
   process_->CloseBrowser(browser);
+
+  // Once the render process is gone this thread is a browser process's
+  // main thread again, as the host kit's tests have it.
+  browser = nullptr;
+  app_->on_webkit_initialized = nullptr;
+  app_->on_context_created = nullptr;
+  process_.reset();
+  EXPECT_TRUE(CefCurrentlyOn(TID_UI));
+  EXPECT_FALSE(CefCurrentlyOn(TID_RENDERER));
 }
 
 // Blink, third_party/blink/renderer/bindings/core/v8/script_controller.cc,
@@ -615,6 +636,262 @@ TEST_F(RendererRulesTest, ValuesCrossTheWrapperLayerBothWays) {
   }
   EXPECT_EQ(before, cefsim::LiveWrapperCount());
   EXPECT_TRUE(context->Exit());
+  process_->CloseBrowser(browser);
+}
+
+// V8 calls message listeners in the order they were added: Blink's when the
+// isolate is made (V8Initializer::InitializeMainThread, whose
+// MessageHandlerInMainThread fires the window's error event), CEF's in
+// OnWebKitInitialized (CefV8IsolateManager::SetUncaughtExceptionStackSize,
+// MessageListenerCallbackImpl in libcef/renderer/v8_impl.cc). So the page's
+// listeners, those addEventListener added and the onerror handler in the
+// order they were added (ExecutionContext::DispatchErrorEvent,
+// EventTarget::FireEventListeners), run before OnUncaughtException. A
+// cancelled event (onerror returning true, OnErrorEventHandler; or
+// preventDefault) stays off the console (ExceptionThrown) only; CEF hears of
+// it either way. What a listener throws raises no event of its own and goes
+// to the console after the first error (pending_exceptions_), while CEF's
+// listener hears of it at once.
+TEST_F(RendererRulesTest, PageErrorHandlingRunsBeforeOnUncaughtException) {
+  std::vector<std::string> order;
+  CefRefPtr<RecordingHandler> page = new RecordingHandler();
+  app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "report", CefV8Value::CreateFunction("report", page.get()),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace>) {
+    order.insert(order.end(), page->calls.begin(), page->calls.end());
+    page->calls.clear();
+    order.push_back("OnUncaughtException " +
+                    exception->GetMessage().ToString());
+  };
+  process_->set_uncaught_exception_observer(
+      [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Exception> exception) {
+        order.insert(order.end(), page->calls.begin(), page->calls.end());
+        page->calls.clear();
+        order.push_back("console " + exception->GetMessage().ToString());
+      });
+  process_->set_uncaught_exception_stack_size(4);
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<cefsim::Frame> frame = browser->main_frame();
+  process_->LoadFrame(frame, "https://page.test/");
+  ASSERT_TRUE(process_
+                  ->ExecuteJavaScript(
+                      frame,
+                      "var cancel = false;"
+                      "addEventListener('error', e => report(['first',"
+                      "  e.type, e.message, e.filename, e.lineno, e.colno,"
+                      "  e.error && e.error.message, this === window,"
+                      "  e.defaultPrevented].join(' ')));"
+                      "onerror = (message, source, line, column, error) => {"
+                      "  report(['onerror', message, source, line, column,"
+                      "    error && error.message].join(' '));"
+                      "  return cancel;"
+                      "};"
+                      "var listener = {handleEvent(e) {"
+                      "  report('object ' + (this === listener)); }};"
+                      "addEventListener('error', listener);"
+                      "addEventListener('error', listener);"
+                      "addEventListener('error', () => report('once'),"
+                      "  {once: true});"
+                      "addEventListener('load', () => report('load'));")
+                  .ok);
+
+  const struct {
+    const char* label;
+    const char* before;  // Run first; throws nothing.
+    const char* thrower;
+    std::vector<std::string> order;
+  } kSteps[] = {
+      {"every listener in the order added, then the console, then CEF",
+       "",
+       "\n  throw new Error('a');",
+       {"first error Uncaught Error: a https://page.test/e.js 2 3 a true false",
+        "onerror Uncaught Error: a https://page.test/e.js 2 3 a", "object true",
+        "once", "console Uncaught Error: a",
+        "OnUncaughtException Uncaught Error: a"}},
+      {"a once listener hears one event",
+       "",
+       "throw new Error('b');",
+       {"first error Uncaught Error: b https://page.test/e.js 1 1 b true false",
+        "onerror Uncaught Error: b https://page.test/e.js 1 1 b", "object true",
+        "console Uncaught Error: b", "OnUncaughtException Uncaught Error: b"}},
+      {"onerror returning true keeps it off the console only",
+       "cancel = true; removeEventListener('error', listener);",
+       "throw 'c';",
+       {"first error Uncaught c https://page.test/e.js 1 1  true false",
+        "onerror Uncaught c https://page.test/e.js 1 1 ",
+        "OnUncaughtException Uncaught c"}},
+      {"onerror set again keeps its place; preventDefault cancels too",
+       "onerror = null; onerror = () => report('onerror again');"
+       "addEventListener('error', e => { e.preventDefault();"
+       "  report('prevented ' + e.defaultPrevented); });",
+       "throw new Error('d');",
+       {"first error Uncaught Error: d https://page.test/e.js 1 1 d true false",
+        "onerror again", "prevented true",
+        "OnUncaughtException Uncaught Error: d"}},
+      {"a listener's own error: no second event, its console entry after",
+       "onerror = () => { report('onerror throws');"
+       "  throw new Error('inner'); };",
+       "throw new Error('e');",
+       {"first error Uncaught Error: e https://page.test/e.js 1 1 e true false",
+        "onerror throws", "OnUncaughtException Uncaught Error: inner",
+        "prevented true", "console Uncaught Error: inner",
+        "OnUncaughtException Uncaught Error: e"}},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.label);
+    order.clear();
+    if (*step.before)
+      ASSERT_TRUE(process_->ExecuteJavaScript(frame, step.before).ok);
+    page->calls.clear();
+    frame->ExecuteJavaScript(step.thrower, "https://page.test/e.js", 1);
+    EXPECT_FALSE(frame->last_script_result().ok);
+    EXPECT_EQ(step.order, order);
+  }
+  process_->set_uncaught_exception_observer(nullptr);
+  process_->CloseBrowser(browser);
+}
+
+// libcef/renderer/v8_impl.cc, ExtensionWrapper::GetNativeFunctionTemplate:
+// each `native function NAME();` an extension's code declares becomes a
+// function that calls the handler registered with the extension as NAME
+// (FunctionCallbackImpl): with the call's arguments and `this`, giving its
+// retval, or throwing its exception text as an Error. Each render process's
+// registration brings its own handler.
+class NativeHandler : public CefV8Handler {
+ public:
+  explicit NativeHandler(int factor) : factor_(factor) {}
+  std::vector<std::string> names;
+
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override {
+    names.push_back(name.ToString());
+    if (name == "fail") {
+      exception = "native failure";
+    } else if (name == "times" && arguments.size() == 1 &&
+               arguments[0]->IsInt() && object && object->IsObject()) {
+      retval = CefV8Value::CreateInt(arguments[0]->GetIntValue() * factor_ +
+                                     object->GetValue("base")->GetIntValue());
+    }
+    return true;
+  }
+
+ private:
+  const int factor_;
+  IMPLEMENT_REFCOUNTING(NativeHandler);
+};
+
+const char kNativeExtension[] =
+    "var ext = {base: 0};"
+    "(function() {"
+    "  native function times();"
+    "  native function fail();"
+    "  ext.times = times;"
+    "  ext.fail = fail;"
+    "})();";
+
+TEST_F(RendererRulesTest, ExtensionNativeFunctionsCallTheirHandler) {
+  for (const int factor : {2, 3}) {
+    SCOPED_TRACE("factor " + std::to_string(factor));
+    CefRefPtr<NativeHandler> handler = new NativeHandler(factor);
+    app_->on_webkit_initialized = [&] {
+      EXPECT_TRUE(
+          CefRegisterExtension("v8/native", kNativeExtension, handler.get()));
+    };
+    process_->Start();
+    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+    for (const CefRefPtr<cefsim::Frame>& frame : browser->frames()) {
+      process_->LoadFrame(frame, "https://page.test/");
+      EXPECT_EQ(
+          std::to_string(21 * factor + 1),
+          process_
+              ->ExecuteJavaScript(frame, "ext.base = 1; String(ext.times(21))")
+              .value);
+      EXPECT_EQ("Error: native failure",
+                process_
+                    ->ExecuteJavaScript(
+                        frame, "try { ext.fail() } catch (e) { String(e) }")
+                    .value);
+      EXPECT_EQ(
+          "undefined",
+          process_->ExecuteJavaScript(frame, "String(ext.times('x'))").value);
+    }
+    EXPECT_EQ((std::vector<std::string>{"times", "fail", "times", "times",
+                                        "fail", "times"}),
+              handler->names);
+    process_->CloseBrowser(browser);
+    // A new render process: the extension is registered again.
+    app_->on_webkit_initialized = nullptr;
+    browser = nullptr;
+    process_.reset();
+    process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  }
+}
+
+// Without a handler CEF's GetNativeFunctionTemplate gives V8 no template,
+// and V8 dereferences it: the render process ends. The stand-in ends it too,
+// saying why.
+TEST(NativeFunctionWithoutHandlerTest, EndsTheRenderProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CefRefPtr<TestApp> app = new TestApp();
+        app->on_webkit_initialized = [] {
+          CefRegisterExtension("v8/native", kNativeExtension, nullptr);
+        };
+        cefsim::RenderProcess process(app);
+        process.Start();
+        CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
+        process.LoadFrame(browser->GetMainFrame(), "https://page.test/");
+        browser->GetMainFrame()->GetV8Context();
+      },
+      "extension \"v8/native\" declares native function times but was "
+      "registered without a handler");
+}
+
+// libcef/renderer/frame_impl.cc, CefFrameImpl::SendJavaScript (CEF 108):
+// the script goes to Blink as a WebScriptSource of code and URL only, so
+// whatever start line the host gives, queued or run at once, its lines
+// count from 1 in every report of its errors.
+TEST_F(RendererRulesTest, ExecuteJavaScriptCountsLinesFromOne) {
+  std::vector<int> lines;
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace> trace) {
+    lines.push_back(exception->GetLineNumber());
+    lines.push_back(
+        trace->GetFrameCount() > 0 ? trace->GetFrame(0)->GetLineNumber() : -1);
+  };
+  process_->set_uncaught_exception_stack_size(2);
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  CefRefPtr<cefsim::Frame> main = browser->main_frame();
+  CefRefPtr<cefsim::Frame> sub = browser->frames()[1];
+  process_->LoadFrame(main, "https://page.test/");
+  process_->ExecuteJavaScript(
+      main, "var lines = []; onerror = (m, s, line) => { lines.push(line); };");
+  for (const int start_line : {-5, 0, 1, 2, 100}) {
+    SCOPED_TRACE("start line " + std::to_string(start_line));
+    lines.clear();
+    main->ExecuteJavaScript("var a = 1;\nthrow new Error('x');", "e.js",
+                            start_line);
+    EXPECT_EQ((std::vector<int>{2, 2}), lines);
+  }
+  EXPECT_EQ("2,2,2,2,2",
+            process_->ExecuteJavaScript(main, "lines.join()").value);
+
+  // Queued before the frame's first context, run after OnContextCreated.
+  lines.clear();
+  sub->ExecuteJavaScript("\n\nthrow new Error('queued');", "q.js", 40);
+  process_->LoadFrame(sub, "https://page.test/sub");
+  EXPECT_EQ((std::vector<int>{3, 3}), lines);
   process_->CloseBrowser(browser);
 }
 
