@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cefsim/src/renderer/security_origin.h"
+#include "cefsim/test/browser_ui_thread.h"
 #include "cefsim/test/counters.h"
 #include "cefsim/test/render_process.h"
 #include "cefsim/test/sent_messages.h"
@@ -118,6 +119,15 @@ TEST_F(RendererRulesTest, CefCurrentlyOnNamesTheRenderThread) {
   EXPECT_FALSE(in_context_created.ui);
   EXPECT_FALSE(elsewhere.renderer);
   EXPECT_FALSE(elsewhere.ui);
+  {
+    // A test playing the browser process too gives this thread its UI.
+    cefsim::ScopedBrowserUiThread ui_thread;
+    EXPECT_TRUE(CefCurrentlyOn(TID_UI));
+    EXPECT_TRUE(CefCurrentlyOn(TID_RENDERER));
+    std::thread([&] { elsewhere = ask(); }).join();
+    EXPECT_FALSE(elsewhere.ui);
+  }
+  EXPECT_FALSE(CefCurrentlyOn(TID_UI));
   process_->CloseBrowser(browser);
 
   // Once the render process is gone this thread is a browser process's

@@ -18,6 +18,8 @@ const std::thread::id g_main_thread = std::this_thread::get_id();
 bool CefCurrentlyOn(CefThreadId threadId) {
   switch (threadId) {
     case TID_UI:
+      if (cefsim::internal::OnBrowserUiThread())
+        return true;
       return !cefsim::internal::InRenderProcess() &&
              std::this_thread::get_id() == g_main_thread;
     case TID_RENDERER:

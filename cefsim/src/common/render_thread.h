@@ -17,6 +17,12 @@ bool OnRenderThread();
 // thread).
 bool InRenderProcess();
 
+// For a test that plays a browser process and a render process in one: the
+// calling thread is also the browser process's UI thread until cleared.
+void SetBrowserUiThread();
+void ClearBrowserUiThread();
+bool OnBrowserUiThread();
+
 }  // namespace internal
 }  // namespace cefsim
 
