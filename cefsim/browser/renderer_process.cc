@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "include/base/cef_logging.h"
+#include "include/cef_command_line.h"
 
 namespace cefsim {
 namespace browser {
@@ -30,8 +31,15 @@ bool RendererProcess::CreateBrowser(int subframe_count,
                                     MainFrame main_frame,
                                     channel::BrowserCreated* created) {
   channel::ReplyBody reply;
-  if (!session_.Request(channel::CreateBrowser{subframe_count, main_frame},
-                        &reply)) {
+  // Chromium's WebContentsImpl::ComputeWebPreferences reads the switch from
+  // the browser process's command line.
+  CefRefPtr<CefCommandLine> command_line =
+      CefCommandLine::GetGlobalCommandLine();
+  const bool file_access =
+      command_line && command_line->HasSwitch("allow-file-access-from-files");
+  if (!session_.Request(
+          channel::CreateBrowser{subframe_count, main_frame, file_access},
+          &reply)) {
     return false;
   }
   auto* made = std::get_if<channel::BrowserCreated>(&reply);

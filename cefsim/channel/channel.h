@@ -29,7 +29,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 6;
+constexpr uint32_t kProtocolVersion = 7;
 constexpr size_t kHeaderSize = 4;
 // What Mojo carries in one message: content sets its limit to 128 MiB
 // (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
@@ -71,9 +71,12 @@ struct Hello {
 // A browser with a main frame and |subframe_count| sub-frames. With
 // MainFrame::kRemote the renderer plays a cross-site sub-frame's process:
 // the main frame is elsewhere and the sub-frames, at least one, are here.
+// |allow_file_access_from_file_urls| is the browser's WebPreferences field,
+// which Chromium's browser process sets from its own command line.
 struct CreateBrowser {
   int32_t subframe_count = 0;
   MainFrame main_frame = MainFrame::kLocal;
+  bool allow_file_access_from_file_urls = false;
 };
 
 struct PageScript {

@@ -2,7 +2,7 @@
 //   kHello               magic u32, version u32
 //   requests             request id u32, then
 //     kCreateBrowser       sub-frame count i32, main frame u8 (0 local,
-//                          1 remote)
+//                          1 remote), file access from file URLs u8 (0, 1)
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
 //     kExecuteJavaScript   frame id i64, code, script url, start line i32,
@@ -54,6 +54,7 @@ void WriteRequest(WireWriter& writer, const Request& request) {
                    writer.U32(request.id);
                    writer.I32(body.subframe_count);
                    writer.U8(body.main_frame == MainFrame::kRemote ? 1 : 0);
+                   writer.U8(body.allow_file_access_from_file_urls ? 1 : 0);
                  },
                  [&](const LoadPage& body) {
                    Put(writer, FrameType::kLoadPage);
@@ -179,8 +180,11 @@ DecodeStatus ReadRequest(WireReader& reader,
     case FrameType::kCreateBrowser: {
       CreateBrowser body;
       uint8_t main_frame = 0;
-      if (!reader.I32(&body.subframe_count) || !reader.U8(&main_frame))
+      uint8_t file_access = 0;
+      if (!reader.I32(&body.subframe_count) || !reader.U8(&main_frame) ||
+          !reader.U8(&file_access)) {
         return Malformed(error, "a short browser request");
+      }
       if (body.subframe_count < 0 || body.subframe_count > kMaxSubframes) {
         return Malformed(error, "a sub-frame count of " +
                                     std::to_string(body.subframe_count) +
@@ -192,8 +196,14 @@ DecodeStatus ReadRequest(WireReader& reader,
                                     std::to_string(main_frame) +
                                     " (0 local or 1 remote allowed)");
       }
+      if (file_access > 1) {
+        return Malformed(error, "a file access flag of " +
+                                    std::to_string(file_access) +
+                                    " (0 or 1 allowed)");
+      }
       body.main_frame =
           main_frame == 1 ? MainFrame::kRemote : MainFrame::kLocal;
+      body.allow_file_access_from_file_urls = file_access == 1;
       // A render process has a browser only for frames it runs.
       if (body.main_frame == MainFrame::kRemote && body.subframe_count == 0)
         return Malformed(error, "a remote main frame without sub-frames");

@@ -208,8 +208,13 @@ void ThrowDOMException(v8::Isolate* isolate,
                        const std::string& message) {
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::Local<v8::Object> exception;
-  if (NewDOMException(context, name, message).ToLocal(&exception))
+  if (NewDOMException(context, name, message).ToLocal(&exception)) {
     isolate->ThrowException(exception);
+    return;
+  }
+  // Something must be thrown: V8 goes on as if allowed otherwise.
+  isolate->ThrowException(v8::Exception::Error(
+      v8::String::NewFromUtf8(isolate, message.c_str()).ToLocalChecked()));
 }
 
 }  // namespace internal

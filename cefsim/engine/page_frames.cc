@@ -71,12 +71,13 @@ ContextRecord* RecordOfHolder(v8::Local<v8::Object> holder) {
 }
 
 void ThrowSecurityError(v8::Isolate* isolate, ContextRecord* accessing) {
-  std::string origin;
-  if (accessing && accessing->frame)
-    origin = SecurityTokenForUrl(ToUtf8(accessing->frame->GetURL()));
+  std::string origin = "null";
+  if (accessing && accessing->frame) {
+    origin = SerializedOriginForUrl(ToUtf8(accessing->frame->GetURL()),
+                                    FileAccessOf(accessing->frame));
+  }
   ThrowDOMException(isolate, "SecurityError",
-                    "Blocked a frame with origin \"" +
-                        (origin.empty() ? std::string("null") : origin) +
+                    "Blocked a frame with origin \"" + origin +
                         "\" from accessing a cross-origin frame.");
 }
 
@@ -323,11 +324,14 @@ int g_global_key;
 
 }  // namespace
 
-v8::Local<v8::ObjectTemplate> PageGlobalTemplate(v8::Isolate* isolate) {
-  return CachedObjectTemplate(isolate, &g_global_key, [isolate] {
+v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
+    v8::Isolate* isolate,
+    v8::AccessCheckCallback access_check) {
+  return CachedObjectTemplate(isolate, &g_global_key, [isolate, access_check] {
     v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
     global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
         ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));
+    global->SetAccessCheckCallback(access_check);
     return global;
   });
 }

@@ -17,8 +17,11 @@ namespace cefsim {
 namespace internal {
 
 // The template of every window's global object (Context::New takes it):
-// indexed access to the child frames' windows.
-v8::Local<v8::ObjectTemplate> PageGlobalTemplate(v8::Isolate* isolate);
+// indexed access to the child frames' windows, and |access_check| for
+// access from other contexts. Made once per engine.
+v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
+    v8::Isolate* isolate,
+    v8::AccessCheckCallback access_check);
 
 // Installs the names above in a new context whose record is set.
 void InstallPageGlobals(v8::Local<v8::Context> context);

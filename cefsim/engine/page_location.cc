@@ -36,9 +36,9 @@ struct UrlParts {
 UrlParts Split(const std::string& url) {
   UrlParts parts;
   const std::string scheme = SchemeOf(url);
-  parts.origin = SecurityTokenForUrl(url);
-  if (parts.origin.empty())
-    parts.origin = "null";
+  // Location's origin is the URL's (DOMURLUtilsReadOnly::origin), not the
+  // document's: "file://" whatever the browser allows.
+  parts.origin = SerializedOriginForUrl(url, FileAccess::kAllowed);
   if (scheme.empty()) {
     parts.pathname = url;
     return parts;

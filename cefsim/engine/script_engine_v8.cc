@@ -5,8 +5,10 @@
 #include "cefsim/engine/page_globals.h"
 #include "cefsim/engine/v8_context_impl.h"
 #include "cefsim/engine/v8_strings.h"
+#include "cefsim/engine/window_error_event.h"
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/script_engine.h"
+#include "cefsim/renderer/script_forbidden_scope.h"
 
 namespace cefsim {
 namespace internal {
@@ -20,19 +22,29 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
   InstallPageGlobals(context);
+  InstallWindowEventTarget(context);
   return new V8ContextImpl(isolate, context);
 }
 
-void ReleaseScriptContext(CefRefPtr<CefV8Context> context) {
+void ReleaseScriptContext(CefRefPtr<CefV8Context> context,
+                          const std::function<void()>& will_release) {
   V8ContextImpl* impl = AsContextImpl(context);
   Engine* engine = Engine::Get();
-  if (!impl || !engine)
+  if (!impl || !engine) {
+    will_release();
     return;
+  }
   {
     v8::HandleScope handle_scope(engine->isolate());
     v8::Local<v8::Context> v8_context = impl->Get();
-    if (v8_context.IsEmpty())
+    if (v8_context.IsEmpty()) {
+      will_release();
       return;
+    }
+    {
+      v8::Context::Scope context_scope(v8_context);
+      will_release();
+    }
     engine->Release(v8_context);
   }
   // Chromium collects a detached document's objects soon after; doing it
@@ -50,6 +62,10 @@ ScriptResult RunScript(CefRefPtr<CefV8Context> context,
   V8ContextImpl* impl = AsContextImpl(context);
   if (!impl || !impl->IsValid()) {
     result.exception = "no script context";
+    return result;
+  }
+  if (IsScriptForbidden()) {
+    result.exception = "Script execution is forbidden.";
     return result;
   }
   v8::Isolate* isolate = Engine::GetIsolate();

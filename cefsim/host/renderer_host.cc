@@ -24,10 +24,13 @@ bool RendererHost::Start(const RendererOptions& options) {
 
 CefRefPtr<RemoteBrowser> RendererHost::CreateBrowser(
     int subframe_count,
-    cefsim::MainFrame main_frame) {
+    cefsim::MainFrame main_frame,
+    bool allow_file_access_from_file_urls) {
   channel::ReplyBody reply;
-  if (!session_.Request(channel::CreateBrowser{subframe_count, main_frame},
-                        &reply)) {
+  if (!session_.Request(
+          channel::CreateBrowser{subframe_count, main_frame,
+                                 allow_file_access_from_file_urls},
+          &reply)) {
     return nullptr;
   }
   const auto* created = std::get_if<channel::BrowserCreated>(&reply);

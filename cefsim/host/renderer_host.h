@@ -70,9 +70,13 @@ class RendererHost : private ChannelSession::Listener {
   // reported (RendererReport::Kind::kRequestRefused).
   // With MainFrame::kRemote the renderer plays a cross-site sub-frame's
   // process: it runs the sub-frames (at least one) and not the main frame.
+  // |allow_file_access_from_file_urls| is what a browser process sets from
+  // its own --allow-file-access-from-files; without it file: pages have a
+  // null origin.
   CefRefPtr<RemoteBrowser> CreateBrowser(
       int subframe_count,
-      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
+      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal,
+      bool allow_file_access_from_file_urls = false);
   // A new page in |frame|, with |scripts| run in order. Pages and scripts
   // need a frame in the renderer (RemoteFrame::in_renderer).
   bool LoadPage(CefRefPtr<CefFrame> frame,

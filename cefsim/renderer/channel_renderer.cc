@@ -239,8 +239,11 @@ class ChannelRenderer {
   }
 
   Next Handle(uint32_t id, const CreateBrowser& body) {
-    CefRefPtr<Browser> browser =
-        process_.CreateBrowser(body.subframe_count, body.main_frame);
+    WebPreferences web_preferences;
+    web_preferences.allow_file_access_from_file_urls =
+        body.allow_file_access_from_file_urls;
+    CefRefPtr<Browser> browser = process_.CreateBrowser(
+        body.subframe_count, body.main_frame, web_preferences);
     BrowserCreated reply;
     reply.browser_id = browser->GetIdentifier();
     browsers_[reply.browser_id] = browser;

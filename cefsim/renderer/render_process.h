@@ -39,9 +39,14 @@ class RenderProcess {
   // A browser with a main frame and |subframe_count| sub-frames;
   // OnBrowserCreated(browser, nullptr). With MainFrame::kRemote this is a
   // cross-site sub-frame's renderer: the main frame runs elsewhere and only
-  // the sub-frames, at least one, are here.
-  CefRefPtr<Browser> CreateBrowser(int subframe_count,
-                                   MainFrame main_frame = MainFrame::kLocal);
+  // the sub-frames, at least one, are here. |web_preferences| come from the
+  // browser process; by default file: pages get a null origin, as Chromium
+  // gives them without --allow-file-access-from-files in the browser
+  // process.
+  CefRefPtr<Browser> CreateBrowser(
+      int subframe_count,
+      MainFrame main_frame = MainFrame::kLocal,
+      const WebPreferences& web_preferences = WebPreferences());
 
   // Navigates |frame| to |url|: the old document's contexts, every world's,
   // are released (OnContextReleased, with script forbidden). The new
@@ -72,9 +77,11 @@ class RenderProcess {
   // its context is released and the frame detached (no browser, no parent).
   void RemoveFrame(CefRefPtr<CefFrame> frame);
 
-  // Told about every exception that no script caught, before the handler's
-  // OnUncaughtException, as CEF's renderer reports each one to the browser
-  // process as a console message. An empty function removes it.
+  // Told about every exception that no script caught and Blink puts on the
+  // console, which CEF's renderer reports to the browser process as a console
+  // message: after the window's error event (not one that a listener
+  // cancelled) and before the handler's OnUncaughtException. An empty
+  // function removes it.
   using UncaughtExceptionObserver =
       std::function<void(CefRefPtr<CefFrame> frame,
                          CefRefPtr<CefV8Exception> exception)>;

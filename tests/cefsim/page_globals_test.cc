@@ -238,7 +238,8 @@ TEST_F(PageGlobalsTest, ConsoleCallsReachTheSinkWithCefLevelsAndPlace) {
     EXPECT_EQ(console_[0].level, entry.level);
     EXPECT_EQ(Utf8(console_[0].message), "m 1");
     EXPECT_EQ(Utf8(console_[0].source), "https://page.test/app.js");
-    EXPECT_EQ(console_[0].line, 12);
+    // Line 3 of the script: CEF 108 drops the start line (frame_impl.cc).
+    EXPECT_EQ(console_[0].line, 3);
     EXPECT_EQ(console_frames_[0].get(), Frame(1).get());
   }
 }

@@ -201,11 +201,15 @@ class CefHostTest : public testing::Test {
     // CEF's render processes start in the browser process's directory.
     ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ASSERT_TRUE(Initialize(nullptr));
+    client_ = new RecordingClient();
+  }
+
+  bool Initialize(CefRefPtr<CefApp> app) {
     CefSettings settings;
     settings.no_sandbox = true;
     CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
-    ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
-    client_ = new RecordingClient();
+    return CefInitialize(CefMainArgs(), settings, app, nullptr);
   }
 
   void TearDown() override {
@@ -453,6 +457,56 @@ TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
     EXPECT_EQ(client_->console[i].line, expected[i].line);
   }
   CloseAndWait(browser);
+}
+
+// Appends the switch in the browser process only, as the host guide asks.
+class FileAccessApp : public CefApp {
+ public:
+  void OnBeforeCommandLineProcessing(
+      const CefString& process_type,
+      CefRefPtr<CefCommandLine> command_line) override {
+    if (process_type.empty())
+      command_line->AppendSwitch("allow-file-access-from-files");
+  }
+
+ private:
+  IMPLEMENT_REFCOUNTING(FileAccessApp);
+};
+
+// Chromium's browser process reads --allow-file-access-from-files into the
+// page's WebPreferences (WebContentsImpl::ComputeWebPreferences); the copy
+// that the product appends in its renderer changes nothing. Without it a
+// file: page's origin is null (DocumentLoader::CalculateOrigin), so a
+// sub-frame from the same folder cannot reach it: a SecurityError.
+TEST_F(CefHostTest, FilePagesReachEachOtherOnlyWhenTheBrowserProcessAllows) {
+  Write("sub.html", "<p>sub</p>");
+  Write("main.html",
+        "<script>var secret = 'shared';</script><iframe src=sub.html>"
+        "</iframe>");
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "switch in the browser process" : "no switch");
+    if (allowed) {
+      CefShutdown();
+      ASSERT_TRUE(Initialize(new FileAccessApp()));
+      client_ = new RecordingClient();
+    }
+    CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+    ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+    CefRefPtr<CefFrame> sub = browser->GetFrame("subframe1");
+    ASSERT_TRUE(sub);
+    sub->ExecuteJavaScript(
+        "var read; try { read = String(parent.secret); }"
+        "catch (e) { read = e.name + ': ' + e.message; }"
+        "uCef.triggerEvent('read', [read]);",
+        sub->GetURL(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Count("read") == 1; }));
+    EXPECT_EQ(client_->received.back().arguments,
+              allowed ? "string \"shared\""
+                      : "string \"SecurityError: Blocked a frame with origin "
+                        "\\\"null\\\" from accessing a cross-origin "
+                        "frame.\"");
+    CloseAndWait(browser);
+  }
 }
 
 // The page reader: scripts run in document order, inline or by src, and one
