@@ -125,8 +125,9 @@ TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
       {"data:;base64,***", ERR_INVALID_URL, ""},
       {"data:no-comma", ERR_INVALID_URL, ""},
       {"https://example.test/", ERR_UNKNOWN_URL_SCHEME, ""},
-      // Only local hosts are read from this machine.
-      {"file://server.example/etc/hostname", ERR_INVALID_URL, ""},
+      // Only local hosts are read from this machine; FileURLLoader answers
+      // others with ERR_FAILED.
+      {"file://server.example/etc/hostname", ERR_FAILED, ""},
       {"file:///nonexistent/page.html", ERR_FILE_NOT_FOUND, ""},
       {"file:///tmp", ERR_FILE_NOT_FOUND, ""},
   };
