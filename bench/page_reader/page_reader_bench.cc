@@ -66,6 +66,18 @@ BENCHMARK(BM_DeepNesting)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// range(0) unclosed <noscript>s, each raw text to the end.
+void BM_UnclosedNoscripts(benchmark::State& state) {
+  Read(state, Repeat("<noscript><p>", static_cast<size_t>(state.range(0))) +
+                  "<script>f();</script>");
+}
+BENCHMARK(BM_UnclosedNoscripts)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -117,17 +117,18 @@ void ReadScript(const GumboElement& element,
   scripts->push_back({element.start_pos.offset, std::move(script)});
 }
 
-// Where the raw text of a noscript that starts at |from| ends.
-size_t FindNoscriptEnd(const std::string& text, size_t from) {
+// Where each "</noscript" starts, any case, in order: a noscript's raw
+// text ends at the first one after its start tag.
+std::vector<size_t> NoscriptEnds(const std::string& text) {
   static const char kEnd[] = "</noscript";
   const size_t size = sizeof(kEnd) - 1;
-  for (size_t at = text.find("</", from); at != std::string::npos;
+  std::vector<size_t> ends;
+  for (size_t at = text.find("</"); at != std::string::npos;
        at = text.find("</", at + 2)) {
-    if (text.size() - at >= size && AsciiLower(text.substr(at, size)) == kEnd) {
-      return at;
-    }
+    if (text.size() - at >= size && AsciiLower(text.substr(at, size)) == kEnd)
+      ends.push_back(at);
   }
-  return text.size();
+  return ends;
 }
 
 struct GumboDeleter {
@@ -151,6 +152,8 @@ Collected Collect(const std::string& text) {
       gumbo_parse_with_options(&options, text.data(), text.size()));
   if (!output)
     return collected;
+  std::vector<size_t> ends;
+  bool ends_found = false;
   // Depth-first without recursion: the tree may be deep.
   std::vector<const GumboNode*> pending = {output->document};
   while (!pending.empty()) {
@@ -167,9 +170,15 @@ Collected Collect(const std::string& text) {
       if (html && element.tag == GUMBO_TAG_TEMPLATE)
         continue;
       if (html && element.tag == GUMBO_TAG_NOSCRIPT) {
+        if (!ends_found) {
+          ends = NoscriptEnds(text);
+          ends_found = true;
+        }
         const size_t start =
             element.start_pos.offset + element.original_tag.length;
-        collected.noscript.push_back({start, FindNoscriptEnd(text, start)});
+        auto end = std::lower_bound(ends.begin(), ends.end(), start);
+        collected.noscript.push_back(
+            {start, end == ends.end() ? text.size() : *end});
       }
       if (element.tag == GUMBO_TAG_SCRIPT &&
           element.tag_namespace != GUMBO_NAMESPACE_MATHML) {
@@ -230,16 +239,20 @@ HtmlDocument ReadHtmlDocument(const std::string& bytes) {
   Collected collected;
   for (int parse = 1;; ++parse) {
     collected = Collect(text);
+    std::sort(collected.noscript.begin(), collected.noscript.end());
     bool blanked = false;
     if (parse < kMaxParses) {
-      for (const auto& range : collected.noscript)
-        blanked |= Blank(&text, range.first, range.second);
+      // Nested noscripts share their end: each byte is looked at once.
+      size_t done = 0;
+      for (const auto& range : collected.noscript) {
+        blanked |= Blank(&text, std::max(range.first, done), range.second);
+        done = std::max(done, range.second);
+      }
     }
     if (!blanked)
       break;
   }
-  std::vector<std::pair<size_t, size_t>>& noscript = collected.noscript;
-  std::sort(noscript.begin(), noscript.end());
+  const std::vector<std::pair<size_t, size_t>>& noscript = collected.noscript;
   auto in_noscript = [&noscript](size_t offset) {
     auto after = std::upper_bound(
         noscript.begin(), noscript.end(), offset,

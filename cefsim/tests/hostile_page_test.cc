@@ -157,6 +157,21 @@ TEST(HostilePageTest, DeepNestingIsRefusedAndWideDocumentsAreRead) {
   }
 }
 
+// Each noscript's raw text ends at the first "</noscript" after it, however
+// many there are.
+TEST(HostilePageTest, ManyNoscriptsEndWhereTheirRawTextEnds) {
+  const std::string script = "<script>s()</script>";
+  EXPECT_EQ(Scripts(ReadHtmlDocument(Repeat("<noscript>", 20000) + script)),
+            "");
+  EXPECT_EQ(Scripts(ReadHtmlDocument(Repeat("<noscript>", 20000) +
+                                     "</noscript>" + script)),
+            "inline:s()@1");
+  EXPECT_EQ(
+      Scripts(ReadHtmlDocument(
+          Repeat("<noscript><script>n()</script></noscript>", 20000) + script)),
+      "inline:s()@1");
+}
+
 class HostileFileTest : public testing::Test {
  protected:
   void SetUp() override {
