@@ -493,6 +493,21 @@ TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
   CloseAndWait(browser);
 }
 
+// Building the tree of a document that nests elements by the hundred
+// thousand would take minutes on the UI thread: it is a load error at once.
+TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
+  std::string nested;
+  for (int i = 0; i < 200000; ++i)
+    nested += "<div>";
+  Write("deep.html", nested + "<script>uCef.triggerEvent('ran', []);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("deep.html"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
+  EXPECT_EQ(Count("ran"), 0u);
+  CloseAndWait(browser);
+}
+
 // A page's scripts reach the renderer in one channel message of at most
 // 128 MiB: those that fit run, in order, and each one that does not is
 // reported on the console; the page still loads.
