@@ -7,6 +7,7 @@
 #include "cefsim/browser/html_document.h"
 #include "cefsim/browser/page_url.h"
 #include "cefsim/browser/resource_loader.h"
+#include "cefsim/browser/text_decoding.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -63,7 +64,22 @@ Document ReadDocument(const std::string& url,
   document.status = loaded.status;
   if (loaded.error == ERR_NONE)
     document.html = ReadHtmlDocument(loaded.body);
+  if (document.html.too_deep) {
+    LOG(ERROR) << "the stand-in does not parse " << url
+               << ": its elements nest too deeply to read in bounded time";
+    document.error = ERR_INSUFFICIENT_RESOURCES;
+  }
   return document;
+}
+
+// NavigationControllerImpl's answer to a URL over url::kMaxURLChars: no
+// navigation at all, only this warning.
+bool RefusedAsTooLong(const std::string& url) {
+  if (!IsTooLongToLoad(url))
+    return false;
+  LOG(WARNING) << "Refusing to load URL as it exceeds " << kMaxUrlChars
+               << " characters.";
+  return true;
 }
 
 // Chromium refuses file: URLs to any page that is not itself a file.
@@ -123,7 +139,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   if (!process)
     return nullptr;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(NextBrowserId(), client);
-  const Document main = ReadDocument(url, browser.get(), nullptr, true);
+  const bool refused_url = RefusedAsTooLong(url);
+  const Document main = refused_url
+                            ? Document{url}
+                            : ReadDocument(url, browser.get(), nullptr, true);
   const std::string main_site =
       IsDataUrl(url) ? "data:" + std::to_string(browser->GetIdentifier())
                      : SiteOf(url);
@@ -141,6 +160,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   std::map<std::string, int> counts;
   for (const IframeElement& element : main.html.iframes) {
     const std::string resolved = ResolveUrl(url, element.src);
+    if (RefusedAsTooLong(resolved))
+      continue;
     if (resolved.empty() || !MayLoad(url, resolved)) {
       refused.push_back(resolved.empty() ? element.src : resolved);
       continue;
@@ -200,6 +221,8 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
                             "Not allowed to load local resource: " + blocked,
                             url, 0);
   }
+  if (refused_url)
+    return browser;
   browser->main_end_pending_ = true;
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
   browser->StartLoad(main_frame, main, /*iframes_made=*/true);
@@ -258,13 +281,29 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                  << document.url << " are not loaded";
   }
   std::vector<channel::PageScript> scripts;
+  // The scripts travel in one channel message: those that do not fit are
+  // left out, each reported as a resource Chromium could not load.
+  size_t payload = channel::LoadPageBaseSize(Utf16(document.url));
+  auto add = [&](channel::PageScript script, size_t leading_lines,
+                 const std::string& source, int line) {
+    const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
+    if (size > channel::kMaxPayloadSize - payload) {
+      ConsoleMessage(
+          LOGSEVERITY_ERROR,
+          "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
+          source, line);
+      return;
+    }
+    payload += size;
+    // Line breaks before the text keep its lines the document's, so an
+    // exception names the line a developer sees in the file.
+    script.code.insert(0, leading_lines, u'\n');
+    scripts.push_back(std::move(script));
+  };
   for (const ScriptElement& element : document.html.scripts) {
     if (!element.has_src) {
-      // Line breaks before the text keep its lines the document's, so an
-      // exception names the line a developer sees in the file.
-      scripts.push_back(
-          {Utf16(std::string(element.line - 1, '\n') + element.code),
-           Utf16(document.url)});
+      add({Utf16(element.code), Utf16(document.url)},
+          static_cast<size_t>(element.line - 1), document.url, element.line);
       continue;
     }
     const std::string src = ResolveUrl(document.url, element.src);
@@ -302,7 +341,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                      src, 0);
       continue;
     }
-    scripts.push_back({Utf16(loaded.body), Utf16(src)});
+    add({Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src, 0);
   }
   const int status = document.status;
   frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
@@ -316,6 +355,8 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
 
 void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
                                const std::string& url) {
+  if (RefusedAsTooLong(url))
+    return;
   std::string site = IsDataUrl(url) ? std::string() : SiteOf(url);
   bool same_renderer = site.empty();
   for (const Renderer& renderer : renderers_) {

@@ -1,13 +1,11 @@
 #include "cefsim/browser/page_url.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <vector>
 
+#include "cefsim/browser/local_file.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/url_parse.h"
 
@@ -144,8 +142,25 @@ std::string PercentDecode(const std::string& text) {
   return out;
 }
 
-bool Base64Decode(const std::string& text, std::string* out) {
-  int bits = 0;
+// WHATWG's forgiving-base64 decode, as Chromium reads a data: URL's
+// payload (net/base/data_url.cc, Base64DecodePolicy::kForgiving): ASCII
+// whitespace is dropped, one or two '=' may end it, and anything else that
+// is no base64 (a misplaced '=', a length of 4n+1) fails.
+bool Base64Decode(std::string text, std::string* out) {
+  text.erase(std::remove_if(text.begin(), text.end(),
+                            [](char c) {
+                              return c == ' ' || c == '\t' || c == '\n' ||
+                                     c == '\f' || c == '\r';
+                            }),
+             text.end());
+  if (text.size() % 4 == 0 && !text.empty() && text.back() == '=') {
+    text.pop_back();
+    if (!text.empty() && text.back() == '=')
+      text.pop_back();
+  }
+  if (text.size() % 4 == 1)
+    return false;
+  uint32_t bits = 0;
   int count = 0;
   for (char c : text) {
     int value;
@@ -159,11 +174,9 @@ bool Base64Decode(const std::string& text, std::string* out) {
       value = 62;
     else if (c == '/')
       value = 63;
-    else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t')
-      continue;
     else
       return false;
-    bits = ((bits << 6) | value) & 0xFFFFFF;  // Three bytes at most.
+    bits = ((bits << 6) | static_cast<uint32_t>(value)) & 0xFFFFFF;
     count += 6;
     if (count >= 8) {
       count -= 8;
@@ -171,6 +184,40 @@ bool Base64Decode(const std::string& text, std::string* out) {
     }
   }
   return true;
+}
+
+// A data: URL's header names base64 with a ";base64" parameter, in any
+// case and anywhere after the MIME type (DataURL::Parse).
+bool NamesBase64(const std::string& header) {
+  size_t start = header.find(';');
+  while (start != std::string::npos) {
+    const size_t end = header.find(';', start + 1);
+    std::string part =
+        header.substr(start + 1, end == std::string::npos ? std::string::npos
+                                                          : end - start - 1);
+    part.erase(0, part.find_first_not_of(" \t"));
+    part.erase(part.find_last_not_of(" \t") + 1);
+    if (AsciiLower(part) == "base64")
+      return true;
+    start = end;
+  }
+  return false;
+}
+
+// FileURLToFilePath (net/base/filename_util.cc) refuses a path holding an
+// encoded '/', which would become a separator, and an encoded NUL, which
+// would end the name early.
+bool HasEncodedSeparatorOrNul(const std::string& path) {
+  for (size_t i = 0; i + 2 < path.size(); ++i) {
+    if (path[i] != '%')
+      continue;
+    const int high = HexValue(path[i + 1]);
+    const int low = HexValue(path[i + 2]);
+    if (high >= 0 && low >= 0 &&
+        (high * 16 + low == '/' || high * 16 + low == 0))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -308,19 +355,30 @@ std::string SiteOf(const std::string& url) {
   return scheme + "://" + parts.host;
 }
 
+bool IsTooLongToLoad(const std::string& url) {
+  return url.size() > kMaxUrlChars;
+}
+
 UrlContent ReadUrl(const std::string& url) {
   UrlContent content;
+  if (IsTooLongToLoad(url)) {
+    content.error = ERR_INVALID_URL;
+    return content;
+  }
   if (IsDataUrl(url)) {
-    const size_t comma = url.find(',');
+    // URL parsing drops tabs and line breaks; the fragment is no content.
+    std::string spec = url.substr(0, url.find('#'));
+    spec.erase(std::remove_if(
+                   spec.begin(), spec.end(),
+                   [](char c) { return c == '\t' || c == '\n' || c == '\r'; }),
+               spec.end());
+    const size_t comma = spec.find(',');
     if (comma == std::string::npos) {
       content.error = ERR_INVALID_URL;
       return content;
     }
-    const std::string header = AsciiLower(url.substr(5, comma - 5));
-    const std::string payload = PercentDecode(url.substr(comma + 1));
-    const bool base64 = header.size() >= 7 &&
-                        header.compare(header.size() - 7, 7, ";base64") == 0;
-    if (!base64) {
+    const std::string payload = PercentDecode(spec.substr(comma + 1));
+    if (!NamesBase64(spec.substr(5, comma - 5))) {
       content.text = payload;
     } else if (!Base64Decode(payload, &content.text)) {
       content.error = ERR_INVALID_URL;
@@ -333,24 +391,15 @@ UrlContent ReadUrl(const std::string& url) {
     content.error = ERR_UNKNOWN_URL_SCHEME;
     return content;
   }
-  if (!Split(url, &parts) || !(parts.host.empty() || IsLocalhost(parts.host))) {
-    content.error = ERR_INVALID_URL;
+  // FileURLLoader answers a URL that FileURLToFilePath refuses with
+  // ERR_FAILED (content/browser/loader/file_url_loader_factory.cc).
+  if (!Split(url, &parts) || !(parts.host.empty() || IsLocalhost(parts.host)) ||
+      HasEncodedSeparatorOrNul(parts.path)) {
+    content.error = ERR_FAILED;
     return content;
   }
-  const std::string path = PercentDecode(parts.path);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    content.error = ERR_FILE_NOT_FOUND;
-    return content;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    content.error = ERR_ACCESS_DENIED;
-    return content;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  content.text = text.str();
+  content.error =
+      ReadLocalFile(PercentDecode(parts.path), kMaxFileSize, &content.text);
   return content;
 }
 

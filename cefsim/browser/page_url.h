@@ -3,6 +3,7 @@
 #ifndef CEFSIM_BROWSER_PAGE_URL_H_
 #define CEFSIM_BROWSER_PAGE_URL_H_
 
+#include <cstddef>
 #include <string>
 
 #include "include/internal/cef_types.h"
@@ -44,15 +45,25 @@ bool IsLocalhost(const std::string& host);
 bool IsDataUrl(const std::string& url);
 bool IsFileUrl(const std::string& url);
 
+// The longest URL loaded: the renderer refuses longer ones over IPC, so
+// NavigationController refuses to navigate to them (url::kMaxURLChars,
+// url/url_constants.h; navigation_controller_impl.cc).
+constexpr size_t kMaxUrlChars = 2 * 1024 * 1024;
+
+bool IsTooLongToLoad(const std::string& url);
+
 struct UrlContent {
   cef_errorcode_t error = ERR_NONE;
   std::string text;  // The bytes of the file or of the data: URL's payload.
 };
 
 // Reads a file: URL whose host is empty or local (IsLocalhost, which
-// Chromium's POSIX file loader reads from this machine) or decodes a data:
-// URL (percent-encoded or ;base64). Other schemes give
-// ERR_UNKNOWN_URL_SCHEME: they are the resource loader's.
+// Chromium's POSIX file loader reads from this machine) as ReadLocalFile
+// does, or decodes a data: URL (percent-encoded or ;base64, its #fragment
+// left out). A file: URL with another host or an encoded '/' or NUL gives
+// ERR_FAILED, a broken data: URL and one longer than kMaxUrlChars
+// ERR_INVALID_URL; other schemes give ERR_UNKNOWN_URL_SCHEME: they are the
+// resource loader's.
 UrlContent ReadUrl(const std::string& url);
 
 }  // namespace browser

@@ -373,6 +373,10 @@ std::string NetErrorText(cef_errorcode_t error) {
       return "net::ERR_ABORTED";
     case ERR_FILE_NOT_FOUND:
       return "net::ERR_FILE_NOT_FOUND";
+    case ERR_FILE_TOO_BIG:
+      return "net::ERR_FILE_TOO_BIG";
+    case ERR_INSUFFICIENT_RESOURCES:
+      return "net::ERR_INSUFFICIENT_RESOURCES";
     case ERR_ACCESS_DENIED:
       return "net::ERR_ACCESS_DENIED";
     case ERR_NOT_IMPLEMENTED:

@@ -209,6 +209,11 @@ bool EncodeRendererFrame(const RendererFrame& frame,
                          std::string* bytes,
                          std::string* error);
 
+// What a LoadPage request takes of a payload: without its scripts, and each
+// script. A host fits a page's scripts into kMaxPayloadSize with them.
+size_t LoadPageBaseSize(const std::u16string& url);
+size_t PageScriptSize(const PageScript& script);
+
 // The payload size that a header announces.
 uint32_t PayloadSize(const uint8_t header[kHeaderSize]);
 

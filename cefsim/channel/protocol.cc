@@ -331,6 +331,15 @@ DecodeStatus CheckEnd(WireReader& reader,
 
 }  // namespace
 
+// The layout of kLoadPage above: type, request id, frame id, url, count.
+size_t LoadPageBaseSize(const std::u16string& url) {
+  return 1 + 4 + 8 + (4 + 2 * url.size()) + 4;
+}
+
+size_t PageScriptSize(const PageScript& script) {
+  return (4 + 2 * script.code.size()) + (4 + 2 * script.url.size());
+}
+
 bool EncodeHostFrame(const HostFrame& frame,
                      std::string* bytes,
                      std::string* error) {

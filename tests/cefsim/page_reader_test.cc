@@ -207,8 +207,9 @@ TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
       {"data:;base64,***", ERR_INVALID_URL, ""},
       {"data:no-comma", ERR_INVALID_URL, ""},
       {"https://example.test/", ERR_UNKNOWN_URL_SCHEME, ""},
-      // Only local hosts are read from this machine.
-      {"file://server.example/etc/hostname", ERR_INVALID_URL, ""},
+      // Only local hosts are read from this machine; FileURLLoader answers
+      // others with ERR_FAILED.
+      {"file://server.example/etc/hostname", ERR_FAILED, ""},
       {"file:///nonexistent/page.html", ERR_FILE_NOT_FOUND, ""},
       {"file:///tmp", ERR_FILE_NOT_FOUND, ""},
   };
@@ -236,8 +237,9 @@ TEST(PageReaderTest, LocalFileHostsReadTheSameFile) {
     EXPECT_EQ(content.error, ERR_NONE);
     EXPECT_EQ(content.text, "<p>here</p>");
   }
+  // Another host is not this machine: FileURLLoader's ERR_FAILED.
   EXPECT_EQ(cefsim::browser::ReadUrl("file://10.0.0.1" + path).error,
-            ERR_INVALID_URL);
+            ERR_FAILED);
   unlink(path.c_str());
   rmdir(directory);
 }

@@ -6,6 +6,7 @@
 // exception on the console, and a browser closed while events are in
 // flight. Tests that need the channel itself use host::RendererHost.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -659,6 +660,101 @@ uCef.triggerEvent('ready', []);
     CefDoMessageLoopWork();
   EXPECT_EQ(client_->received.size(), ticks + 1);
   EXPECT_EQ(client_->before_close_calls, 1);
+}
+
+// What a page names need not be a file: a FIFO would block open() for
+// ever and /dev/zero read until memory ends, on the UI thread. Each is a
+// load error at once, as a directory is (FileURLLoader's kFail policy),
+// and the page's other scripts still run.
+TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
+  ASSERT_EQ(mkfifo((directory_ + "/page.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((directory_ + "/script.fifo").c_str(), 0600), 0);
+  CefRefPtr<CefBrowser> browser = Open(Url("page.fifo"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_FILE_NOT_FOUND " + Url("page.fifo"));
+  CloseAndWait(browser);
+
+  client_ = new RecordingClient();
+  Write("page.html",
+        "<script src=script.fifo></script>"
+        "<script src=file:///dev/zero></script>"
+        "<script>uCef.triggerEvent('after', []);</script>");
+  browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("after") == 1 && MainLoaded(); }));
+  ASSERT_EQ(client_->console.size(), 2u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: net::ERR_FILE_NOT_FOUND");
+  EXPECT_EQ(client_->console[0].source, Url("script.fifo"));
+  EXPECT_EQ(client_->console[1].source, "file:///dev/zero");
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
+}
+
+// Building the tree of a document that nests elements by the hundred
+// thousand would take minutes on the UI thread: it is a load error at once.
+TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
+  std::string nested;
+  for (int i = 0; i < 200000; ++i)
+    nested += "<div>";
+  Write("deep.html", nested + "<script>uCef.triggerEvent('ran', []);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("deep.html"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
+  EXPECT_EQ(Count("ran"), 0u);
+  CloseAndWait(browser);
+}
+
+// A page's scripts reach the renderer in one channel message of at most
+// 128 MiB: those that fit run, in order, and each one that does not is
+// reported on the console; the page still loads.
+TEST_F(CefHostTest, ScriptsBeyondTheChannelsLimitAreLeftOutAndReported) {
+  // 30 MiB and 35 MiB of text, 60 and 70 MiB as UTF-16: each fits alone,
+  // not both.
+  Write("a.js",
+        "uCef.triggerEvent('order', ['a']);//" + std::string(30u << 20, 'x'));
+  Write("b.js",
+        "uCef.triggerEvent('order', ['b']);//" + std::string(35u << 20, 'x'));
+  Write("page.html",
+        "<script>uCef.triggerEvent('order', [1]);</script>"
+        "<script src=a.js></script><script src=b.js></script>"
+        "<script>uCef.triggerEvent('order', [2]);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("order") == 3 && MainLoaded(); }));
+  std::vector<std::string> order;
+  for (const Received& r : client_->received)
+    order.push_back(r.arguments);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"double 1", "string \"a\"", "double 2"}));
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: net::ERR_INSUFFICIENT_RESOURCES");
+  EXPECT_EQ(client_->console[0].source, Url("b.js"));
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
+}
+
+// NavigationControllerImpl does not navigate to a URL longer than
+// url::kMaxURLChars (2 MiB): it logs a warning and nothing loads.
+TEST_F(CefHostTest, AUrlOverTwoMebibytesIsNotNavigatedTo) {
+  const std::string too_long =
+      "data:text/html,<script>uCef.triggerEvent('long', []);</script><!--" +
+      std::string(2u << 20, 'a') + "-->";
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open(too_long);
+  ASSERT_TRUE(browser);
+  browser->GetMainFrame()->LoadURL(
+      "data:text/html,<script>uCef.triggerEvent('short', []);</script>");
+  ASSERT_TRUE(RunUntil([&] { return Count("short") == 1; }));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      logged.find("Refusing to load URL as it exceeds 2097152 characters."),
+      std::string::npos)
+      << logged.substr(0, 2000);
+  EXPECT_EQ(Count("long"), 0u);
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
 }
 
 // A subprocess that does not start as a renderer (it never says hello) is
