@@ -1,5 +1,7 @@
 #include "cefsim/browser/browser_impl.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <utility>
 
@@ -47,6 +49,37 @@ std::string ErrorText(cef_errorcode_t error) {
     default:
       return "net::ERR_FAILED";
   }
+}
+
+// The status CEF 108 reports for a render process that ended, as
+// CefBrowserContentsDelegate::PrimaryMainFrameRenderProcessGone maps
+// Chromium's (base/process/kill_posix.cc, GetTerminationStatus); false for
+// a clean exit, which CEF does not report.
+bool TerminationStatusOf(const host::ExitStatus& exit,
+                         cef_termination_status_t* status) {
+  if (exit.exited) {
+    *status = TS_ABNORMAL_TERMINATION;
+    return exit.code != 0;
+  }
+  switch (exit.signal) {
+    case SIGINT:
+    case SIGKILL:
+    case SIGTERM:
+      *status = TS_PROCESS_WAS_KILLED;
+      break;
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGSEGV:
+    case SIGSYS:
+    case SIGTRAP:
+      *status = TS_PROCESS_CRASHED;
+      break;
+    default:
+      *status = TS_ABNORMAL_TERMINATION;
+  }
+  return true;
 }
 
 }  // namespace
@@ -142,7 +175,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   std::vector<std::string> refused;
   std::vector<std::string> sites = {main_site};
   std::map<std::string, int> counts;
+  size_t skipped = 0;
   for (const IframeElement& element : main.html.iframes) {
+    // Blink makes no sub-frame past Page::MaxNumberOfFrames()
+    // (HTMLFrameOwnerElement::LoadOrRedirectSubframe).
+    if (subframes.size() >= static_cast<size_t>(channel::kMaxSubframes)) {
+      ++skipped;
+      continue;
+    }
     const std::string resolved = ResolveUrl(url, element.src);
     if (resolved.empty() || !MayLoad(url, resolved)) {
       refused.push_back(resolved.empty() ? element.src : resolved);
@@ -152,6 +192,12 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
     if (counts[site]++ == 0 && site != main_site)
       sites.push_back(site);
     subframes.push_back({element, resolved, site});
+  }
+
+  if (skipped > 0) {
+    LOG(WARNING) << skipped << " iframes of " << url << " are not loaded: a "
+                 << "page has " << channel::kMaxSubframes
+                 << " sub-frames at most";
   }
 
   // One renderer per site, the main frame's first; the others have the main
@@ -280,6 +326,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
     scripts.push_back({Utf16(content.text), Utf16(src)});
   }
   CefRefPtr<BrowserImpl> self(this);
+  frame->set_load_pending(true);
   frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
                               std::move(scripts), [self, frame] {
                                 PostUiTask([self, frame] {
@@ -314,6 +361,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame) {
+  frame->set_load_pending(false);
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame->IsMain()) {
@@ -421,9 +469,48 @@ bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
+      RendererGone(renderer.process.get());
     }
   }
   return waited;
+}
+
+void BrowserImpl::RendererGone(RendererProcess* process) {
+  // After this round, so handlers may close the browser.
+  CefRefPtr<BrowserImpl> self(this);
+  PostUiTask([self, process] {
+    if (!self->IsValid())
+      return;
+    bool had_main = false;
+    std::vector<CefRefPtr<FrameImpl>> gone;
+    for (const CefRefPtr<FrameImpl>& frame : self->frames()) {
+      if (frame->renderer() != process)
+        continue;
+      // CEF keeps the main frame (CefBrowserInfo::RemoveFrame detaches the
+      // others as Chromium deletes their render frames).
+      if (frame->IsMain())
+        had_main = true;
+      else
+        gone.push_back(frame);
+    }
+    for (const CefRefPtr<FrameImpl>& frame : gone) {
+      self->by_renderer_id_.erase({process, frame->renderer_frame_id()});
+      if (frame->load_pending() && self->subframe_loads_before_main_ > 0)
+        --self->subframe_loads_before_main_;
+      frame->set_load_pending(false);
+      self->RemoveFrame(frame.get());
+    }
+    self->EndMainLoad();
+    cef_termination_status_t status;
+    if (!had_main || !self->client_ ||
+        !TerminationStatusOf(process->exit_status(), &status)) {
+      return;
+    }
+    if (CefRefPtr<CefRequestHandler> handler =
+            self->client_->GetRequestHandler()) {
+      handler->OnRenderProcessTerminated(self.get(), status);
+    }
+  });
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {
