@@ -17,6 +17,9 @@
 namespace demo {
 
 std::string QuoteText(const std::u16string& text);
+// The same escapes without the quotes (and quotes left as they are): for
+// page text in the demo's lines, so a page cannot start a line of its own.
+std::string EscapeText(const std::u16string& text);
 
 // The whole tree; "null" for no value at all.
 std::string DescribeValue(CefRefPtr<CefValue> value);
