@@ -115,6 +115,24 @@ demo_from_user --page=main:spin.js --call='main:{"method":"spin"}' --timeout=2
   fail "with a page that never settles: exit $code:"
 expect 'host: the pages did not settle in 2 s'
 expect 'killed: it did not end in the 1000 ms CefShutdown waits'
+# The main frame's render process ending mid-page ends the demo at once
+# (OnRenderProcessTerminated), not at its timeout: here a wrapper's child
+# renderer crashes, and the wrapper exits with a code that is not 0.
+cat >"$user/crashing.sh" <<SH
+#!/bin/sh
+"$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@" &
+child=\$!
+sleep 2
+kill -SEGV \$child
+wait \$child
+SH
+chmod +x "$user/crashing.sh"
+start=$(date +%s)
+demo_from_user --page=main:spin.js --call='main:{"method":"spin"}' \
+  --exe=crashing.sh --timeout=60
+[ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 20 ] ||
+  fail "with a render process that crashes: exit $code:"
+expect "host: the main frame's render process ended with a non-zero exit code"
 # A --call to a frame the page does not have: the other calls are delivered
 # and their answers printed, then the error, and exit 1.
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}' \
