@@ -110,8 +110,11 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
 void RendererProcess::Reap(std::chrono::milliseconds limit, std::string why) {
   if (reaped_)
     return;
-  exit_status_ = session_.WaitForExit(limit);
   reaped_ = true;
+  // A process that was never started has nothing to reap.
+  if (session_.pid() <= 0)
+    return;
+  exit_status_ = session_.WaitForExit(limit);
   if (exit_status_.timed_out) {
     if (why.empty()) {
       why = session_.failed() ? session_.error()
