@@ -133,6 +133,35 @@ demo_from_user --page=main:spin.js --call='main:{"method":"spin"}' \
 [ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 20 ] ||
   fail "with a render process that crashes: exit $code:"
 expect "host: the main frame's render process ended with a non-zero exit code"
+# A cross-site sub-frame's render process that crashes while its page
+# still runs: the main frame's load ends all the same and its calls go.
+cat >"$user/crash_second.sh" <<SH
+#!/bin/sh
+if [ -e "$user/launched" ]; then
+  "$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@" &
+  child=\$!
+  sleep 2
+  kill -SEGV \$child
+  wait \$child
+else
+  touch "$user/launched"
+  exec "$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@"
+fi
+SH
+chmod +x "$user/crash_second.sh"
+echo '<script>for (;;) {}</script>' >"$user/busy.html"
+cat >"$user/with_cross_site.html" <<HTML
+<script src="my_page.js"></script>
+<iframe name="other" src="file://other.localhost$user/busy.html"></iframe>
+HTML
+rm -f "$user/launched"
+start=$(date +%s)
+demo_from_user --url=with_cross_site.html --exe=crash_second.sh \
+  --call='main:{"method":"hi","args":[5]}' --timeout=60
+[ $code -eq 0 ] && [ $(($(date +%s) - start)) -le 20 ] ||
+  fail "with a cross-site render process that crashes: exit $code:"
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 5'
+expect 'the render process of file://other.localhost failed'
 # A --call to a frame the page does not have: the other calls are delivered
 # and their answers printed, then the error, and exit 1.
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}' \
