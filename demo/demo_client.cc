@@ -252,7 +252,7 @@ void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
   other_events_in_round_ = false;
   for (int64 id : ids) {
     const std::string token = RandomToken();
-    settle_tokens_[token] = id;
+    settle_tokens_.insert(token);
     browser->GetFrame(id)->ExecuteJavaScript(
         std::string("client.TriggerEvent('") + kSettleMarker + "', '" + token +
             "');",
@@ -279,16 +279,16 @@ void DemoClient::OnSettleMarker(CefRefPtr<CefBrowser> browser) {
     StartSettleRound(browser);  // Answers may have started more work.
     return;
   }
-  for (const std::string& error : call_errors_)
-    PrintLine("host: " + error);
-  Finish(browser, call_errors_.empty() ? 0 : 1);
+  Finish(browser, 0);
 }
 
 void DemoClient::Finish(CefRefPtr<CefBrowser> browser, int exit_code) {
   if (finished_)
     return;
   finished_ = true;
-  exit_code_ = exit_code;
+  for (const std::string& error : call_errors_)
+    PrintLine("host: " + error);
+  exit_code_ = call_errors_.empty() ? exit_code : 1;
   browser->GetHost()->CloseBrowser(false);
 }
 

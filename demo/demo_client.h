@@ -7,6 +7,7 @@
 #define DEMO_DEMO_CLIENT_H_
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,11 @@ class DemoClient : public CefClient,
   int exit_code_ = 1;
   bool finished_ = false;
   // This round's tokens, each sent to one frame, until its marker arrives.
-  std::map<std::string, int64> settle_tokens_;
+  std::set<std::string> settle_tokens_;
   bool other_events_in_round_ = false;
   // Frames whose document did not load, with the error.
   std::map<int64, std::string> failed_loads_;
-  // Why --calls were not delivered, printed once the pages have settled.
+  // Why --calls were not delivered, printed when the demo ends.
   std::vector<std::string> call_errors_;
 
   IMPLEMENT_REFCOUNTING(DemoClient);
