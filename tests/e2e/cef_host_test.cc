@@ -549,6 +549,34 @@ TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
   CefShutdown();
 }
 
+// A page that sends fast loses nothing: 100,000 events reach the client,
+// each once and in the order sent, while the loop also reads the renderer's
+// replies.
+TEST_F(CefHostTest, AHundredThousandEventsArriveInOrder) {
+  Write("page.html",
+        "<script>uCef.addEvent('go', () => {"
+        "  for (let i = 0; i < 100000; ++i) uCef.triggerEvent('n', [i]);"
+        "});</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"go\"}')", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("n") == 100000; }));
+  size_t next = 0;
+  for (const Received& r : client_->received) {
+    if (r.name != "n")
+      continue;
+    if (r.arguments != "double " + std::to_string(next)) {
+      ADD_FAILURE() << "event " << next << " was " << r.arguments;
+      break;
+    }
+    ++next;
+  }
+  EXPECT_EQ(next, 100000u);
+  CloseAndWait(browser);
+}
+
 // A cross-site sub-frame's render process that dies takes its frames with
 // it, as Chromium deletes their render frames and CEF detaches them
 // (libcef/browser/browser_info.cc, RemoveFrame): the main frame's load ends
