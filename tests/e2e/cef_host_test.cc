@@ -657,8 +657,10 @@ TEST_F(CefHostTest, TheMainFramesRendererEndingIsReportedWithItsStatus) {
     int signal;
     cef_termination_status_t status;
   } cases[] = {
-      {SIGSEGV, TS_PROCESS_CRASHED},
+      // Signals AddressSanitizer leaves alone: it turns a SIGSEGV into exit
+      // code 1.
       {SIGABRT, TS_PROCESS_CRASHED},
+      {SIGILL, TS_PROCESS_CRASHED},
       {SIGKILL, TS_PROCESS_WAS_KILLED},
       {SIGTERM, TS_PROCESS_WAS_KILLED},
   };
