@@ -43,6 +43,7 @@ void DemoApp::OnContextInitialized() {
   PrintLine("loading " + ShortUrl(url_));
   CefBrowserHost::CreateBrowser(window_info, client_, url_, browser_settings,
                                 nullptr, nullptr);
+  client_->ExpectBrowser();
 }
 
 void DemoApp::OnBeforeChildProcessLaunch(

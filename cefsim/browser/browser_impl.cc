@@ -1,5 +1,7 @@
 #include "cefsim/browser/browser_impl.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <utility>
 
@@ -32,6 +34,37 @@ std::u16string Utf16(const std::string& text) {
 // The document URL of Chromium's error pages (kUnreachableWebDataURL in
 // content/public/common/url_constants.cc): of an origin of its own.
 constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
+
+// The status CEF 108 reports for a render process that ended, as
+// CefBrowserContentsDelegate::PrimaryMainFrameRenderProcessGone maps
+// Chromium's (base/process/kill_posix.cc, GetTerminationStatus); false for
+// a clean exit, which CEF does not report.
+bool TerminationStatusOf(const host::ExitStatus& exit,
+                         cef_termination_status_t* status) {
+  if (exit.exited) {
+    *status = TS_ABNORMAL_TERMINATION;
+    return exit.code != 0;
+  }
+  switch (exit.signal) {
+    case SIGINT:
+    case SIGKILL:
+    case SIGTERM:
+      *status = TS_PROCESS_WAS_KILLED;
+      break;
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGSEGV:
+    case SIGSYS:
+    case SIGTRAP:
+      *status = TS_PROCESS_CRASHED;
+      break;
+    default:
+      *status = TS_ABNORMAL_TERMINATION;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -158,7 +191,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   std::vector<std::string> refused;
   std::vector<std::string> sites = {main_site};
   std::map<std::string, int> counts;
+  size_t skipped = 0;
   for (const IframeElement& element : main.html.iframes) {
+    // Blink makes no sub-frame past Page::MaxNumberOfFrames()
+    // (HTMLFrameOwnerElement::LoadOrRedirectSubframe).
+    if (subframes.size() >= static_cast<size_t>(channel::kMaxSubframes)) {
+      ++skipped;
+      continue;
+    }
     const std::string resolved = ResolveUrl(url, element.src);
     if (RefusedAsTooLong(resolved))
       continue;
@@ -170,6 +210,12 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
     if (counts[site]++ == 0 && site != main_site)
       sites.push_back(site);
     subframes.push_back({element, resolved, site});
+  }
+
+  if (skipped > 0) {
+    LOG(WARNING) << skipped << " iframes of " << url << " are not loaded: a "
+                 << "page has " << channel::kMaxSubframes
+                 << " sub-frames at most";
   }
 
   // One renderer per site, the main frame's first; the others have the main
@@ -266,6 +312,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
     // so scripts the host sends it run, and its load ends as any
     // document's does: CEF's DidFinishLoad calls OnLoadEnd, with no
     // response to take a status from (browser_contents_delegate.cc).
+    frame->set_load_pending(true);
     frame->renderer()->LoadPage(frame->renderer_frame_id(),
                                 Utf16(kErrorPageUrl), {}, [self, frame] {
                                   PostUiTask([self, frame] {
@@ -344,6 +391,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
     add({Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src, 0);
   }
   const int status = document.status;
+  frame->set_load_pending(true);
   frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
                               std::move(scripts), [self, frame, status] {
                                 PostUiTask([self, frame, status] {
@@ -383,6 +431,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
+  frame->set_load_pending(false);
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame->IsMain()) {
@@ -494,9 +543,48 @@ bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
+      RendererGone(renderer.process.get());
     }
   }
   return waited;
+}
+
+void BrowserImpl::RendererGone(RendererProcess* process) {
+  // After this round, so handlers may close the browser.
+  CefRefPtr<BrowserImpl> self(this);
+  PostUiTask([self, process] {
+    if (!self->IsValid())
+      return;
+    bool had_main = false;
+    std::vector<CefRefPtr<FrameImpl>> gone;
+    for (const CefRefPtr<FrameImpl>& frame : self->frames()) {
+      if (frame->renderer() != process)
+        continue;
+      // CEF keeps the main frame (CefBrowserInfo::RemoveFrame detaches the
+      // others as Chromium deletes their render frames).
+      if (frame->IsMain())
+        had_main = true;
+      else
+        gone.push_back(frame);
+    }
+    for (const CefRefPtr<FrameImpl>& frame : gone) {
+      self->by_renderer_id_.erase({process, frame->renderer_frame_id()});
+      if (frame->load_pending() && self->subframe_loads_before_main_ > 0)
+        --self->subframe_loads_before_main_;
+      frame->set_load_pending(false);
+      self->RemoveFrame(frame.get());
+    }
+    self->EndMainLoad();
+    cef_termination_status_t status;
+    if (!had_main || !self->client_ ||
+        !TerminationStatusOf(process->exit_status(), &status)) {
+      return;
+    }
+    if (CefRefPtr<CefRequestHandler> handler =
+            self->client_->GetRequestHandler()) {
+      handler->OnRenderProcessTerminated(self.get(), status);
+    }
+  });
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

@@ -45,6 +45,9 @@ class FrameImpl : public TreeFrame {
 
   RendererProcess* renderer() const { return renderer_; }
   int64_t renderer_frame_id() const { return renderer_frame_id_; }
+  // A document sent to the renderer whose scripts have not finished.
+  bool load_pending() const { return load_pending_; }
+  void set_load_pending(bool pending) { load_pending_ = pending; }
 
  private:
   ~FrameImpl() override;
@@ -52,6 +55,7 @@ class FrameImpl : public TreeFrame {
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
+  bool load_pending_ = false;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };
@@ -125,6 +129,9 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // for its sub-frames.
   void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
+  // A renderer that failed: its sub-frames are gone and their loads end, so
+  // the rest of the page goes on; the host hears of its main frame's.
+  void RendererGone(RendererProcess* process);
 
   CefRefPtr<CefClient> client_;
   std::vector<Renderer> renderers_;

@@ -29,8 +29,9 @@ class FunctionTask : public CefTask {
   IMPLEMENT_REFCOUNTING(FunctionTask);
 };
 
-// How long CefShutdown waits for each render process to end.
-constexpr auto kShutdownLimit = std::chrono::seconds(20);
+// How long CefShutdown waits for the render processes to end; Chromium
+// terminates its children at shutdown instead of waiting on a busy one.
+constexpr auto kShutdownLimit = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -175,7 +176,12 @@ void BrowserProcess::EndRenderers() {
   const auto deadline = std::chrono::steady_clock::now() + kShutdownLimit;
   while (!retiring_.empty() && std::chrono::steady_clock::now() < deadline)
     DoWork(std::chrono::milliseconds(5));
-  // What is left is killed as its session goes.
+  for (const std::unique_ptr<RendererProcess>& renderer : retiring_) {
+    renderer->Kill(
+        "it did not end in the " +
+        std::to_string(std::chrono::milliseconds(kShutdownLimit).count()) +
+        " ms CefShutdown waits");
+  }
   retiring_.clear();
 }
 

@@ -37,7 +37,8 @@ constexpr uint32_t kMaxPayloadSize = 128u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
 // renderer cuts script arrays off well before it.
 constexpr int kMaxValueDepth = 250;
-constexpr int32_t kMaxSubframes = 64;
+// Blink's limit on a page's sub-frames (Page::MaxNumberOfFrames, page.cc).
+constexpr int32_t kMaxSubframes = 1000;
 // Texts in reports and script outcomes are cut to this many UTF-16 units.
 constexpr size_t kMaxReportUnits = 16 * 1024;
 

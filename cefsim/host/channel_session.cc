@@ -215,7 +215,11 @@ bool ChannelSession::WaitForPending() {
 }
 
 ExitStatus ChannelSession::WaitForExit() {
-  return child_.WaitForExit(options_.timeout);
+  return WaitForExit(options_.timeout);
+}
+
+ExitStatus ChannelSession::WaitForExit(std::chrono::milliseconds limit) {
+  return child_.WaitForExit(limit);
 }
 
 bool ChannelSession::SendRawBytes(const std::string& bytes) {

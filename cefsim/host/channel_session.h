@@ -90,6 +90,8 @@ class ChannelSession {
   bool WaitForPending();
 
   ExitStatus WaitForExit();
+  // The same with a limit of its own; 0 kills a renderer still running.
+  ExitStatus WaitForExit(std::chrono::milliseconds limit);
 
   // Ends the session with |error| (the first one stays); always false.
   bool Fail(const std::string& error);

@@ -461,7 +461,7 @@ TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
        "a short browser request"},
       {"too many sub-frames",
        request + I32(channel::kMaxSubframes + 1) + '\x01' + '\0',
-       "a sub-frame count of 65"},
+       "a sub-frame count of 1001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -5,18 +5,24 @@
 // render process of its own, a page's uncaught
 // exception on the console, and a browser closed while events are in
 // flight. Tests that need the channel itself use host::RendererHost.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -47,7 +53,8 @@ struct Console {
 class RecordingClient : public CefClient,
                         public CefDisplayHandler,
                         public CefLifeSpanHandler,
-                        public CefLoadHandler {
+                        public CefLoadHandler,
+                        public CefRequestHandler {
  public:
   RecordingClient() {
     events_.SetProblemHandler(
@@ -57,6 +64,7 @@ class RecordingClient : public CefClient,
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
 
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefFrame> frame,
@@ -118,6 +126,11 @@ class RecordingClient : public CefClient,
     EXPECT_NE(error_code, ERR_NONE);
   }
 
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser>,
+                                 TerminationStatus status) override {
+    terminations.push_back(status);
+  }
+
   hostkit::ClientEventDispatcher& events() { return events_; }
 
   CefRefPtr<CefBrowser> browser;
@@ -126,6 +139,7 @@ class RecordingClient : public CefClient,
   std::vector<std::string> loads_ended;
   std::vector<std::string> load_errors;
   std::set<int64> failed_frames;
+  std::vector<cef_termination_status_t> terminations;
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -192,9 +206,61 @@ class PageFactory : public CefSchemeHandlerFactory {
   const std::map<std::string, std::string>* const pages_;
   IMPLEMENT_REFCOUNTING(PageFactory);
 };
+// The render processes this process started and has not reaped, oldest
+// first.
+std::vector<pid_t> RendererChildren() {
+  std::vector<std::pair<unsigned long long, pid_t>> found;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::ifstream stat_file(entry.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(stat_file)),
+                           std::istreambuf_iterator<char>());
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos)
+      continue;
+    // The fields after the command's name, from the third on: state, ppid,
+    // ... and the start time as the 22nd.
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    std::vector<std::string> values;
+    while (fields >> field)
+      values.push_back(field);
+    if (values.size() < 20 || std::stol(values[1]) != getpid())
+      continue;
+    std::ifstream command_file(entry.path() / "cmdline");
+    const std::string command((std::istreambuf_iterator<char>(command_file)),
+                              std::istreambuf_iterator<char>());
+    if (command.find("--type=renderer") == std::string::npos)
+      continue;
+    found.push_back({std::stoull(values[19]), std::stoi(name)});
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<pid_t> pids;
+  for (const auto& entry : found)
+    pids.push_back(entry.second);
+  return pids;
+}
+
+// Not yet reaped: a zombie counts.
+bool Exists(pid_t pid) {
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+pid_t ReadPid(const std::string& path) {
+  pid_t pid = 0;
+  std::ifstream(path) >> pid;
+  return pid;
+}
 
 class CefHostTest : public testing::Test {
  protected:
+  // The executable CEF starts as each render process.
+  virtual std::string Subprocess() { return BRAMBLE_SUBPROCESS; }
+
   void SetUp() override {
     char name[] = "/tmp/bramble-cef-host-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
@@ -209,7 +275,7 @@ class CefHostTest : public testing::Test {
   bool Initialize(CefRefPtr<CefApp> app) {
     CefSettings settings;
     settings.no_sandbox = true;
-    CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
+    CefString(&settings.browser_subprocess_path) = Subprocess();
     return CefInitialize(CefMainArgs(), settings, app, nullptr);
   }
 
@@ -772,6 +838,230 @@ TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
   EXPECT_FALSE(client->browser);
   EXPECT_EQ(client->before_close_calls, 0);
   CefShutdown();
+}
+
+// A page that sends fast loses nothing: 100,000 events reach the client,
+// each once and in the order sent, while the loop also reads the renderer's
+// replies.
+TEST_F(CefHostTest, AHundredThousandEventsArriveInOrder) {
+  Write("page.html",
+        "<script>uCef.addEvent('go', () => {"
+        "  for (let i = 0; i < 100000; ++i) uCef.triggerEvent('n', [i]);"
+        "});</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"go\"}')", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("n") == 100000; }));
+  size_t next = 0;
+  for (const Received& r : client_->received) {
+    if (r.name != "n")
+      continue;
+    if (r.arguments != "double " + std::to_string(next)) {
+      ADD_FAILURE() << "event " << next << " was " << r.arguments;
+      break;
+    }
+    ++next;
+  }
+  EXPECT_EQ(next, 100000u);
+  CloseAndWait(browser);
+}
+
+// A cross-site sub-frame's render process that dies takes its frames with
+// it, as Chromium deletes their render frames and CEF detaches them
+// (libcef/browser/browser_info.cc, RemoveFrame): the main frame's load ends
+// all the same and its page goes on. OnRenderProcessTerminated is not
+// called: CEF 108 calls it for the main frame's process alone
+// (libcef/browser/browser_contents_delegate.cc,
+// PrimaryMainFrameRenderProcessGone). The dead process is reaped at once.
+TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
+  // Its load is still running when the process is killed. Another site
+  // (a file: page never is one), so a render process of its own.
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<script>uCef.addEvent('ping', () => uCef.triggerEvent('pong', []));"
+       "</script><iframe name='other' src='https://widgets.example/"
+       "cross.html'></iframe>"},
+      {"https://widgets.example/cross.html",
+       "<script>for (const t = Date.now(); Date.now() - t < 60000;) {}"
+       "</script>"},
+  };
+  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  for (const char* host : {"app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  ASSERT_TRUE(browser);
+  CefRefPtr<CefFrame> cross = browser->GetFrame("other");
+  ASSERT_TRUE(cross);
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 2u);
+  ASSERT_EQ(kill(renderers.back(), SIGKILL), 0);
+
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_FALSE(cross->IsValid());
+  EXPECT_FALSE(browser->GetFrame("other"));
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  EXPECT_EQ(ids, std::vector<int64>{browser->GetMainFrame()->GetIdentifier()});
+  EXPECT_TRUE(client_->terminations.empty());
+  EXPECT_FALSE(Exists(renderers.back()));
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"ping\"}')", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("pong") == 1; }));
+  CloseAndWait(browser);
+}
+
+// A page may have as many sub-frames as Blink makes: up to
+// Page::MaxNumberOfFrames(), 1000 (third_party/blink/renderer/core/page/
+// page.cc); past it HTMLFrameOwnerElement::LoadOrRedirectSubframe makes
+// none, and the stand-in warns of the iframes it skipped.
+TEST_F(CefHostTest, APageHasAsManySubFramesAsBlinkMakes) {
+  Write("empty.html", "");
+  for (const size_t iframes : {size_t{65}, size_t{1001}}) {
+    SCOPED_TRACE(iframes);
+    client_ = new RecordingClient();
+    std::string page = "<script>uCef.triggerEvent('ready', []);</script>";
+    for (size_t i = 0; i < iframes; ++i)
+      page += "<iframe src=empty.html></iframe>";
+    Write("page.html", page);
+    testing::internal::CaptureStderr();
+    CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+    ASSERT_TRUE(browser);
+    const bool loaded = RunUntil([&] { return MainLoaded(); });
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << logged;
+    const size_t made = std::min<size_t>(iframes, 1000);
+    EXPECT_EQ(browser->GetFrameCount(), made + 1);
+    EXPECT_EQ(client_->loads_ended.size(), made + 1);
+    EXPECT_EQ(Count("ready"), 1u);
+    EXPECT_EQ(logged.find("are not loaded") != std::string::npos,
+              iframes > 1000)
+        << logged;
+    CloseAndWait(browser);
+  }
+}
+
+// The main frame's render process that ends is reported through
+// CefRequestHandler::OnRenderProcessTerminated with the status CEF 108
+// gives (browser_contents_delegate.cc, PrimaryMainFrameRenderProcessGone,
+// from Chromium's base/process/kill_posix.cc GetTerminationStatus: a crash
+// signal is PROCESS_CRASHED, SIGKILL and SIGTERM PROCESS_WAS_KILLED). The
+// browser stays open for the host to close.
+TEST_F(CefHostTest, TheMainFramesRendererEndingIsReportedWithItsStatus) {
+  Write("page.html", "<script>uCef.triggerEvent('ready', []);</script>");
+  const struct {
+    int signal;
+    cef_termination_status_t status;
+  } cases[] = {
+      // Signals AddressSanitizer leaves alone: it turns a SIGSEGV into exit
+      // code 1.
+      {SIGABRT, TS_PROCESS_CRASHED},
+      {SIGILL, TS_PROCESS_CRASHED},
+      {SIGKILL, TS_PROCESS_WAS_KILLED},
+      {SIGTERM, TS_PROCESS_WAS_KILLED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    client_ = new RecordingClient();
+    CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+    const std::vector<pid_t> renderers = RendererChildren();
+    ASSERT_EQ(renderers.size(), 1u);
+    ASSERT_EQ(kill(renderers[0], c.signal), 0);
+    ASSERT_TRUE(RunUntil([&] { return !client_->terminations.empty(); }));
+    EXPECT_EQ(client_->terminations,
+              std::vector<cef_termination_status_t>{c.status});
+    EXPECT_FALSE(Exists(renderers[0]));
+    EXPECT_TRUE(browser->IsValid());
+    CloseAndWait(browser);
+  }
+}
+
+// A busy render process (a script that never ends) does not answer Quit:
+// CefShutdown kills it after a short wait and says so, as Chromium
+// terminates its children at shutdown instead of waiting on them.
+TEST_F(CefHostTest, ShutdownEndsABusyRenderer) {
+  Write("page.html",
+        "<script>uCef.addEvent('spin', () => { for (;;) {} });"
+        "</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 1u);
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"spin\"}')", "host.js", 1);
+  CloseAndWait(browser);
+  testing::internal::CaptureStderr();
+  CefShutdown();
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("render process " + std::to_string(renderers[0]) +
+                        " killed: it did not end in the 1000 ms CefShutdown "
+                        "waits"),
+            std::string::npos)
+      << logged;
+  EXPECT_FALSE(Exists(renderers[0]));
+}
+
+// A render process that sends a frame the browser process cannot read is
+// ended at once, as Chromium's bad_message::ReceivedBadMessage ends one
+// (content/browser/renderer_host/render_process_host_impl.cc,
+// ShutdownForBadMessage, terminates the process), and the host is told of
+// a killed process: TS_PROCESS_WAS_KILLED, CEF 108's status for it
+// (browser_contents_delegate.cc, PrimaryMainFrameRenderProcessGone).
+class CefHostBadRendererTest : public CefHostTest {
+ protected:
+  std::string Subprocess() override { return BRAMBLE_MISBEHAVING_RENDERER; }
+};
+
+TEST_F(CefHostBadRendererTest, ARendererThatSendsWhatCannotBeReadIsEnded) {
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open("data:text/html,<p>");
+  ASSERT_TRUE(browser);
+  const bool reported =
+      RunUntil([&] { return !client_->terminations.empty(); });
+  const std::string logged = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(reported) << logged;
+  EXPECT_EQ(client_->terminations,
+            std::vector<cef_termination_status_t>{TS_PROCESS_WAS_KILLED});
+  const pid_t pid = ReadPid(directory_ + "/misbehaving.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(Exists(pid));
+  EXPECT_NE(logged.find("render process " + std::to_string(pid) + " killed"),
+            std::string::npos)
+      << logged;
+  EXPECT_TRUE(client_->loads_ended.empty());
+  CloseAndWait(browser);
+}
+
+// A subprocess that never says hello holds the UI thread no longer than
+// the stand-in's answer limit: it is killed, and the log says so.
+class CefHostSilentRendererTest : public CefHostTest {
+ protected:
+  std::string Subprocess() override {
+    const std::string path = directory_ + "/silent.sh";
+    Write("silent.sh", "#!/bin/sh\necho $$ > silent.pid\nexec sleep 600\n");
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+};
+
+TEST_F(CefHostSilentRendererTest, ARendererThatNeverAnswersIsKilled) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
+      CefWindowInfo(), client_, "data:text/html,<p>", CefBrowserSettings(),
+      nullptr, nullptr));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  const pid_t pid = ReadPid(directory_ + "/silent.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(Exists(pid));
+  EXPECT_NE(logged.find("render process " + std::to_string(pid) +
+                        " killed: no hello from the renderer"),
+            std::string::npos)
+      << logged;
+  EXPECT_FALSE(client_->browser);
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ typedef enum {
   RT_NAVIGATION_PRELOAD_SUB_FRAME,
 } cef_resource_type_t;
 
+// How a render process ended, as CEF 108 reports it.
+typedef enum {
+  TS_ABNORMAL_TERMINATION,  // A non-zero exit code.
+  TS_PROCESS_WAS_KILLED,    // SIGKILL or SIGTERM.
+  TS_PROCESS_CRASHED,       // A crash signal such as SIGSEGV.
+  TS_PROCESS_OOM,
+} cef_termination_status_t;
+
 typedef struct _cef_rect_t {
   int x;
   int y;
