@@ -73,9 +73,9 @@ for bad in --page=main:nope.js "--call=main:{\"method\":" --renderer-arg=-- \
 done
 expect 'tools/demo.sh: --timeout takes a number of seconds from 1 to 3600 (try --help)'
 
-# --help names the command that was run.
+# --help names the command that was run (its path may hold spaces).
 demo_from_user --help
-grep -q '^Usage: [^ ]*tools/demo.sh \[options\]$' "$out" ||
+grep -q '^Usage: .*tools/demo.sh \[options\]$' "$out" ||
   fail "--help: wanted tools/demo.sh in its usage line:"
 
 # The README's examples, run from another folder: the page is the user's,
