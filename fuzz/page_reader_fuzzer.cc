@@ -79,8 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A relative reference against a file: page resolves to a file: URL
   // whose path has no dot segments left (its query and fragment, kept as
   // Chromium keeps them, may hold anything).
-  if (cefsim::internal::SchemeOf(input).empty() &&
-      input.compare(0, 2, "//") != 0) {
+  // The reference as Chromium's parser takes it (TrimURL, then
+  // RemoveURLWhitespace): "z\n:x" names the scheme z.
+  std::string reference;
+  for (const char c : input) {
+    if (c != '\t' && c != '\n' && c != '\r')
+      reference.push_back(c);
+  }
+  size_t first = 0;
+  while (first < reference.size() &&
+         static_cast<unsigned char>(reference[first]) <= ' ')
+    ++first;
+  reference.erase(0, first);
+  if (cefsim::internal::SchemeOf(reference).empty() &&
+      reference.compare(0, 2, "//") != 0) {
     const std::string resolved =
         cefsim::browser::ResolveUrl("file:///a/b/page.html", input);
     Check(resolved.compare(0, 8, "file:///") == 0,
