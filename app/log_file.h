@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The file "cef.log" that every process started from this executable holds.
 #ifndef APP_LOG_FILE_H_
 #define APP_LOG_FILE_H_

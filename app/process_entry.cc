@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Process entry: CEF starts this executable for every Chromium subprocess and
 // runs the whole process inside CefExecuteProcess.
 #include "app/log_file.h"

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Before and after of a product change: runs two builds of
 bramble_native_bench in turn, several rounds, and prints a markdown table of
 the medians. On a shared or virtual machine the speed drifts between runs;

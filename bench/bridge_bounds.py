@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """The bounds of one event as message/bounds.h states them, so that the
 figures written into bench/results.md name what the product applies: from
 the JSON that tools/bridge-contract.sh has the compiler write from the

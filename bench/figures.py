@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """The figures of a benchmark run, read from the files tools/bench.sh
 collects: make_results.py writes the tables from them, make_charts.py draws
 the charts."""

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Writes the advice on how to send a payload, as values or as one JSON text,
 into the page authors' guide and the host kit's guide, from bench/results.md.
 

@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Draws the benchmark charts, as SVG, from the figures tools/bench.sh
 collected (the same files bench/make_results.py writes the tables from).
 

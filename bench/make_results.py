@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Writes bench/results.md from the figures tools/bench.sh collected.
 
 Inputs (files in the run directory given as the first argument):

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # V8 10.2 as Debian's libnode108 / libnode-dev ship it, unpacked by
 # tools/deps/v8.sh into build/deps/libnode. Gives the imported target V8::V8;
 # binaries linking it find libnode through their build rpath.

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # bramble_copy_subprocess(<target>): once <target> is built, copies
 # bramble::subprocess into the folder of <target>'s executable, where a
 # host ships it beside CEF's files and names it in

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Turns a JavaScript file into a C++ source defining a null-terminated UTF-16
 # constant. Run as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P this file.
 # The text must be ASCII with LF line ends and begin with a line feed.

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # cmake --install: bramble_subprocess, the host kit's library and headers,
 # and the package a host finds with find_package(bramble CONFIG), whose
 # bramble::hostkit links the host's own libcef_dll_wrapper.

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Build against a real CEF 108 binary distribution, the way CEF's own sample
 # applications do: on its own (CEF_ROOT, the CMake or the environment
 # variable), or inside a host's tree that has loaded CEF already, whose CEF

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # bramble_add_gtest_suite(<target> KIND unit|e2e PART <part>
 #                         [TEST_PREFIX <prefix>] [TIMEOUT <seconds>])
 # Registers each GoogleTest case of <target> with ctest, labelled with its

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Cross-builds for 32-bit Windows with Debian's mingw-w64 (i686-w64-mingw32).
 #   cmake -S . -B build/win32 \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DBRAMBLE_TESTS=OFF

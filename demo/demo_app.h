@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The demo's application object, as cefsimple's SimpleApp: once CEF's
 // context is ready the served folders get their scheme handler factories
 // and the browser is created, and each render process is launched with the

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The demo's client, as cefsimple's SimpleHandler: the browser's life span,
 // its loads and its console, and the bridge's events through the host
 // kit's dispatcher, which answers them with DeliverEvent. Once the main

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // One readable line for each thing that reaches the host.
 #ifndef DEMO_EVENT_LINE_H_
 #define DEMO_EVENT_LINE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Serves a folder of the host's own over https, as CEF hosts serve their
 // pages: a CefSchemeHandlerFactory registered for one host name, whose
 // resource handler reads the file the URL's path names. Only files under

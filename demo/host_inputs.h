@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the host program's options name, read and checked before CEF starts,
 // so that a missing file or a broken call text is a bad command line rather
 // than a browser left waiting. Paths are read from the current directory.

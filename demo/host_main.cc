@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // bramble_host: the demo's CEF host application, written as CEF's cefsimple
 // is: main() checks its command line, initializes CEF with the subprocess
 // executable as browser_subprocess_path, and runs CEF's message loop; the

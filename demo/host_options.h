@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The command line of the demo's host program (bramble_host).
 #ifndef DEMO_HOST_OPTIONS_H_
 #define DEMO_HOST_OPTIONS_H_

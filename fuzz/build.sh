@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Builds the fuzz targets into build/fuzz (clang, libFuzzer, ASan, UBSan):
 # the product and the stand-in carry the sanitizers and the coverage
 # instrumentation too. Prints the directory that holds the targets.

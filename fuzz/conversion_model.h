@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the conversion must make of the values a ValueProgram builds, worked
 // out from the program alone, and how much work converting them takes.
 #ifndef FUZZ_CONVERSION_MODEL_H_

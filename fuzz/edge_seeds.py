@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Writes fuzz/edge_seeds/value_conversion/: inputs of fuzz_value_conversion
 that put an event on each side of every bound of the conversion (nesting
 depth, elements, bytes, an element's slot, the name's bytes), also where two

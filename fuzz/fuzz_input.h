@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Reads a fuzz input as a stream of choices. Past the end every read gives
 // zero, so any input, however short, decodes to something.
 #ifndef FUZZ_FUZZ_INPUT_H_

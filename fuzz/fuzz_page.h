@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // One page of the CEF stand-in's render process with the product's
 // application object, made once per fuzzer process: inputs run as page
 // scripts in its main frame.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The bridge's bounds as the fuzz model applies them: a copy of
 // message/bounds.h, on purpose. The harnesses check the product's messages
 // against the model; a model that read the product's figures would pass a

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Documents and data: URLs fed to the stand-in browser's page reader, which
 // runs on the browser's UI thread: it must end (libFuzzer's timeout is the
 // hang check), crash on nothing, and keep what holds for any input.

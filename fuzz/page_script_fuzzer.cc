@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // JSON call texts, event names and callbacks fed to the page script through
 // uCef.addEvent, uCef.callFunction and uCef.triggerEvent. The harness script
 // predicts every call's outcome; the fuzzer checks its verdict, the messages

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The page-side half of the page script fuzzer: a script that a fuzz input's
 // program runs against. It drives uCef, predicts from the description of
 // the registry and the JSON call text what each call must do, and keeps the

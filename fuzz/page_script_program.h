@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A fuzz input decoded into calls of the page script: registrations of
 // callbacks of every sort under names of every sort, JSON call texts built
 // from parts that matter to uCef.callFunction or taken raw from the input,

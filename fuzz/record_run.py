@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 """Records a fuzz run's figures in fuzz/fuzz-run.json and prints them.
 
   fuzz/record_run.py <run dir> <seconds per target> <jobs>

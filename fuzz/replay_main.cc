@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Runs a fuzz target's harness over given inputs without libFuzzer, in any
 // build (no clang, no sanitizers needed), so that the seeds at the bounds'
 // edges replay in seconds. Every input must run: one the harness drops (too

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Runs one fuzz target for a bounded time from its committed seeds.
 #   fuzz/run_target.sh <target> <seconds> <work dir> [extra libFuzzer flags]
 # New inputs go to <work dir>/corpus (the seeds in fuzz/corpus stay as they

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Script values of every kind, built in the engine from the fuzz input, go
 // through client.TriggerEvent (directly or through uCef.triggerEvent) into a
 // "TriggerClientEvent" message. Besides the sanitizers, each input checks the

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A fuzz input decoded into script values for client.TriggerEvent: every
 // kind, nesting, sharing, cycles, holes, getters that throw or reshape their
 // array, and chains deep enough to reach the depth limit. The program knows

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Delivering an event to a page: the script that runs uCef.callFunction with
 // the event's JSON call text.
 #ifndef HOSTKIT_CALL_FUNCTION_SCRIPT_H_

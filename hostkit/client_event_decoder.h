@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Reading the "TriggerClientEvent" message that pages send through
 // client.TriggerEvent (uCef.triggerEvent).
 #ifndef HOSTKIT_CLIENT_EVENT_DECODER_H_

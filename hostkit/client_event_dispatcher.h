@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Hands each "TriggerClientEvent" message to the handler registered for its
 // event name. For the browser process's OnProcessMessageReceived; use it on
 // the thread that receives the messages (the browser's UI thread).

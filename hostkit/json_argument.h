@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // An event argument that the page sent as JSON text, parsed with CEF's
 // CefParseJSON: for pages that send
 //   uCef.triggerEvent('points', [JSON.stringify(points)])

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The JSON call text that the page event script's uCef.callFunction takes:
 // {"method": <event name>, "args": [<arguments>]}.
 #ifndef HOSTKIT_JSON_CALL_TEXT_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Text as a JavaScript string literal that no content can end early.
 #ifndef HOSTKIT_SCRIPT_STRING_LITERAL_H_
 #define HOSTKIT_SCRIPT_STRING_LITERAL_H_

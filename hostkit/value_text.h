@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF values as readable, typed text for a host's logs: the one notation of
 // the demo's output and of the tests' expectations:
 //   null, bool true, int -3, double 0.1, double -0, string "h\u00e9",

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The bounds of the bridge, each with the reason for its figure. The render
 // process converts page events within them (v8helpers/), the host kit
 // builds page scripts within them (hostkit/); tests, docs and benchmarks

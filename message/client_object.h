@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The page-global object through which pages reach the native side of the
 // bridge. The render process sets it in every script context
 // (v8helpers/context_setup.cc) and binds each function below on it; the

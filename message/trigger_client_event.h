@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The one process message between the two halves of the bridge: the render
 // process sends it for every client.TriggerEvent call, the host kit reads
 // it in the browser process. Both build against this header, so the name

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Declarations for pages that use the host bridge: the globals `uCef` and
 // `client`, present in every frame before the page's own scripts run.
 // Include this file in a page's TypeScript build (for example with a

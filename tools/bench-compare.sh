@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Before and after of a product change: builds the native benchmarks twice
 # from the committed tree, once with the product's folders (app, v8helpers,
 # script) as they were at <rev>, and runs the two builds in turn.

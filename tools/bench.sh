@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Runs every benchmark and writes the figures, with the machine they ran on,
 # to bench/results.md and its charts to bench/charts/ (docs/benchmarks.md
 # explains them).

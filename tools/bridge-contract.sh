@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Brings build/bridge-contract/bridge_contract.json up to date, the
 # contract of message/ as the compiler reads the headers
 # (tools/bridge_contract/), and prints its path. The scripts that need the

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The main job: builds the subprocess executable and the demo's CEF host
 # application, then runs the host, which starts the executable as its render
 # processes. A page with a same-site and a cross-site sub-frame registers

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # A longer fuzz run of every target; records its figures (executions,
 # coverage, findings) in fuzz/fuzz-run.json and the fuzzing section of
 # bench/results.md.

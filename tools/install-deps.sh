@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Installs what the build and the tests need on a Debian machine. Safe to run
 # again: does nothing when everything is already there.
 # Each tools/deps/*.sh runs first (for example to add a package architecture);

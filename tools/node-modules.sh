@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The npm packages of the script suites (tools/test.d/30 and 40), from the
 # lock file: npm ci when node_modules is missing or was installed from
 # another lock, nothing otherwise. No browser is ever downloaded.

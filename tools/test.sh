@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Installs what is needed, then runs every test suite in tools/test.d/ in
 # order and prints one line per suite. Each suite's whole output goes to
 # build/test-logs/<suite>.log; a failed suite's line names its log and the

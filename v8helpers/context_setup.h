@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Gives a new script context its global `client` object.
 #ifndef V8HELPERS_CONTEXT_SETUP_H_
 #define V8HELPERS_CONTEXT_SETUP_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the events in progress on the render thread may still take: one
 // budget of elements and bytes (message/bounds.h), shared by an event and
 // every event a page raises while it is converted (from an array getter),

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Builds the process message that carries a page event to the browser.
 #ifndef V8HELPERS_PROCESS_MESSAGE_H_
 #define V8HELPERS_PROCESS_MESSAGE_H_

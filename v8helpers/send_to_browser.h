@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The one route by which the render process's messages reach the browser.
 #ifndef V8HELPERS_SEND_TO_BROWSER_H_
 #define V8HELPERS_SEND_TO_BROWSER_H_

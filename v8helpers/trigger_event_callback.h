@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The native side of client.TriggerEvent: a page event to the browser.
 #ifndef V8HELPERS_TRIGGER_EVENT_CALLBACK_H_
 #define V8HELPERS_TRIGGER_EVENT_CALLBACK_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Dispatches script calls of native functions by name.
 #ifndef V8HELPERS_V8_HANDLER_H_
 #define V8HELPERS_V8_HANDLER_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Each payload of the native benchmarks sent both ways through the real
 // executable, from the page's call to the host's handler holding the
 // values:

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The memory run: events raised by a page and answered by the host, in
 // batches, with the figures taken along the way.
 #ifndef BENCH_MEMORY_EVENT_RUN_H_

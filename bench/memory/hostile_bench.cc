@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Memory peaks for hostile input: pages through the real executable (the
 // renderer's peak resident size, its address space capped as the shipping
 // 32-bit renderer's is), and a compromised renderer's big message in the

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Memory over many events: 100,000 events raised by a page and answered by
 // the host, through the real executable (resident size of the render
 // process) and through the same code in this process (the stand-in's count

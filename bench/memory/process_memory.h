@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Resident memory of a process, from /proc/<pid>/status.
 #ifndef BENCH_MEMORY_PROCESS_MEMORY_H_
 #define BENCH_MEMORY_PROCESS_MEMORY_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Where the render process's memory goes over many events: the memory run's
 // page and host answers in this process, with V8's own heap figures after
 // every 25,000 events and after a full collection at the end.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The arrays of a payload in the order the conversion meets them, each as a
 // wrapper of its own (every GetValue gives a new one), so that the cycle
 // check's comparisons can be timed alone.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The floor of the native path: the same "TriggerClientEvent" message built
 // straight from C++ data, with no script value in between.
 #ifndef BENCH_NATIVE_FLOOR_MESSAGE_H_

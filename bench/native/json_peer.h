@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The way hosts that use CEF's message router send an event: the page turns
 // the arguments into one JSON text (JSON.stringify), a native function puts
 // that one string into a process message, and the browser process parses it

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The least conversion of the benchmark payloads over CEF's API, as a
 // handler of a native function: the reads the product's conversion makes,
 // each value stored with the list's setters as soon as it is read, arrays

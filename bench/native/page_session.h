@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // One page of the CEF stand-in's render process with the product's
 // application object, its script context entered for as long as the session
 // lives, so that benchmarks can make script values and call into the page.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Event payloads the native benchmarks send, described once as plain C++
 // data: the page builds its script values from the JSON form, the floor
 // builds its list straight from the data.

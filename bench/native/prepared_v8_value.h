@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A script value whose answers are prepared in C++: what the conversion reads
 // costs next to nothing, so a conversion over it shows the product's own
 // cost and that of the CEF values it builds, without a script engine's.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Reads script values with the same CefV8Value calls the conversion makes,
 // building nothing: the engine's share of the native path.
 #ifndef BENCH_NATIVE_SCRIPT_READS_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The native path of a page event, from the script call of
 // client.TriggerEvent to the message handed to SendProcessMessage, beside
 // what any implementation over CEF's API pays for it: the floor (the same

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // Page side of a host event in V8: uCef.callFunction with one and with ten
 // callbacks registered for the event, against JSON.parse of the same JSON

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in browser's page reader, which runs on the browser's UI
 // thread: its time must grow with the document's size, not faster. The
 // cases are the inputs that once made it quadratic (entities searched

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The page a renderer benchmark runs: the real executable started under the
 // stand-in's host side, one browser, its main frame at https://bench.test/
 // with the benchmark's script.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Text as a JSON string, for the figures the benchmarks write: their rows
 // carry the host's and the renderer's error texts, which may hold anything.
 #ifndef BENCH_SUPPORT_JSON_TEXT_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A directory of its own for a renderer run (its cef.log goes there),
 // removed afterwards.
 #ifndef BENCH_SUPPORT_SCRATCH_DIRECTORY_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A browser in the stand-in's browser process, as CefBrowser and
 // CefBrowserHost: its frames, the render processes its sites run in, its
 // loads, and the messages and console output those renderers send, handed

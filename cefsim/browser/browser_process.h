@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in's browser process between CefInitialize and CefShutdown: the
 // application, the settings it reads, the UI thread's tasks, the browsers
 // and the render processes that are ending. The loop of CefRunMessageLoop

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in's reader of HTML documents. An HTML5 parser (Google's Gumbo)
 // builds the tree, and two elements are read from it, nothing else:
 // <script> (inline text, or src; classic scripts only) and <iframe src>

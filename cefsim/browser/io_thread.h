@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The browser process's IO thread: scheme handler factories and resource
 // handlers run there, as CEF runs them, and their callbacks, called from
 // any thread, come back to it.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Reading a page or a script from this machine's files without hanging
 // the UI thread that reads it: only regular files, and only up to a size.
 #ifndef CEFSIM_BROWSER_LOCAL_FILE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The URLs that the stand-in's browser process loads, resolved and grouped
 // into sites as Chromium does, and the file: and data: ones read.
 #ifndef CEFSIM_BROWSER_PAGE_URL_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A bound on what building a document's tree costs. The HTML tree builder
 // looks through the stack of open elements for most start tags ("has a p
 // element in button scope"), so a document nesting N elements deep costs

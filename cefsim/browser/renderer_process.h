@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // One render process of the stand-in's browser process: the executable
 // started as CEF starts a renderer, and the requests of the channel that
 // its browsers' frames need. What the renderer sends goes to the delegate.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefRequest and CefResponse in the stand-in's browser process: plain
 // values behind a lock, since handlers may touch them from any thread.
 #ifndef CEFSIM_BROWSER_REQUEST_IMPL_H_

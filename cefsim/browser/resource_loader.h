@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Loads a document or script for the stand-in's browser process as CEF's
 // network service does: a URL that a registered scheme handler factory
 // serves is read from the client's CefResourceHandler on the IO thread

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The global request context's scheme handler factories, found for a URL as
 // CEF finds them (libcef/browser/iothread_state.cc): the factory of the
 // scheme and host first, then the scheme's factory for every host.

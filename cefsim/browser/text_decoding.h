@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The bytes of a page or a script as text: the byte order mark decides the
 // encoding, as in Blink's TextResourceDecoder, which honours a BOM before
 // any charset; without one the stand-in reads UTF-8.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The channel between a host (the browser process's side) and a stand-in
 // render process, in the spirit of CEF's --mojo-platform-channel-handle: a
 // stream socket that the host opens and the renderer inherits.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF values on the channel: every type kept exactly (doubles bit for bit,
 // strings as their UTF-16 units, binaries byte for byte, nesting as is).
 #ifndef CEFSIM_CHANNEL_VALUES_H_

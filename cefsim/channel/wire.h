@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Bounds-checked reading and size-capped writing of the channel's fields.
 #ifndef CEFSIM_CHANNEL_WIRE_H_
 #define CEFSIM_CHANNEL_WIRE_H_

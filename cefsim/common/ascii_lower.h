@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // URL schemes and hosts, HTML tag and attribute names: ASCII, compared
 // without regard to case.
 #ifndef CEFSIM_COMMON_ASCII_LOWER_H_

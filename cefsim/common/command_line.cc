@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Switches are parsed as Chromium does: "--name", "--name=value" (and "-name";
 // on Windows also "/name"), "--" ends switch parsing and stays in argv as an
 // argument. Appended switches go before the first argument; a switch appended

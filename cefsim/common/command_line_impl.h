@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefCommandLine in Chromium's syntax.
 #ifndef CEFSIM_COMMON_COMMAND_LINE_IMPL_H_
 #define CEFSIM_COMMON_COMMAND_LINE_IMPL_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Counters that tests read to check the product's reference counting and its
 // string conversions.
 #ifndef CEFSIM_COMMON_COUNTERS_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The frame tree of a browser, as each process side keeps it: the render
 // process (cefsim/renderer/browser.h) and the host, the browser
 // process's side (cefsim/host/remote_browser.h), both build their CefBrowser

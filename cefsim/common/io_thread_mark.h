@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The browser process's IO thread, where CEF runs scheme handler factories
 // and resource handlers; CefCurrentlyOn(TID_IO) answers from it.
 #ifndef CEFSIM_COMMON_IO_THREAD_MARK_H_

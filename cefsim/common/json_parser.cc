@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefParseJSON: RFC 8259 text to CEF values, built through the public value
 // API so that the result is what any CefValue setter would store.
 #include <charconv>

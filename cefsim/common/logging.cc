@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // LOG's messages go to standard error, as a Chromium process with no log
 // file writes them; a FATAL one ends the process as Chromium's does.
 #include "include/base/cef_logging.h"

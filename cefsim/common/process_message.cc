@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefProcessMessage: a name and an argument list, which sending takes away.
 #include "cefsim/common/process_message_impl.h"
 #include "cefsim/common/ref_counted.h"

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Stand-in side of CefProcessMessage: what sending does to a message.
 #ifndef CEFSIM_COMMON_PROCESS_MESSAGE_IMPL_H_
 #define CEFSIM_COMMON_PROCESS_MESSAGE_IMPL_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Reference counting and live-object accounting shared by every object that
 // the stand-in makes.
 #ifndef CEFSIM_COMMON_REF_COUNTED_H_

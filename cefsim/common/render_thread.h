@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render process's main thread, where CEF runs every renderer callback
 // and checks its calls (CEF_REQUIRE_RT in libcef/renderer/thread_util.h);
 // CefCurrentlyOn(TID_RENDERER) answers from it. Common code: the render

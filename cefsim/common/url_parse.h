@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The parts of a URL that both processes read, found as Chromium's url
 // library finds them (url/url_parse.cc, ExtractScheme): the scheme, up to
 // the first colon, and the authority after "//". A scheme starts with a

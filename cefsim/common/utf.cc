@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // UTF-8 decoding replaces each maximal ill-formed subsequence with one U+FFFD,
 // as ICU (and so Chromium) does.
 #include "cefsim/common/utf.h"

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in's own UTF-8/UTF-16 conversions. They do not count as calls of
 // the CEF C functions, so the product's conversion counts stay exact.
 #ifndef CEFSIM_COMMON_UTF_H_

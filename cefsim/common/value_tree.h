@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The data under CefValue, CefListValue, CefDictionaryValue and
 // CefBinaryValue, kept as Chromium's base::Value keeps it: strings and
 // dictionary keys in UTF-8, and every container owned by exactly one parent

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Implementations of the CEF value handles over value_tree.h.
 //
 // Ownership follows CEF 108. A container made by Create or Copy is an owner;

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The V8 isolate of the render process and what the stand-in keeps beside
 // it: one record per script context (found through the context's embedder
 // data), the wrappers that hold V8 handles, and the reporting of exceptions.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // console.log, info, warn, error and debug reach the process's console sink
 // (console_sink.h) as V8's inspector makes the message
 // (V8ConsoleMessage::createForConsoleAPI in src/inspector/

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // window.crypto.getRandomValues as Blink's Crypto::getRandomValues
 // (modules/crypto/crypto.cc) checks it: an integer-typed, unshared
 // ArrayBufferView of at most 65536 bytes, filled in place and returned.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // DOMException as Blink defines it (core/dom/dom_exception.cc): a name, a
 // message and the legacy code of that name, on a prototype whose own
 // prototype is Error.prototype (WebIDL's [ExceptionClass]).

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The window's names for the frames around it, as Blink's LocalDOMWindow
 // gives them: window and self, and frames, are the window itself; length
 // counts its child frames and window[i] (so frames[i]) is the i-th child's

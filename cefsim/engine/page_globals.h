@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The names that Blink gives every window besides the language's own:
 // timers and queueMicrotask (page_timers.cc), console (page_console.cc),
 // location and name (page_location.cc), crypto (page_crypto.cc),

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // window.location and window.name. Location (core/frame/location.cc) reads
 // the document's URL, which the stand-in takes as the frame was loaded
 // with it; its parts follow the URL standard's getters that Blink's

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // setTimeout, setInterval, their clear functions and queueMicrotask, as
 // Blink's DOMTimer (core/frame/dom_timer.cc) and DOMTimerCoordinator run
 // them: each timer is a task of the render thread's loop (task_loop.h),

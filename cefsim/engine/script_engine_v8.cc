@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render process's script contexts on V8: one per frame and document,
 // each with the names Blink gives a window (page_globals.h).
 #include "cefsim/common/utf.h"

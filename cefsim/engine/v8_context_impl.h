@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefV8Context over a v8::Context. As in CEF, each wrapper is valid while
 // the context is tracked: a released context invalidates every wrapper of
 // it, and GetCurrentContext makes a new wrapper each time.

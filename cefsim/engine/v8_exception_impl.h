@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefV8Exception and CefV8StackTrace read off V8's message and stack trace
 // when they are made, so they outlive the context.
 #ifndef CEFSIM_ENGINE_V8_EXCEPTION_IMPL_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The CEF objects behind a function or an intercepted object live in a
 // record that V8 hands back to every callback. The record goes when V8
 // collects the object, or when the engine stops.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Script functions that call a CefV8Handler, and objects whose properties a
 // CefV8Interceptor answers.
 #ifndef CEFSIM_ENGINE_V8_FUNCTION_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The static entry points of cef_v8.h. As in CEF, values need the render
 // process's isolate, and objects, arrays and functions an entered context.
 #include "cefsim/engine/engine.h"

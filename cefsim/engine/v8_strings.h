@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefString to and from V8 strings, unit for unit (both are UTF-16).
 #ifndef CEFSIM_ENGINE_V8_STRINGS_H_
 #define CEFSIM_ENGINE_V8_STRINGS_H_

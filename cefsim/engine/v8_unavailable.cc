@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A build without a script engine: no contexts and no script values.
 #include "cefsim/common/counters.h"
 #include "include/cef_v8.h"

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefV8Value over V8, as CEF 108 has it: the kind is fixed when the value is
 // made; primitives keep their data in C++, objects hold a V8 handle that is
 // valid while the context they were made in lives.

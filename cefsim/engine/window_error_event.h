@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The window's error event, as Blink fires it for every reported exception
 // (V8Initializer's MessageHandlerInMainThread, then
 // ExecutionContext::DispatchErrorEvent): the listeners that

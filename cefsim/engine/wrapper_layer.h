@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What CEF's C API adds at the CefV8Value boundary, paid here the way
 // libcef_dll pays it, so that the stand-in's figures are CEF's.
 //

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The host's end of the channel: whole frames over a non-blocking socket.
 // It writes while it waits to read, so neither side can block the other
 // with a large frame.

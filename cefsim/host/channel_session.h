@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // One renderer and the channel to it: the executable started as a render
 // process with the channel, the hellos, and every request matched with its
 // reply. What the renderer sends between replies goes to a listener. Every

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A child process started with a chosen current directory and one inherited
 // descriptor, whose standard error is collected and whose exit is awaited
 // with a time limit.

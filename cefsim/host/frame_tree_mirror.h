@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The browser process's copy of the frame trees in its renderer: a browser
 // made from each reply to a new-browser request, frames found by the ids
 // that messages and reports name, and browsers closed when the renderer

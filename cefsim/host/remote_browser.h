@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The host's view of the renderer's browsers and frames, as CefBrowser and
 // CefFrame are in the browser process: the frame that a message came
 // through, and where the host runs script (the host kit's DeliverEvent calls

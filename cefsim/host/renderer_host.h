@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The browser process's side of a stand-in render process, as its users
 // see it: browsers and frames as CefBrowser and CefFrame, the requests of
 // the protocol, and the messages and reports that come back. The session

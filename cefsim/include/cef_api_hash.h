@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The API hashes of CEF 108 (branch 5359) for the headers a build uses, and
 // the library's own. The wrapper's entry points compare the two and refuse
 // to run against a libcef of another API.

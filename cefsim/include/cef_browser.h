@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A browser: a main frame and its sub-frames; in the browser process also
 // its host, which creates and closes browsers.
 #ifndef CEF_INCLUDE_CEF_BROWSER_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Callbacks of the browser process, on its UI thread.
 #ifndef CEF_INCLUDE_CEF_BROWSER_PROCESS_HANDLER_H_
 #define CEF_INCLUDE_CEF_BROWSER_PROCESS_HANDLER_H_

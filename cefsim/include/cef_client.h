@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What a browser process hands CEF for each browser: its handlers and the
 // process messages that arrive from the browser's render processes. The
 // getters of the handlers that the stand-in does not have are left out.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What pages show, on the browser process's UI thread; here only their
 // console, where an exception that no script caught arrives as an error.
 #ifndef CEF_INCLUDE_CEF_DISPLAY_HANDLER_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // JSON text to CEF values, as CEF 108's parser functions declare it.
 #ifndef CEF_INCLUDE_CEF_PARSER_H_
 #define CEF_INCLUDE_CEF_PARSER_H_

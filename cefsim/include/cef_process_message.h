@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Messages between the browser process and the render processes.
 #ifndef CEF_INCLUDE_CEF_PROCESS_MESSAGE_H_
 #define CEF_INCLUDE_CEF_PROCESS_MESSAGE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A request as a scheme handler sees it: the stand-in's requests are GETs
 // without a body, read-only once handed to a handler.
 #ifndef CEF_INCLUDE_CEF_REQUEST_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Browser requests, on the browser process's UI thread: of CEF 108's
 // handler, the stand-in calls OnRenderProcessTerminated only.
 #ifndef CEF_INCLUDE_CEF_REQUEST_HANDLER_H_

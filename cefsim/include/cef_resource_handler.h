@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A client's handler of one request, made by its CefSchemeHandlerFactory.
 // The stand-in calls its methods on its IO thread, Open first, then
 // GetResponseHeaders, then Read until the body ends, and Cancel once the

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Schemes: custom ones registered at start-up, and factories that serve the
 // requests of a scheme (and a domain, for standard schemes) from the
 // client's own code.

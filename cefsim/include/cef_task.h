@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF's threads: which one the caller is on, and tasks posted to one.
 #ifndef CEF_INCLUDE_CEF_TASK_H_
 #define CEF_INCLUDE_CEF_TASK_H_

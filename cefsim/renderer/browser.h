@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Stand-in browsers and frames of the render process. A browser has a main
 // frame and sub-frames; the main frame may be remote (in another render
 // process), as it is for a cross-site sub-frame's renderer. What frames send

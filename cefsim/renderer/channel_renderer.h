@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render process driven by a host over the channel: browsers, page loads,
 // scripts and navigations on the host's requests; process messages and
 // uncaught exceptions back to it.

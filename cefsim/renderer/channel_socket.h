@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The renderer's end of the channel: whole frames over the inherited socket,
 // read and written on the renderer thread, blocking.
 #ifndef CEFSIM_RENDERER_CHANNEL_SOCKET_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Where a page's console messages go: Blink hands each console API call to
 // the frame's console client (MainThreadDebugger::consoleAPIMessage), which
 // CEF's browser process gives to CefDisplayHandler::OnConsoleMessage. The

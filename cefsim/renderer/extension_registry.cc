@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefRegisterExtension records; RenderProcess runs the code in new contexts.
 // Blink's registry (ScriptController::RegisterExtensionIfNeeded) keeps the
 // first extension of a name and drops a later one; CEF still answers true.

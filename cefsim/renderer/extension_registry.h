@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Script extensions recorded by CefRegisterExtension, in registration order.
 #ifndef CEFSIM_RENDERER_EXTENSION_REGISTRY_H_
 #define CEFSIM_RENDERER_EXTENSION_REGISTRY_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Where the messages that frames send go. Frames keep no record of them
 // (a record would keep every event alive for the life of its frame): the
 // process has one sink, which the channel's renderer fills while a host

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefExecuteProcess. Stand-in switches, read after the application has seen
 // the command line:
 //   --cefsim-exit-code=<int>          the exit code to return (default 0);

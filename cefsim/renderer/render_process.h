@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // An in-process render process: drives the application's render-process
 // handler the way CEF's renderer does, so that tests, and the renderer that a
 // host drives over the channel, can create browsers, load frames and run

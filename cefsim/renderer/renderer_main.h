@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render process's work inside CefExecuteProcess: driven by a host over
 // a channel when the command line names one (channel_renderer.h), otherwise
 // it initializes WebKit and returns.

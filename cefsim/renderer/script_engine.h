@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the browser, frame and render-process code needs from the script
 // engine. Implemented over V8 (engine/), or by a build without one.
 #ifndef CEFSIM_RENDERER_SCRIPT_ENGINE_H_

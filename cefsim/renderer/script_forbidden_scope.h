@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Blink's ScriptForbiddenScope as CEF's renderer uses it: while one lives,
 // CEF's context calls that would run or reach script give nothing
 // (blink_glue::IsScriptForbidden in libcef/renderer/v8_impl.cc).

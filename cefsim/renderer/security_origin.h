@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A document's origin as Blink computes it for its context's security token
 // (LocalWindowProxy::UpdateSecurityOrigin with
 // SecurityOrigin::ToTokenForFastCheck): contexts with the same token reach

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render thread's task loop, as Blink's main thread scheduler runs page
 // work: each task runs on its own, those due first first, and tasks due at
 // the same time in the order they were posted. Page timers are its tasks.

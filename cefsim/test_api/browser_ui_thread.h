@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // For a test that plays the browser process beside an in-process render
 // process on one thread: while a ScopedBrowserUiThread lives, that thread is
 // also the browser process's UI thread (CefCurrentlyOn(TID_UI) is true

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the pages of an in-process render process write to their console
 // (the process's console sink, console_sink.h).
 #ifndef CEFSIM_TEST_API_CONSOLE_MESSAGES_H_

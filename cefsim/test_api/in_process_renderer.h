@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The set-up that tests, fuzzers and benchmarks share to run an
 // application's pages in this process: a started render process, its
 // browsers with every frame loaded, and a record of what the frames send.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the frames of an in-process render process send, kept for tests and
 // tools that read it (the process's message sink, message_sink.h).
 #ifndef CEFSIM_TEST_API_SENT_MESSAGES_H_

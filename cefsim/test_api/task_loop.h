@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The render thread's task loop, which runs the pages' timers; a test may
 // put it on a virtual clock (RenderProcess::tasks()).
 #ifndef CEFSIM_TEST_API_TASK_LOOP_H_

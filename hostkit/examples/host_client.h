@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The browser-process side of the bridge in a CEF host: the application
 // object for CefInitialize and the client for CefBrowserHost::CreateBrowser.
 #ifndef HOSTKIT_EXAMPLES_HOST_CLIENT_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // Debian's chromium, driven through playwright-core, with the bridge in place
 // the way the product's render process puts it there: in every frame the page

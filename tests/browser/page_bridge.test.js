@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // The page event script in a real Chromium page from a local file with a
 // sub-frame: the page-to-host and host-to-page journeys in both frames.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in's browser process as CEF's API has it, without a browser:
 // CefSettings and the strings a host writes into it, CefInitialize's calls
 // into the application, and the UI thread's tasks. Browsers and their render

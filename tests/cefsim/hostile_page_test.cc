@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What a hostile or broken page gives the stand-in's browser process: a
 // document parsed as Chromium's HTML5 parser does (scripting enabled), the
 // files it may read (regular ones, bounded), and the URLs it refuses as

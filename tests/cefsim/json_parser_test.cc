@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CefParseJSON as hosts that send JSON text through a process message read
 // it in the browser process: the kinds each text gives, and what does not
 // parse.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF's logging and thread checks as hosts and the product use them:
 // include/base/cef_logging.h (LOG, CHECK, DCHECK; a FATAL message ends the
 // process, libcef_dll/base/cef_logging.cc hands each message to cef_log),

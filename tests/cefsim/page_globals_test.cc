@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The names Blink gives every window, in the stand-in's pages: timers and
 // microtasks, console, location and name, crypto.getRandomValues,
 // DOMException, and the frame names. Each test names the Chromium or V8

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The stand-in browser process's page reader: the two elements it reads,
 // how URLs resolve, which site decides a frame's render process, and what
 // data: URLs hold. Site rules follow Chromium's SiteInfo

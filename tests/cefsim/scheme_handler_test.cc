@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The client's scheme handlers as CEF 108 drives them: which factory serves
 // a URL (libcef/browser/iothread_state.cc, CefIOThreadState::
 // GetSchemeHandlerFactory), the request a handler sees, and each way a

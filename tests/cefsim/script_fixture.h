@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A render process with one loaded main frame whose context is entered for the
 // test body.
 #ifndef TESTS_CEFSIM_SCRIPT_FIXTURE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A fake application for driving the stand-in: records the callbacks it gets
 // and runs optional hooks in them.
 #ifndef TESTS_CEFSIM_TEST_API_APP_H_

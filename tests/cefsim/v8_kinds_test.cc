@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The kind of a script value is fixed when its CefV8Value is made, and the
 // type tests and getters answer as real CEF's do.
 #include <cmath>

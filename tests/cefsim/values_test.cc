@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF 108's value rules that the product and hosts rely on: which handles
 // stay valid, what is moved and what copied, what the stored data becomes.
 #include <cmath>

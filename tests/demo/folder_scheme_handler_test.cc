@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The demo's folder server: which file a URL names, and what the stand-in's
 // loader reads through the factory, as a CEF host's pages are read.
 #include <stdlib.h>

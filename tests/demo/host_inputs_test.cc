@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the host program checks before CEF starts: every file it names can
 // be read, every call text is a JSON object, --exe and --cwd are what they
 // say; and the page it makes of --page files.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the host side may send that the renderer cannot read: each ends the
 // renderer with exit code 4 and one line on standard error, never a crash,
 // a hang or a read past the frame.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The product under a host written against CEF's own browser-process API
 // (CefInitialize, CefBrowserHost, the client's handlers), as a CEF
 // application runs it: pages by URL, events both ways through the host kit,

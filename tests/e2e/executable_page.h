@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The host kit's page connection over the real executable: the page runs in
 // a render process of its own, and the host reaches it over the channel.
 #ifndef TESTS_E2E_EXECUTABLE_PAGE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The host's frames mirror the renderer's: named as the renderer named
 // them, and no longer valid once their browser is closed.
 #include <string>

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Hostile pages against the real executable, its address space capped as the
 // shipping 32-bit renderer's is, and oversized answers on the host's side:
 // each ends with the event cut to its bounds or the request refused alone,

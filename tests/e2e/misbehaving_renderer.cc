@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A render process that misbehaves the way a compromised one would: it
 // speaks the channel until the host loads a page, then sends a frame the host
 // cannot read and stays running. It writes its pid to misbehaving.pid in its

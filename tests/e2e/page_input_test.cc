@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What pages may do that goes wrong: exceptions, malformed call texts,
 // arrays that contain themselves, nest very deep or are very long, numbers
 // and strings that CEF's values cannot hold, huge strings. Each reaches the

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The executable as a process: its log file, its final command line and its
 // exit codes for every way a process can end.
 #include <sys/stat.h>

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // End-to-end tests start the real subprocess executable as a render process
 // under the host library, in a directory of its own.
 #ifndef TESTS_E2E_RENDERER_FIXTURE_H_

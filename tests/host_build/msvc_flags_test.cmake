@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # cmake -DMODULE=<cmake/msvc_cef_flags.cmake> -P msvc_flags_test.cmake
 cmake_policy(VERSION 3.19)
 include(${MODULE})

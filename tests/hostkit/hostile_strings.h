@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Strings that break naive script building, shared by the tests.
 #ifndef TESTS_HOSTKIT_HOSTILE_STRINGS_H_
 #define TESTS_HOSTKIT_HOSTILE_STRINGS_H_

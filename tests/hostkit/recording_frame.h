@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A frame that records the scripts it is asked to run and nothing else.
 #ifndef TESTS_HOSTKIT_RECORDING_FRAME_H_
 #define TESTS_HOSTKIT_RECORDING_FRAME_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A bare V8 context (the engine under the CEF stand-in, and CEF's), for
 // running the kit's output as a page would, without any CEF in between.
 #ifndef TESTS_HOSTKIT_SCRIPT_ENGINE_H_

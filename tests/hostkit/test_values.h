@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Terse builders for CEF values in tests.
 #ifndef TESTS_HOSTKIT_TEST_VALUES_H_
 #define TESTS_HOSTKIT_TEST_VALUES_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The dispatcher belongs to the browser process's UI thread; a debug build
 // stops a host that uses it from another thread, as CEF's own
 // CEF_REQUIRE_UI_THREAD (include/wrapper/cef_helpers.h) does.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The application object: the command-line switch, the handlers it offers,
 // the extension it registers and its reference counting.
 #include "app/bramble_app.h"

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Frames of one render process share one script engine: a page reaches its
 // parent's and its sub-frames' globals, and a function taken from one frame
 // goes on working after that frame navigated or was removed. The bridge must

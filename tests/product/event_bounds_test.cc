@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The bounds of the events in progress (message/bounds.h), through real page
 // scripts: the bytes of an event's strings, and one budget of elements and
 // bytes shared by an event and the events its array getters raise.

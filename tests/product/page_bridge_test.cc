@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Every script context gets `client`, and the page script carries events both
 // ways through it: from the page to the host and from the host to the page.
 #include <string>

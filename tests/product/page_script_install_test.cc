@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The page script is installed by the engine while it makes each context,
 // as Chromium installs extensions: a copy that throws or does not parse
 // makes Blink's CHECK on the new context end the render process at the

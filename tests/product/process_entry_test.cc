@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The process entry in this process: the exit code and the application
 // object's lifetime. What the executable does with cef.log is checked where
 // it runs as a process of its own (tests/e2e/process_test.cc).

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // client.TriggerEvent to "TriggerClientEvent": the message format, where it
 // is sent, and what happens without a browser to send it to.
 #include "v8helpers/trigger_event_callback.h"

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The native function handler: dispatch by exact name, replacement, and the
 // frame reference it lends to each call.
 #include "v8helpers/v8_handler.h"

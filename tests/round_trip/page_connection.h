@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A page in a render process, as the browser process sees it: page scripts
 // run in it, and the messages it sends come out of it. The round trip tests
 // run over every kind of connection: the render process in this process

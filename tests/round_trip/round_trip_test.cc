@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Page to host and back: uCef.triggerEvent in a page, the kit decoding the
 // "TriggerClientEvent" message it sends, and the kit's uCef.callFunction
 // script delivering the same event back to the page's uCef.addEvent

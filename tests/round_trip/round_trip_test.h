@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The round trip tests (round_trip_test.cc) are written once over
 // PageConnection; each test binary instantiates them as Pages/RoundTripTest.*
 // with the connections it can make, named after the connection.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // The bridge's contract as message/ states it, for the script tests: the
 // page-global object's names (client_object.h) and the bounds of one event

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // What pages are given and told agrees with the contract in message/: the
 // page script calls the native function by its names, the TypeScript

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // What the docs say about the contract, checked both ways: each claim's
 // text as the contract has it now must be in its file, and every version of

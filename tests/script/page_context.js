@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // One page's script context in V8: a fresh vm context into which the page
 // event script is loaded from the very file that the build embeds, followed,

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // bramble_app and V8Helpers::CV8Handler are shared through CefRefPtr by CEF's
 // threads: their reference counts are taken and dropped from many threads at
 // once, and the last reference may go on any of them. Run under

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 'use strict';
 // The page author's declarations: a sample page compiles under --strict, and
 // every misuse in misuse.ts is refused (tsc fails on an unused

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Each line below is a mistake that the declarations must catch; the
 // compiler fails on any marked line that compiles.
 

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A page script written against the bridge's declarations: it shows chat
 // lines that the host sends and reports the user's actions back.
 

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Runs a command line as a child process and prints the child's exit code as
 // a signed 32-bit number. Wine hands only the low 8 bits of an exit code to
 // the POSIX shell, so the checks read the full code through this probe.

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Writes the contract of message/ as JSON, for the scripts that need its
 // figures (the script tests, the benchmarks' tables): the compiler reads the
 // headers, so the scripts get the values the product is built with and

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # Node.js and npm for the script suites (tests/script, tests/types,
 # tests/browser): the machine's own when it has them, whatever their source,
 # else Debian's nodejs and npm (Node 18 on Debian 12). A Node already there

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # V8 for the CEF stand-in: Debian's libnode108 and libnode-dev, unpacked into
 # build/deps/libnode rather than installed. Installing them with apt would
 # replace the machine's Node.js, which the script suites run on. Their

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The README's main job: tools/demo.sh runs the demo's CEF host, which starts
 # the real executable as its render processes, and both directions must show
 # in its output, for the main frame, the same-site sub-frame (through the

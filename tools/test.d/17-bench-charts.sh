@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The benchmark charts from a small run of the benchmarks (the unit suite's
 # build, a few cases, a few thousand events): make_charts.py writes each
 # chart with what it shows, make_results.py shows the charts drawn and no

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The product, the host kit and the host kit's example compiled as a
 # real CEF 108 build compiles them: with the flags CEF's CMake gives every
 # target (exceptions and RTTI off, warnings as errors), over the stand-in's

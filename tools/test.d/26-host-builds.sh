@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The project in a CEF host's own build, over the stand-in laid out as a CEF
 # binary distribution (tests/host_build/cef_distribution, with libcef.so
 # built from the stand-in): a host tree that has loaded CEF takes the

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The page event script in Debian's chromium, driven by playwright-core from
 # the pinned npm packages.
 set -euo pipefail

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The 32-bit Windows executable: cross-built with mingw-w64 and checked
 # under Wine.
 set -euo pipefail

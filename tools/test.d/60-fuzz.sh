@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The fuzz targets under ASan and UBSan, each for a bounded time from the
 # committed seeds; any finding fails the suite. A longer run:
 # tools/fuzz.sh <seconds>.

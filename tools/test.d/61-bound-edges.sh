@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The fuzz model keeps its own copy of the bounds (fuzz/model_bounds.h) so
 # that a bound moved in message/bounds.h alone is caught. This builds the
 # value conversion's harness (fuzz_value_conversion_replay) in a tree of its

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The reference counts of bramble_app and V8Helpers::CV8Handler, taken and
 # dropped from many threads at once, under ThreadSanitizer (clang). A project
 # of its own, with its own presets (tests/tsan/CMakePresets.json).

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF's logging and checks: LOG(severity) << ..., CHECK, DCHECK and their
 // relatives, the subset hosts and the product use. As in CEF, a message goes
 // to cef_log when the stream is destroyed; a FATAL one ends the process.

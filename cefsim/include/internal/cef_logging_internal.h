@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The C functions behind base/cef_logging.h, which libcef implements.
 #ifndef CEF_INCLUDE_INTERNAL_CEF_LOGGING_INTERNAL_H_
 #define CEF_INCLUDE_INTERNAL_CEF_LOGGING_INTERNAL_H_

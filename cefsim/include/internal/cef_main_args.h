@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // What the process entry hands to CefExecuteProcess.
 #ifndef CEF_INCLUDE_INTERNAL_CEF_MAIN_ARGS_H_
 #define CEF_INCLUDE_INTERNAL_CEF_MAIN_ARGS_H_

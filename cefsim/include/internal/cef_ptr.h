@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Intrusive reference-counted pointer with the semantics of CEF's CefRefPtr:
 // copying takes a reference, destruction drops one.
 #ifndef CEF_INCLUDE_INTERNAL_CEF_PTR_H_

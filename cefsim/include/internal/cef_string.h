@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // UTF-16 string type that crosses the CEF boundary, with CEF's C conversion
 // functions. UTF-8 <-> UTF-16 conversions always go through those functions
 // and are skipped for empty input.

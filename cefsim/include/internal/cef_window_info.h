@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Where a browser's window goes, as a host hands it to CreateBrowser. The
 // stand-in opens no window: it accepts whatever a host sets here.
 #ifndef CEF_INCLUDE_INTERNAL_CEF_WINDOW_INFO_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // Thread checks of CEF's wrapper library: a DCHECK that the caller is on
 // the named CEF thread.
 #ifndef CEF_INCLUDE_WRAPPER_CEF_HELPERS_H_

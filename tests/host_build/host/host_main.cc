@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // The kit's host example, linked: the client takes a "TriggerClientEvent"
 // for an event it has no handler for and logs it, as a browser's UI thread
 // would receive it.

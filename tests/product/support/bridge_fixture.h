@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A render process of the CEF stand-in with the product's application object,
 // for tests that run real page scripts. Every test ends with no stand-in
 // object left alive: the product's reference counting is checked there.

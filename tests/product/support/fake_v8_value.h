@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // A scripted CefV8Value: answers only what a test sets and counts what it is
 // asked, for conversion paths that real script values never take.
 #ifndef TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_

@@ -1,3 +1,7 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
 // CEF values as text, so tests compare whole trees at once, in the one
 // notation of hostkit/value_text.h: null, bool true, int 2, double 1.5,
 // string "hi", list [a, b], dictionary {"k": v}.

@@ -1,3 +1,7 @@
+# Copyright (c) 2026 The bramble authors. All rights reserved.
+# Use of this source code is governed by a BSD-style license that can be
+# found in the LICENSE file.
+
 # The stand-in's binary-distribution layout, for the host-build tests: the
 # names CEF 108's FindCEF.cmake, cef_variables.cmake and cef_macros.cmake
 # give a host (variables, macros, flags appended to lists), for Linux with
