@@ -4,13 +4,10 @@
 
 #include "demo/folder_scheme_handler.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "demo/regular_file.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace demo {
@@ -52,19 +49,6 @@ std::string PathOf(const std::string& url) {
   return url.substr(path, url.find_first_of("?#", path) - path);
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  *text = contents.str();
-  return !in.bad();
-}
-
 // Answers at once: the file is read whole in Open, the pages being small.
 class FileHandler : public CefResourceHandler {
  public:
@@ -77,7 +61,7 @@ class FileHandler : public CefResourceHandler {
     handle_request = true;
     const std::string file =
         FolderFileFor(folder_, request->GetURL().ToString());
-    if (!file.empty() && ReadFile(file, &body_)) {
+    if (!file.empty() && ReadRegularFile(file, &body_)) {
       status_ = 200;
       mime_type_ = MimeTypeFor(file);
     } else {

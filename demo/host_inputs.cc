@@ -12,29 +12,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "demo/regular_file.h"
 #include "include/cef_parser.h"
 
 namespace demo {
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string* text) {
-  struct stat info;
-  // An ifstream opens a directory and reads nothing from it.
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  *text = contents.str();
-  return !in.bad();
-}
 
 std::string Absolute(const std::string& path) {
   char* resolved = realpath(path.c_str(), nullptr);
@@ -196,7 +181,7 @@ bool LoadHostInputs(const HostOptions& options,
   std::string html = "<!DOCTYPE html>\n";
   for (const std::string& page : options.pages) {
     std::string code;
-    if (!ReadFile(page, &code)) {
+    if (!ReadRegularFile(page, &code)) {
       *error = "--page: cannot read " + page;
       return false;
     }

@@ -22,6 +22,7 @@
 #include "cefsim/browser/page_url.h"
 #include "cefsim/channel/channel.h"
 #include "gtest/gtest.h"
+#include "tests/cefsim/document_scripts.h"
 
 namespace {
 
@@ -29,17 +30,7 @@ using cefsim::browser::HtmlDocument;
 using cefsim::browser::ReadHtmlDocument;
 using cefsim::browser::ReadUrl;
 
-// Each script as "src:URL" or "inline:CODE@LINE", in order.
-std::string Scripts(const HtmlDocument& document) {
-  std::string text;
-  for (const auto& script : document.scripts) {
-    text += (text.empty() ? "" : " | ") +
-            (script.has_src
-                 ? "src:" + script.src
-                 : "inline:" + script.code + "@" + std::to_string(script.line));
-  }
-  return text;
-}
+using page_reader_support::Scripts;
 
 // HTML's tokenizer and tree builder decide what is a script: text in
 // RCDATA and RAWTEXT elements, attribute values, comments and bogus

@@ -24,23 +24,14 @@
 #include "cefsim/browser/html_document.h"
 #include "cefsim/browser/page_url.h"
 #include "gtest/gtest.h"
+#include "tests/cefsim/document_scripts.h"
 
 namespace {
 
 using cefsim::browser::HtmlDocument;
 using cefsim::browser::ReadHtmlDocument;
 
-// Each script as "src:URL" or "inline:CODE@LINE", in order.
-std::string Scripts(const HtmlDocument& document) {
-  std::string text;
-  for (const auto& script : document.scripts) {
-    text += (text.empty() ? "" : " | ") +
-            (script.has_src
-                 ? "src:" + script.src
-                 : "inline:" + script.code + "@" + std::to_string(script.line));
-  }
-  return text;
-}
+using page_reader_support::Scripts;
 
 std::string Iframes(const HtmlDocument& document) {
   std::string text;
