@@ -305,9 +305,11 @@ class CefHostTest : public testing::Test {
   }
 
   // Runs CEF's message loop a round at a time until |done| or the limit.
-  bool RunUntil(const std::function<bool()>& done) {
+  // |seconds| bounds a wait that is not expected to fail; long ones are for
+  // bulk work under the sanitizers on a loaded machine.
+  bool RunUntil(const std::function<bool()>& done, int seconds = 30) {
     const auto limit =
-        std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit)
         return false;
@@ -857,7 +859,12 @@ TEST_F(CefHostTest, AHundredThousandEventsArriveInOrder) {
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   browser->GetMainFrame()->ExecuteJavaScript(
       "uCef.callFunction('{\"method\":\"go\"}')", "host.js", 1);
-  ASSERT_TRUE(RunUntil([&] { return Count("n") == 100000; }));
+  // Counting is linear: only once enough have arrived.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return client_->received.size() >= 100000 && Count("n") == 100000;
+      },
+      180));
   size_t next = 0;
   for (const Received& r : client_->received) {
     if (r.name != "n")
