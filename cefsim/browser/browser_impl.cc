@@ -116,7 +116,9 @@ void FrameImpl::LoadURL(const CefString& url) {
 }
 
 BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
-    : FrameTreeBrowser(identifier), client_(client) {}
+    : FrameTreeBrowser(identifier),
+      client_(client),
+      frame_handler_(client ? client->GetFrameHandler() : nullptr) {}
 
 BrowserImpl::~BrowserImpl() = default;
 
@@ -462,6 +464,18 @@ void BrowserImpl::Close() {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
       handler->OnBeforeClose(this);
   }
+  // Then every frame but the main frame is detached, as CEF 108's
+  // CefBrowserInfo::RemoveAllFrames does after OnBeforeClose.
+  if (frame_handler_) {
+    const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
+    for (const CefRefPtr<FrameImpl>& frame : frames) {
+      if (frame == frames.front())
+        continue;
+      frame->Detach();
+      frame_handler_->OnFrameDetached(this, frame.get());
+    }
+  }
+  frame_handler_ = nullptr;
   // The client often holds the browser; letting go ends the cycle.
   client_ = nullptr;
   if (process)
