@@ -198,7 +198,8 @@ describe('requests.js in Chromium', {timeout: 300000}, () => {
            window.outcome = new Promise((resolve) => {
              frames[0].uCefHost.request('slow').then(
                  () => resolve('answered'), (e) => resolve(e.code));
-           });`);
+           });
+           undefined;  // Not the promise: evaluate would wait for it.`);
          await until(() => host.held.length === 1);
          await frame('same').evaluate(
              `location.href = 'https://app.test/next.html'`);
