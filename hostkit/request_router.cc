@@ -1,5 +1,6 @@
 #include "hostkit/request_router.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -178,6 +179,7 @@ class RequestRouterCore
   struct HelloRecord {
     int browser_id = 0;
     int64 carrier_id = 0;
+    int carrier_document = 0;  // The carrier's document count then.
   };
   struct HeldEvent {
     CefString name;
@@ -235,10 +237,13 @@ class RequestRouterCore
   std::map<std::string, Binding> bindings_;       // By token.
   std::map<FrameKey, std::string> frame_tokens_;  // The bound token.
   std::map<std::string, FrameKey> nonces_;        // Outstanding challenges.
-  std::map<FrameKey, std::string> frame_nonces_;  // One per frame.
-  std::map<std::string, HelloRecord> hellos_;     // Announced, not proven.
-  std::map<int, int> hello_counts_;               // By browser id.
-  std::map<int, int> pending_counts_;             // By browser id.
+  // The live nonces of each frame, oldest first.
+  std::map<FrameKey, std::deque<std::string>> frame_nonces_;
+  // How many new documents each frame has had (OnLoadStart).
+  std::map<FrameKey, int> documents_;
+  std::map<std::string, HelloRecord> hellos_;  // Announced, not proven.
+  std::map<int, int> hello_counts_;            // By browser id.
+  std::map<int, int> pending_counts_;          // By browser id.
   std::map<FrameKey, std::deque<HeldEvent>> held_;
   std::map<int, int> held_counts_;  // By browser id.
 };
@@ -356,7 +361,8 @@ void RequestRouterCore::Hello(CefRefPtr<CefBrowser> browser,
              requests::kHelloEvent, "the browser's pending hellos are full");
       return;
     }
-    hellos_[token] = {browser_id, carrier_id};
+    hellos_[token] = {browser_id, carrier_id,
+                      documents_[FrameKey(browser_id, carrier_id)]};
     ++hello_counts_[browser_id];
   }
   // Whichever frame of its process sent it, a message through the main frame
@@ -379,7 +385,6 @@ void RequestRouterCore::Hello(CefRefPtr<CefBrowser> browser,
 
 void RequestRouterCore::IssueNonce(int browser_id, CefRefPtr<CefFrame> frame) {
   const FrameKey key(browser_id, frame->GetIdentifier());
-  DropNonce(key);
   const std::string nonce = RandomHex(requests::kNonceHexDigits);
   CefRefPtr<CefListValue> list = CefListValue::Create();
   list->SetString(0, nonce);
@@ -391,14 +396,20 @@ void RequestRouterCore::IssueNonce(int browser_id, CefRefPtr<CefFrame> frame) {
     return;
   }
   nonces_[nonce] = key;
-  frame_nonces_[key] = nonce;
+  std::deque<std::string>& live = frame_nonces_[key];
+  live.push_back(nonce);
+  if (live.size() > static_cast<size_t>(requests::kMaxNoncesPerFrame)) {
+    nonces_.erase(live.front());
+    live.pop_front();
+  }
 }
 
 void RequestRouterCore::DropNonce(const FrameKey& key) {
   auto found = frame_nonces_.find(key);
   if (found == frame_nonces_.end())
     return;
-  nonces_.erase(found->second);
+  for (const std::string& nonce : found->second)
+    nonces_.erase(nonce);
   frame_nonces_.erase(found);
 }
 
@@ -426,7 +437,14 @@ void RequestRouterCore::Proof(CefRefPtr<CefBrowser> browser,
   // A nonce is good for one try, whatever its outcome.
   const FrameKey key = challenge->second;
   nonces_.erase(challenge);
-  frame_nonces_.erase(key);
+  auto live = frame_nonces_.find(key);
+  if (live != frame_nonces_.end()) {
+    auto at = std::find(live->second.begin(), live->second.end(), nonce);
+    if (at != live->second.end())
+      live->second.erase(at);
+    if (live->second.empty())
+      frame_nonces_.erase(live);
+  }
   if (key.first != browser_id) {
     Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
            requests::kProofEvent, "the challenge went to another browser");
@@ -437,6 +455,11 @@ void RequestRouterCore::Proof(CefRefPtr<CefBrowser> browser,
            requests::kProofEvent,
            "this frame cannot carry the challenged frame's messages");
     return;
+  }
+  auto bound = bindings_.find(token);
+  if (bound != bindings_.end() && bound->second.frame_key == key &&
+      bound->second.carrier_id == carrier_id) {
+    return;  // Its answer to another of the frame's challenges: bound already.
   }
   auto hello = hellos_.find(token);
   if (hello == hellos_.end() || hello->second.browser_id != browser_id ||
@@ -751,6 +774,20 @@ void RequestRouterCore::OnLoadStart(CefRefPtr<CefBrowser> browser,
   EndBinding(key);
   DropNonce(key);
   DropHeld(key, "the frame has a new document");
+  // Hellos through the frame from before its previous document came from
+  // documents that are gone: no proof can come for them now. Those of the
+  // previous document stay, as the new one's hello may have come first.
+  const int document = ++documents_[key];
+  for (auto it = hellos_.begin(); it != hellos_.end();) {
+    if (it->second.browser_id == key.first &&
+        it->second.carrier_id == key.second &&
+        it->second.carrier_document < document - 1) {
+      --hello_counts_[key.first];
+      it = hellos_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // The new document's hello may have come first: challenge it again.
   if (hello_counts_[key.first] > 0 && frame->IsValid())
     IssueNonce(key.first, frame);
@@ -766,6 +803,7 @@ void RequestRouterCore::OnFrameDetached(CefRefPtr<CefBrowser> browser,
   EndBinding(key);
   DropNonce(key);
   DropHeld(key, "the frame is gone");
+  documents_.erase(key);
   // What came through the frame can come through it no more.
   std::vector<std::string> tokens;
   for (const auto& entry : bindings_) {
@@ -804,6 +842,12 @@ void RequestRouterCore::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
     } else {
       ++it;
     }
+  }
+  for (auto it = documents_.begin(); it != documents_.end();) {
+    if (it->first.first == browser_id)
+      it = documents_.erase(it);
+    else
+      ++it;
   }
   for (auto it = hellos_.begin(); it != hellos_.end();) {
     if (it->second.browser_id == browser_id)

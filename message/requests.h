@@ -80,6 +80,12 @@ inline constexpr int kMaxPendingPerBrowser = 4 * kMaxPendingPerFrame;
 // page that loops on hellos can make the host do.
 inline constexpr int kMaxPendingHellosPerBrowser = 64;
 
+// Challenges live at once for one frame, the oldest dropped past it. Every
+// hello in a browser challenges its frames anew, and a page script answers
+// each challenge it sees while unbound: hellos of frames starting together
+// cross, and their proofs must not fail for it.
+inline constexpr int kMaxNoncesPerFrame = 4;
+
 // Host events held for a frame whose page script has not started, per frame
 // and per browser: each holds its arguments until the script starts or the
 // frame's document goes away.

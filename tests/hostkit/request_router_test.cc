@@ -397,6 +397,56 @@ TEST_F(RequestRouterTest, HellosAreBoundedPerBrowser) {
   EXPECT_TRUE(problems_.empty());
 }
 
+// Frames whose scripts start together: every hello challenges every frame,
+// each unbound script answers every challenge it sees, and all of them bind
+// without a refused proof.
+TEST_F(RequestRouterTest, HellosThatCrossBindEveryFrame) {
+  const std::vector<std::pair<CefRefPtr<FakeFrame>, std::string>> pages = {
+      {main_, Token(1)}, {same_site_, Token(2)}};
+  std::map<FakeFrame*, std::vector<std::string>> seen;
+  for (const auto& page : pages)
+    Send(main_, requests::kHelloEvent, {String(U16(page.second))});
+  static const std::regex kNonce("\"([0-9a-f]{32})\"");
+  for (const auto& page : pages) {
+    for (const std::string& call : Delivered(page.first)) {
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(call, match, kNonce));
+      seen[page.first.get()].push_back(match[1]);
+    }
+    EXPECT_EQ(seen[page.first.get()].size(), pages.size());
+  }
+  for (const auto& page : pages) {
+    for (const std::string& nonce : seen[page.first.get()]) {
+      Send(main_, requests::kProofEvent,
+           {String(U16(page.second)), String(U16(nonce))});
+    }
+  }
+  EXPECT_TRUE(problems_.empty());
+  for (const auto& page : pages)
+    EXPECT_EQ(router_.BoundFrame(page.second).get(), page.first.get());
+}
+
+// Hellos whose documents went away unproven do not fill the browser's share
+// for ever: those through a frame are dropped at its second new document
+// after them (the first may be the race of its new document's hello).
+TEST_F(RequestRouterTest, StaleHellosAreDroppedWithTheirCarriersDocuments) {
+  for (int i = 0; i < requests::kMaxPendingHellosPerBrowser; ++i)
+    Send(main_, requests::kHelloEvent, {String(U16(Token(100 + i)))});
+  router_.OnLoadStart(browser_.get(), main_.get());
+  Send(main_, requests::kHelloEvent, {String(U16(Token(1)))});
+  EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
+                           RequestProblemKind::kTooManyHellos});
+  // A hello from before the navigation can still be proven.
+  Send(main_, requests::kProofEvent,
+       {String(U16(Token(100))), String(U16(LastChallenge(main_)))});
+  EXPECT_EQ(router_.BoundFrame(Token(100)).get(), main_.get());
+  router_.OnLoadStart(browser_.get(), main_.get());
+  problems_.clear();
+  Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
+  EXPECT_TRUE(problems_.empty());
+  EXPECT_FALSE(LastChallenge(same_site_).empty());
+}
+
 TEST_F(RequestRouterTest, MalformedLayerEventsAreReported) {
   const std::vector<std::pair<std::string, ValueList>> cases = {
       {requests::kHelloEvent, {}},
