@@ -1,28 +1,23 @@
 """The bounds of one event as message/bounds.h states them, so that the
-figures written into bench/results.md name what the product applies."""
+figures written into bench/results.md name what the product applies: from
+the JSON that tools/bridge-contract.sh has the compiler write from the
+header."""
 
+import json
 import os
-import re
+import subprocess
 
-_HEADER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
-    __file__))), "message", "bounds.h")
-_CONSTANT = re.compile(r"inline constexpr [\w: ]+?(k\w+) =\s*([^;]+);")
+_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_SCRIPT = os.path.join(_ROOT, "tools", "bridge-contract.sh")
 
 
-def read(path=_HEADER):
-    """{name: value} of the header's integer constants, in order; each may
-    use the ones above it."""
+def read():
+    """{name: value} of the header's constants (bridge_bounds::), brought
+    up to date first."""
+    path = subprocess.run(["bash", _SCRIPT], check=True, text=True,
+                          stdout=subprocess.PIPE).stdout.strip()
     with open(path) as f:
-        text = f.read()
-    values = {}
-    for name, expression in _CONSTANT.findall(text):
-        python = re.sub(r"\w+\{(\d+)\}", r"\1", expression)
-        python = re.sub(r"\bk\w+\b", lambda m: str(values[m.group(0)]), python)
-        python = python.replace("/", "//")
-        if not re.fullmatch(r"[\d\s<>*/+\-()]+", python):
-            raise ValueError(f"{path}: cannot read {name} = {expression}")
-        values[name] = eval(python)  # Digits and operators only.
-    return values
+        return json.load(f)["bridge_bounds"]
 
 
 def power_of_two(value):

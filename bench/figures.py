@@ -8,6 +8,12 @@ import re
 
 # uCef.callFunction against JSON.parse alone, at 64 KB and 1 MB.
 PAGE_TARGET = 1.05
+PAGE_TARGET_SIZES = ("64 KB", "1 MB")
+
+
+def page_target_applies(result):
+    """Whether the page-side target is set for this row of page.json."""
+    return result["size"] in PAGE_TARGET_SIZES
 
 
 def load(run_dir, name):

@@ -13,11 +13,12 @@ the others of its own there, so no chart outlives its figures:
                           of both runs through the executable
 """
 
+import math
 import os
 import sys
 
-from figures import (PAGE_TARGET, cases_in_order, load, memory_series,
-                     native_figures)
+from figures import (PAGE_TARGET, PAGE_TARGET_SIZES, cases_in_order, load,
+                     memory_series, native_figures, page_target_applies)
 
 # (file, what the results file says of it)
 CHARTS = [
@@ -71,8 +72,99 @@ def native_lines(native):
             if len(lines.get("product", [])) > 1}
 
 
-def draw_native(plt, native, path):
+def data_along(ax):
+    """(xs, ys) of what the axes plot in data coordinates; a line drawn
+    across the axes (axhline) gives its y only."""
+    xs, ys = [], []
+    for line in ax.get_lines():
+        if line.get_transform() == ax.transData:
+            xs.extend(float(x) for x in line.get_xdata())
+            ys.extend(float(y) for y in line.get_ydata())
+        elif line.get_transform() == ax.get_yaxis_transform():
+            ys.extend(float(y) for y in line.get_ydata())
+    return xs, ys
+
+
+def _tick_label(value, _=None):
+    return f"{value:,.0f}" if value >= 1 else f"{value:g}"
+
+
+def _log_limits(lo, hi, steps):
+    """The largest of steps × 10^n at or below lo, the smallest at or above
+    hi."""
+    def candidates(value):
+        e = math.floor(math.log10(value))
+        return [m * 10.0 ** k for k in (e - 1, e, e + 1) for m in steps]
+    bottom = max(c for c in candidates(lo) if c <= lo * (1 + 1e-9))
+    top = min(c for c in candidates(hi) if c >= hi * (1 - 1e-9))
+    if top <= bottom:
+        top = min(c for c in candidates(hi) if c > hi * (1 + 1e-9))
+    return bottom, top
+
+
+def _fit_log(axis, set_limits, lo, hi, fine_decades):
     from matplotlib import ticker
+    decades = math.log10(hi) - math.log10(lo)
+    bottom, top = _log_limits(lo, hi, (1, 2, 5))
+    # 1, 2, 5 in each decade where they fit, else the powers of ten.
+    fine = decades <= fine_decades
+    inner = (1, 2, 5) if fine else (1,)
+    ticks = [m * 10.0 ** k
+             for k in range(math.floor(math.log10(bottom)),
+                            math.ceil(math.log10(top)) + 1)
+             for m in inner]
+    # Labels at both ends; inner ones only where they do not crowd an end.
+    room = 0 if fine else 0.35
+    ticks = [bottom] + [t for t in ticks if bottom < t < top and
+                        math.log10(t / bottom) > room and
+                        math.log10(top / t) > room] + [top]
+    pad = 10 ** (0.03 * math.log10(top / bottom))
+    set_limits(bottom / pad, top * pad)
+    axis.set_major_locator(ticker.FixedLocator(ticks))
+    axis.set_major_formatter(ticker.FuncFormatter(_tick_label))
+    axis.set_minor_locator(ticker.LogLocator(subs="auto"))
+    axis.set_minor_formatter(ticker.NullFormatter())
+
+
+def _fit_linear(axis, set_limits, lo, hi, from_zero):
+    from matplotlib import ticker
+    if from_zero:
+        lo = min(lo, 0.0)
+    if hi <= lo:
+        hi = lo + (abs(lo) or 1.0)
+    ticks = ticker.MaxNLocator(nbins=6).tick_values(lo, hi)
+    step = ticks[1] - ticks[0]
+    bottom = max((t for t in ticks if t <= lo), default=ticks[0] - step)
+    top = min((t for t in ticks if t >= hi), default=ticks[-1] + step)
+    pad = 0.03 * (top - bottom)
+    set_limits(bottom if from_zero and bottom == 0 else bottom - pad,
+               top + pad)
+    axis.set_major_locator(ticker.FixedLocator(
+        [t for t in ticks if bottom - step / 2 < t < top + step / 2]))
+
+
+def fit_axes(ax, from_zero=False):
+    """Both axes from a labelled tick at or below their data to one at or
+    above it, so every point can be read against the labels."""
+    for axis, set_limits, values in zip((ax.xaxis, ax.yaxis),
+                                        (ax.set_xlim, ax.set_ylim),
+                                        data_along(ax)):
+        if axis.get_scale() == "log":
+            # A log axis shows no point at or below zero.
+            values = [v for v in values if v > 0]
+        if not values:
+            continue
+        lo, hi = min(values), max(values)
+        if axis.get_scale() == "log":
+            # Labels side by side need more room than labels one above
+            # the other.
+            _fit_log(axis, set_limits, lo, hi,
+                     fine_decades=1 if axis is ax.xaxis else 2)
+        else:
+            _fit_linear(axis, set_limits, lo, hi, from_zero)
+
+
+def draw_native(plt, native, path):
     families = native_lines(native)
     if not families:
         return False
@@ -93,10 +185,7 @@ def draw_native(plt, native, path):
         unit = units.get(family, "element").split(" ", 1)
         ax.set_xlabel(" ".join([unit[0] + "s"] + unit[1:]))
         ax.set_ylabel("ns per element")
-        # 200 rather than 2 × 10², on the minor ticks too.
-        ax.yaxis.set_major_formatter(ticker.LogFormatter())
-        ax.yaxis.set_minor_formatter(
-            ticker.LogFormatter(labelOnlyBase=False, minor_thresholds=(1, 0.4)))
+        fit_axes(ax)
         ax.grid(True, which="both", alpha=0.3)
     for ax in list(axes.flat)[len(families):]:
         ax.set_visible(False)
@@ -132,12 +221,20 @@ def draw_page(plt, page, path):
     times.legend(fontsize="small")
     ratios.set_xscale("log")
     ratios.axhline(1.0, color="grey", linewidth=0.8)
-    ratios.axhline(PAGE_TARGET, color="grey", linestyle=":",
-                   label=f"target {PAGE_TARGET}, at 64 KB and 1 MB")
+    # The target at the sizes that have one, not across the axis.
+    target_xs = sorted({r["text_bytes"] for r in results
+                        if page_target_applies(r)})
+    if target_xs:
+        ratios.plot(target_xs, [PAGE_TARGET] * len(target_xs), color="grey",
+                    linestyle="none", marker="_", markersize=24,
+                    markeredgewidth=2,
+                    label=f"target {PAGE_TARGET}, at "
+                          f"{' and '.join(PAGE_TARGET_SIZES)}")
     ratios.set_xlabel("call text, bytes")
     ratios.set_ylabel("uCef.callFunction / JSON.parse")
     ratios.legend(fontsize="small")
     for ax in (times, ratios):
+        fit_axes(ax)
         ax.grid(True, which="both", alpha=0.3)
     fig.suptitle(f"Node {page.get('node', '?')} (V8 {page.get('v8', '?')})")
     fig.tight_layout()
@@ -157,7 +254,7 @@ def draw_memory(plt, memory, path):
         ax.plot(xs, ys, marker="o", label=title)
     ax.set_xlabel("events raised by the page")
     ax.set_ylabel("renderer peak resident size, MB")
-    ax.set_ylim(bottom=0)
+    fit_axes(ax, from_zero=True)
     ax.grid(True, alpha=0.3)
     ax.legend()
     fig.tight_layout()

@@ -19,7 +19,8 @@ import os
 import sys
 
 import bridge_bounds
-from figures import PAGE_TARGET, cases_in_order, load, mb, native_figures
+from figures import (PAGE_TARGET, cases_in_order, load, mb, native_figures,
+                     page_target_applies)
 from make_charts import chart_section
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -295,7 +296,7 @@ def page_section(page):
                "| ratio | target |")
     out.append("|---|---|---|---|---|---|---|")
     for r in page["results"]:
-        if r["size"] == "1 KB":
+        if not page_target_applies(r):
             verdict = "(none)"
         else:
             verdict = "met" if r["ratio"] <= PAGE_TARGET else "**missed**"
@@ -393,7 +394,7 @@ def targets_section(native, page, memory):
     if page:
         rows = [f"{r['callbacks']} callback(s) at {r['size']} {r['ratio']:.3f}"
                 f" {'met' if r['ratio'] <= PAGE_TARGET else '**missed**'}"
-                for r in page["results"] if r["size"] != "1 KB"]
+                for r in page["results"] if page_target_applies(r)]
         out.append(f"| page side: uCef.callFunction ≤ {PAGE_TARGET} × "
                    f"JSON.parse at 64 KB and 1 MB | {'; '.join(rows)} |")
     if memory:
@@ -464,6 +465,38 @@ def update_fuzz_section():
     print(section)
 
 
+def page_reader_section(reader):
+    """Time against document size for the stand-in browser's page reader."""
+    out = ["## Page reader (stand-in browser, UI thread)\n",
+           "`bramble_page_reader_bench`: ReadHtmlDocument on the inputs "
+           "that once made it quadratic, and a nesting it refuses. Linear "
+           "reading keeps MB/s the same as the document grows; `BigO` is "
+           "Google Benchmark's fit.\n",
+           "| case | document | time | MB/s | scripts |",
+           "| --- | ---: | ---: | ---: | ---: |"]
+    median = any(b.get("aggregate_name") == "median"
+                 for b in reader["benchmarks"])
+    for entry in reader["benchmarks"]:
+        name = entry["name"]
+        if entry.get("aggregate_name") == "BigO":
+            out.append(f"| {name} | | {entry.get('cpu_coefficient', 0):.1f} "
+                       f"ns × {entry.get('big_o', '')} | | |")
+            continue
+        if median and entry.get("aggregate_name") != "median":
+            continue
+        if entry.get("aggregate_name") not in (None, "median"):
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[
+            entry["time_unit"]]
+        size = entry.get("document_bytes", 0)
+        out.append(f"| {name.replace('_median', '')} | {size / 1e6:.2f} MB "
+                   f"| {entry['cpu_time'] * scale:.1f} ms "
+                   f"| {entry.get('bytes_per_second', 0) / 1e6:.1f} "
+                   f"| {entry.get('scripts', 0):.0f} |")
+    out.append("")
+    return out
+
+
 def main():
     if sys.argv[1:] == ["--update-fuzz"]:
         update_fuzz_section()
@@ -477,6 +510,7 @@ def main():
     memory = load(run_dir, "memory.json")
     whole = load(run_dir, "whole_path.json")
     hostile = load(run_dir, "hostile.json")
+    reader = load(run_dir, "page_reader.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
     out = ["# Benchmark results\n",
@@ -499,6 +533,8 @@ def main():
         with open(notes) as f:
             out.append(f.read().rstrip() + "\n")
     out += hostile_section(hostile)
+    if reader:
+        out += page_reader_section(reader)
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:

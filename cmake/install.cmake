@@ -6,6 +6,10 @@ include(CMakePackageConfigHelpers)
 
 set(BRAMBLE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/bramble)
 
+# The printed route builds the one target bramble_subprocess and then
+# installs: the kit it installs as well is built with it.
+add_dependencies(bramble_subprocess bramble_hostkit)
+
 install(TARGETS bramble_subprocess EXPORT bramble-targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set_target_properties(bramble_hostkit PROPERTIES EXPORT_NAME hostkit)
@@ -17,21 +21,19 @@ install(DIRECTORY ${BRAMBLE_HOSTKIT_INCLUDE_DIR}/
 install(EXPORT bramble-targets NAMESPACE bramble::
         DESTINATION ${BRAMBLE_PACKAGE_DIR})
 
-# The CEF release built against, for the host to compare with its own.
+# The CEF release built against, which the package compares with the host's.
 file(STRINGS "${CEF_INCLUDE_PATH}/include/cef_version.h" cef_version_line
      REGEX "^#define CEF_VERSION \"")
 string(REGEX REPLACE "^#define CEF_VERSION \"([^\"]*)\".*" "\\1"
        BRAMBLE_CEF_VERSION "${cef_version_line}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bramble-config.cmake
-  "# bramble::hostkit, the host kit (it links the host's libcef_dll_wrapper);\n"
-  "# bramble::subprocess, the executable for\n"
-  "# CefSettings.browser_subprocess_path. Built against CEF\n"
-  "# ${BRAMBLE_CEF_VERSION}: the host's CEF is to be the same release.\n"
-  "set(bramble_CEF_VERSION \"${BRAMBLE_CEF_VERSION}\")\n"
-  "include(\"\${CMAKE_CURRENT_LIST_DIR}/bramble-targets.cmake\")\n"
-  "# The host's wrapper target, looked up when the host's build is generated\n"
-  "# (the host links libcef itself, as every CEF host does).\n"
-  "set_property(TARGET bramble::hostkit APPEND PROPERTY\n"
-  "             INTERFACE_LINK_LIBRARIES libcef_dll_wrapper)\n")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/bramble-config.cmake.in
+               ${CMAKE_CURRENT_BINARY_DIR}/bramble-config.cmake @ONLY)
+# find_package(bramble 1.0 CONFIG): any 1.x, built for the host's pointer
+# size (a 64-bit host cannot link the 32-bit kit).
+write_basic_package_version_file(
+  ${CMAKE_CURRENT_BINARY_DIR}/bramble-config-version.cmake
+  COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bramble-config.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/bramble-config-version.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/bramble_copy_subprocess.cmake
         DESTINATION ${BRAMBLE_PACKAGE_DIR})

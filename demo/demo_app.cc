@@ -1,14 +1,17 @@
 #include "demo/demo_app.h"
 
 #include "demo/event_line.h"
+#include "demo/folder_scheme_handler.h"
 #include "demo/print_line.h"
 #include "include/cef_browser.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace demo {
 
-DemoApp::DemoApp(const HostOptions& options, const std::string& url)
-    : options_(options), url_(url) {}
+DemoApp::DemoApp(const HostOptions& options,
+                 const std::string& url,
+                 const std::vector<ServedFolder>& served)
+    : options_(options), url_(url), served_(served) {}
 
 void DemoApp::OnBeforeCommandLineProcessing(
     const CefString& process_type,
@@ -23,6 +26,16 @@ void DemoApp::OnContextInitialized() {
   CEF_REQUIRE_UI_THREAD();
   client_ = new DemoClient(options_);
   client_->StartTimeout();
+  // Before the browser, so its first request finds them.
+  for (const ServedFolder& served : served_) {
+    if (!CefRegisterSchemeHandlerFactory(
+            "https", served.host,
+            new FolderSchemeHandlerFactory(served.folder))) {
+      PrintLine("host: could not serve " + served.folder);
+      continue;
+    }
+    PrintLine("serving " + served.folder + " at https://" + served.host + "/");
+  }
   // No window here: the stand-in opens none; a desktop host would set
   // SetAsChild or SetAsPopup.
   CefWindowInfo window_info;
@@ -30,6 +43,7 @@ void DemoApp::OnContextInitialized() {
   PrintLine("loading " + ShortUrl(url_));
   CefBrowserHost::CreateBrowser(window_info, client_, url_, browser_settings,
                                 nullptr, nullptr);
+  client_->ExpectBrowser();
 }
 
 void DemoApp::OnBeforeChildProcessLaunch(

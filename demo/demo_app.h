@@ -1,6 +1,7 @@
-// The demo's application object, as cefsimple's SimpleApp: the browser is
-// created once CEF's context is ready, and each render process is launched
-// with the switches the command line asked for.
+// The demo's application object, as cefsimple's SimpleApp: once CEF's
+// context is ready the served folders get their scheme handler factories
+// and the browser is created, and each render process is launched with the
+// switches the command line asked for.
 #ifndef DEMO_DEMO_APP_H_
 #define DEMO_DEMO_APP_H_
 
@@ -14,7 +15,9 @@ namespace demo {
 
 class DemoApp : public CefApp, public CefBrowserProcessHandler {
  public:
-  DemoApp(const HostOptions& options, const std::string& url);
+  DemoApp(const HostOptions& options,
+          const std::string& url,
+          const std::vector<ServedFolder>& served);
 
   // CefApp:
   void OnBeforeCommandLineProcessing(
@@ -35,6 +38,7 @@ class DemoApp : public CefApp, public CefBrowserProcessHandler {
  private:
   const HostOptions options_;
   const std::string url_;
+  const std::vector<ServedFolder> served_;
   CefRefPtr<DemoClient> client_;
 
   IMPLEMENT_REFCOUNTING(DemoApp);

@@ -1,5 +1,7 @@
 #include "demo/demo_client.h"
 
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "demo/event_line.h"
@@ -29,6 +31,32 @@ class FunctionTask : public CefTask {
   std::function<void()> function_;
   IMPLEMENT_REFCOUNTING(FunctionTask);
 };
+
+// 128 random bits as hex: a page cannot guess it.
+std::string RandomToken() {
+  std::random_device device;
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof(part), "%08x", static_cast<unsigned>(device()));
+    token += part;
+  }
+  return token;
+}
+
+const char* TerminationName(cef_termination_status_t status) {
+  switch (status) {
+    case TS_ABNORMAL_TERMINATION:
+      return "with a non-zero exit code";
+    case TS_PROCESS_WAS_KILLED:
+      return "killed";
+    case TS_PROCESS_CRASHED:
+      return "crashed";
+    case TS_PROCESS_OOM:
+      return "out of memory";
+  }
+  return "unexpectedly";
+}
 
 const char* LevelName(cef_log_severity_t level) {
   switch (level) {
@@ -73,8 +101,7 @@ bool DemoClient::OnProcessMessageReceived(
     CefRefPtr<CefProcessMessage> message) {
   CEF_REQUIRE_UI_THREAD();
   const hostkit::DecodeResult decoded = hostkit::DecodeClientEvent(message);
-  if (decoded.status == hostkit::DecodeStatus::kDecoded &&
-      decoded.event.name == kSettleMarker) {
+  if (TakeSettleMarker(decoded)) {
     OnSettleMarker(browser);
     return true;
   }
@@ -90,8 +117,8 @@ bool DemoClient::OnConsoleMessage(CefRefPtr<CefBrowser> browser,
                                   const CefString& source,
                                   int line) {
   PrintLine(std::string("console ") + LevelName(level) + ": " +
-            message.ToString() + " (" + ShortUrl(source.ToString()) + ":" +
-            std::to_string(line) + ")");
+            hostkit::EscapeText(message.ToString16()) + " (" +
+            ShortUrl(source.ToString()) + ":" + std::to_string(line) + ")");
   return true;
 }
 
@@ -106,6 +133,19 @@ void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   PrintLine("browser " + std::to_string(browser->GetIdentifier()) + ": " +
             frames);
   browser_ = browser;
+}
+
+void DemoClient::ExpectBrowser() {
+  CefRefPtr<DemoClient> self(this);
+  CefPostTask(TID_UI, new FunctionTask([self] {
+                if (self->browser_ || self->finished_)
+                  return;
+                self->finished_ = true;
+                PrintLine(
+                    "host: no browser opened: its render process did "
+                    "not start");
+                CefQuitMessageLoop();
+              }));
 }
 
 void DemoClient::StartTimeout() {
@@ -157,10 +197,22 @@ void DemoClient::OnLoadError(CefRefPtr<CefBrowser> browser,
                              const CefString& errorText,
                              const CefString& failedUrl) {
   CEF_REQUIRE_UI_THREAD();
-  PrintLine("load error in " + DescribeFrame(frame) + ": " +
-            errorText.ToString() + " for " + ShortUrl(failedUrl.ToString()));
+  const std::string error = hostkit::EscapeText(errorText.ToString16());
+  PrintLine("load error in " + DescribeFrame(frame) + ": " + error + " for " +
+            ShortUrl(failedUrl.ToString()));
   if (frame->IsMain())
     Finish(browser, 1);
+  else
+    failed_loads_[frame->GetIdentifier()] = error;
+}
+
+void DemoClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                           TerminationStatus status) {
+  CEF_REQUIRE_UI_THREAD();
+  // Nothing more comes from the main frame's page.
+  PrintLine(std::string("host: the main frame's render process ended ") +
+            TerminationName(status));
+  Finish(browser, 1);
 }
 
 void DemoClient::DeliverCalls(CefRefPtr<CefBrowser> browser) {
@@ -168,13 +220,22 @@ void DemoClient::DeliverCalls(CefRefPtr<CefBrowser> browser) {
     CefRefPtr<CefFrame> frame = call.frame == "main"
                                     ? browser->GetMainFrame()
                                     : browser->GetFrame(call.frame);
+    // The answers to the other calls come first; the errors after them.
     if (!frame) {
-      PrintLine("host: the page has no frame named " + call.frame);
-      Finish(browser, 1);
-      return;
+      call_errors_.push_back("the page has no frame named " + call.frame);
+      continue;
     }
     PrintLine("-> " + DescribeFrame(frame) + ": uCef.callFunction(" +
               call.text + ")");
+    auto failed = failed_loads_.find(frame->GetIdentifier());
+    if (failed != failed_loads_.end()) {
+      // Its error page has no uCef callbacks to take the call.
+      PrintLine("   not delivered: its document did not load (" +
+                failed->second + ")");
+      call_errors_.push_back("a --call to " + DescribeFrame(frame) +
+                             " was not delivered: its document did not load");
+      continue;
+    }
     // The call text reaches the page as a string literal, whatever it holds.
     const std::string code =
         "uCef.callFunction(" +
@@ -187,29 +248,47 @@ void DemoClient::DeliverCalls(CefRefPtr<CefBrowser> browser) {
 void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
   std::vector<int64> ids;
   browser->GetFrameIdentifiers(ids);
-  markers_expected_ = ids.size();
-  markers_arrived_ = 0;
+  settle_tokens_.clear();
   other_events_in_round_ = false;
-  const std::string code =
-      std::string("client.TriggerEvent('") + kSettleMarker + "');";
-  for (int64 id : ids)
-    browser->GetFrame(id)->ExecuteJavaScript(code, "bramble-demo-settle", 1);
+  for (int64 id : ids) {
+    const std::string token = RandomToken();
+    settle_tokens_.insert(token);
+    browser->GetFrame(id)->ExecuteJavaScript(
+        std::string("client.TriggerEvent('") + kSettleMarker + "', '" + token +
+            "');",
+        "bramble-demo-settle", 1);
+  }
+}
+
+bool DemoClient::TakeSettleMarker(const hostkit::DecodeResult& decoded) {
+  // A page may send an event of the marker's name: it is the page's own.
+  if (decoded.status != hostkit::DecodeStatus::kDecoded ||
+      decoded.event.name != kSettleMarker ||
+      decoded.event.arguments.GetSize() != 1 ||
+      decoded.event.arguments.GetType(0) != VTYPE_STRING) {
+    return false;
+  }
+  return settle_tokens_.erase(
+             decoded.event.arguments.GetString(0).ToString()) == 1;
 }
 
 void DemoClient::OnSettleMarker(CefRefPtr<CefBrowser> browser) {
-  if (finished_ || ++markers_arrived_ < markers_expected_)
+  if (finished_ || !settle_tokens_.empty())
     return;
-  if (other_events_in_round_)
+  if (other_events_in_round_) {
     StartSettleRound(browser);  // Answers may have started more work.
-  else
-    Finish(browser, 0);
+    return;
+  }
+  Finish(browser, 0);
 }
 
 void DemoClient::Finish(CefRefPtr<CefBrowser> browser, int exit_code) {
   if (finished_)
     return;
   finished_ = true;
-  exit_code_ = exit_code;
+  for (const std::string& error : call_errors_)
+    PrintLine("host: " + error);
+  exit_code_ = call_errors_.empty() ? exit_code : 1;
   browser->GetHost()->CloseBrowser(false);
 }
 

@@ -6,18 +6,23 @@
 #ifndef DEMO_DEMO_CLIENT_H_
 #define DEMO_DEMO_CLIENT_H_
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "demo/host_options.h"
 #include "hostkit/client_event_dispatcher.h"
 #include "include/cef_client.h"
+#include "include/cef_request_handler.h"
 
 namespace demo {
 
 class DemoClient : public CefClient,
                    public CefDisplayHandler,
                    public CefLifeSpanHandler,
-                   public CefLoadHandler {
+                   public CefLoadHandler,
+                   public CefRequestHandler {
  public:
   explicit DemoClient(const HostOptions& options);
 
@@ -25,6 +30,7 @@ class DemoClient : public CefClient,
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefFrame> frame,
                                 CefProcessId source_process,
@@ -51,7 +57,17 @@ class DemoClient : public CefClient,
                    const CefString& errorText,
                    const CefString& failedUrl) override;
 
+  // CefRequestHandler:
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                 TerminationStatus status) override;
+
   int exit_code() const { return exit_code_; }
+
+  // Called right after CefBrowserHost::CreateBrowser, which posts the
+  // browser's creation as a task (CEF 108's browser_host_create.cc, the
+  // request context being up by OnContextInitialized): a browser not made
+  // when this task runs will not come, and the loop ends at once.
+  void ExpectBrowser();
 
   // Ends the demo |options|' timeout from now if it has not ended: the
   // browser closes, or, when none was made (its render process did not
@@ -60,9 +76,12 @@ class DemoClient : public CefClient,
 
  private:
   void DeliverCalls(CefRefPtr<CefBrowser> browser);
-  // Every frame echoes a marker event; when all have come back and nothing
+  // Every frame echoes a marker event with a token of its own for the
+  // round, which no page knows before; when all have come back and nothing
   // else arrived meanwhile, everything the pages sent before has arrived.
   void StartSettleRound(CefRefPtr<CefBrowser> browser);
+  // True when |decoded| is one of this round's markers.
+  bool TakeSettleMarker(const hostkit::DecodeResult& decoded);
   void OnSettleMarker(CefRefPtr<CefBrowser> browser);
   void Finish(CefRefPtr<CefBrowser> browser, int exit_code);
 
@@ -72,9 +91,13 @@ class DemoClient : public CefClient,
   CefRefPtr<CefBrowser> browser_;
   int exit_code_ = 1;
   bool finished_ = false;
-  size_t markers_expected_ = 0;
-  size_t markers_arrived_ = 0;
+  // This round's tokens, each sent to one frame, until its marker arrives.
+  std::set<std::string> settle_tokens_;
   bool other_events_in_round_ = false;
+  // Frames whose document did not load, with the error.
+  std::map<int64, std::string> failed_loads_;
+  // Why --calls were not delivered, printed when the demo ends.
+  std::vector<std::string> call_errors_;
 
   IMPLEMENT_REFCOUNTING(DemoClient);
 };

@@ -7,17 +7,19 @@ namespace demo {
 std::string DescribeFrame(CefRefPtr<CefFrame> frame) {
   if (!frame)
     return "no frame";
+  // The name is the page's: escaped like its events' text.
   const std::string name =
-      frame->IsMain() ? "main" : frame->GetName().ToString();
+      frame->IsMain() ? "main" : hostkit::EscapeText(frame->GetName().ToString16());
   return "frame " + std::to_string(frame->GetIdentifier()) + " (" + name + ")";
 }
 
 std::string ShortUrl(const std::string& url) {
   constexpr size_t kShown = 40;
+  const std::u16string text = CefString(url).ToString16();
   if (url.compare(0, 5, "data:") != 0 || url.size() <= kShown)
-    return url;
-  return url.substr(0, kShown) + "... (" + std::to_string(url.size()) +
-         " characters)";
+    return hostkit::EscapeText(text);
+  return hostkit::EscapeText(text.substr(0, kShown)) + "... (" +
+         std::to_string(url.size()) + " characters)";
 }
 
 std::string DescribeMessage(CefRefPtr<CefFrame> frame,

@@ -13,7 +13,8 @@ namespace demo {
 // "frame 1 (main)", "frame 2 (subframe1)", "frame 3 (cross-site)".
 std::string DescribeFrame(CefRefPtr<CefFrame> frame);
 
-// A URL as the demo prints it: a long data: URL cut to its start and size.
+// A URL as the demo prints it, escaped as page text is: a long data: URL cut
+// to its start and size.
 std::string ShortUrl(const std::string& url);
 
 // A "TriggerClientEvent" as the host kit decoded it into |decoded|:

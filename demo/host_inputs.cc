@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "include/cef_parser.h"
 
@@ -64,6 +66,67 @@ std::string PercentEncode(const std::string& text, const char* kept = "") {
   return out;
 }
 
+// The longest URL Chromium navigates to (url::kMaxURLChars in
+// url/url_constants.h): NavigationController refuses longer ones silently.
+constexpr size_t kMaxUrlChars = 2 * 1024 * 1024;
+
+std::string Base64(const std::string& bytes) {
+  static const char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63],
+            kDigits[n & 63]};
+  }
+  if (i + 1 == bytes.size()) {
+    const uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], '=', '='};
+  } else if (i + 2 == bytes.size()) {
+    const uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63],
+            '='};
+  }
+  return out;
+}
+
+// |path| made absolute from the current directory, "." and ".." segments
+// removed as a file: URL's are, symbolic links kept: a linked page's
+// relative URLs resolve beside the link, as the URL names it.
+std::string AbsoluteKeepingLinks(const std::string& path) {
+  std::string full = path;
+  if (path.empty() || path[0] != '/') {
+    char here[4096];
+    if (!getcwd(here, sizeof(here)))
+      return std::string();
+    full = std::string(here) + "/" + path;
+  }
+  std::vector<std::string> segments;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t slash = full.find('/', start);
+    if (slash == std::string::npos)
+      slash = full.size();
+    const std::string segment = full.substr(start, slash - start);
+    if (segment == "..") {
+      if (!segments.empty())
+        segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    start = slash + 1;
+  }
+  std::string out;
+  for (const std::string& segment : segments)
+    out += "/" + segment;
+  return out.empty() ? "/" : out;
+}
+
 bool HasScheme(const std::string& url) {
   const size_t colon = url.find(':');
   const size_t slash = url.find('/');
@@ -93,6 +156,14 @@ bool LoadHostInputs(const HostOptions& options,
     }
     inputs->working_directory = Absolute(options.working_directory);
   }
+  inputs->served.clear();
+  for (const ServedFolder& served : options.served) {
+    if (stat(served.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      *error = "--serve: " + served.folder + " is not a directory";
+      return false;
+    }
+    inputs->served.push_back({served.host, Absolute(served.folder)});
+  }
   for (const FrameText& call : options.calls) {
     if (!IsCallText(call.text)) {
       *error = "--call: " + call.text +
@@ -113,7 +184,8 @@ bool LoadHostInputs(const HostOptions& options,
       return false;
     }
     // '#', '?' and '%' in a path would end or change it.
-    inputs->url = "file://" + PercentEncode(Absolute(options.url), "/");
+    inputs->url =
+        "file://" + PercentEncode(AbsoluteKeepingLinks(options.url), "/");
     return true;
   }
   // Each script inline: a data: page may not load file: scripts.
@@ -133,7 +205,17 @@ bool LoadHostInputs(const HostOptions& options,
     }
     html += "<script>" + code + "</script>\n";
   }
-  inputs->url = "data:text/html;charset=utf-8," + PercentEncode(html);
+  // Base64 keeps the URL at 4/3 of the page, where percent-encoding could
+  // make it three times as long.
+  inputs->url = "data:text/html;charset=utf-8;base64," + Base64(html);
+  if (inputs->url.size() > kMaxUrlChars) {
+    *error = "--page: the page of these files is a data: URL of " +
+             std::to_string(inputs->url.size()) +
+             " characters, and Chromium loads none over " +
+             std::to_string(kMaxUrlChars) +
+             ": load them from an HTML file with --url";
+    return false;
+  }
   return true;
 }
 

@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
   // The demo's switches are its own, not Chromium's.
   settings.command_line_args_disabled = true;
 
-  CefRefPtr<demo::DemoApp> app(new demo::DemoApp(options, inputs.url));
+  CefRefPtr<demo::DemoApp> app(
+      new demo::DemoApp(options, inputs.url, inputs.served));
   if (!CefInitialize(main_args, settings, app.get(), nullptr))
     return 1;
   CefRunMessageLoop();

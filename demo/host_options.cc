@@ -1,5 +1,7 @@
 #include "demo/host_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -13,11 +15,16 @@ TriggerClientEvent that the pages send, with its typed arguments and the
 frame it came through, and what reaches the pages' console.
 
 Options:
-  --url=URL             the page to load: a file: or data: URL, or the path
-                        of an HTML file. Its <script> elements run in order,
-                        its <iframe src> elements become sub-frames; one of
-                        another site (file://NAME.localhost/...) runs in a
-                        render process of its own
+  --url=URL             the page to load: a file:, data: or https: URL, or
+                        the path of an HTML file. Its <script> elements run
+                        in order, its <iframe src> elements become
+                        sub-frames; one of another site (an https page of
+                        another registrable domain; every file: page is one
+                        site) runs in a render process of its own
+  --serve=HOST:DIR      serve the folder DIR at https://HOST/ (HOST a name
+                        such as my-app.test; a path ending in / is its
+                        index.html), as a CEF host serves its pages through
+                        a scheme handler factory; repeatable
   --page=[main:]FILE    instead of --url: a page made of the script FILE,
                         inline; repeat for more scripts, which run in order
   --call=FRAME:JSON     once the page has loaded, run uCef.callFunction(JSON)
@@ -62,6 +69,18 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
   return true;
 }
 
+// A host name as a URL would hold it: letters, digits, '-' and '.', not
+// starting or ending with a dot.
+bool IsHostName(const std::string& host) {
+  if (host.empty() || host.front() == '.' || host.back() == '.')
+    return false;
+  for (char c : host) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
+      return false;
+  }
+  return true;
+}
+
 // "A:B" at its first colon; false when either side is empty.
 bool SplitPair(const std::string& value,
                std::string* first,
@@ -100,6 +119,17 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
         return false;
       }
       options->pages.push_back(file);
+    } else if (name == "--serve" && has_value) {
+      ServedFolder served;
+      if (!SplitPair(value, &served.host, &served.folder) ||
+          !IsHostName(served.host)) {
+        *error = "--serve takes HOST:DIR, HOST a name such as my-app.test";
+        return false;
+      }
+      std::transform(served.host.begin(), served.host.end(),
+                     served.host.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      options->served.push_back(served);
     } else if (name == "--call" && has_value) {
       FrameText call;
       if (!SplitPair(value, &call.frame, &call.text)) {

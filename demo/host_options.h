@@ -20,12 +20,19 @@ struct AnswerRule {
   std::string method;  // ...the host delivers this one, with its arguments.
 };
 
+// A folder the host serves at https://HOST/ through its scheme handler.
+struct ServedFolder {
+  std::string host;  // Lowercased.
+  std::string folder;
+};
+
 struct HostOptions {
   std::string executable;
   std::string working_directory;
   std::string url;                 // A URL, or a path to an HTML file.
   std::vector<std::string> pages;  // Script files of a page made for them.
-  std::vector<FrameText> calls;    // JSON call texts, in delivery order.
+  std::vector<ServedFolder> served;
+  std::vector<FrameText> calls;  // JSON call texts, in delivery order.
   std::vector<AnswerRule> answers;
   int uncaught_exception_stack_size = 0;
   std::vector<std::string> renderer_arguments;

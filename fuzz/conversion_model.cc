@@ -86,16 +86,31 @@ std::u16string WellFormed(const std::u16string& units) {
   return out;
 }
 
+int64_t ConversionModel::NameBytes() const {
+  const ProgramValue& name = program_.values[program_.name];
+  if (name.kind != ProgramValue::Kind::kString)
+    return 0;
+  return Utf8Bytes(WellFormed(name.units)) * name.repeat;
+}
+
+std::u16string ConversionModel::ExpectedName() const {
+  const ProgramValue& name = program_.values[program_.name];
+  if (name.kind != ProgramValue::Kind::kString || NameBytes() > kByteBound)
+    return std::u16string();
+  const std::u16string unit = WellFormed(name.units);
+  if (name.repeat == 1)
+    return unit;
+  // Only single ASCII units repeat.
+  return std::u16string(name.repeat, unit.at(0));
+}
+
 std::vector<ExpectedValue> ConversionModel::ExpectedArguments() const {
   std::vector<ExpectedValue> expected;
   Budget budget{kElementBound, kByteBound};
   // The name is taken first; a name past the bound arrives empty.
-  const ProgramValue& name = program_.values[program_.name];
-  if (name.kind == ProgramValue::Kind::kString) {
-    const int64_t name_bytes = Utf8Bytes(WellFormed(name.units));
-    if (name_bytes <= budget.bytes)
-      budget.Take(0, name_bytes);
-  }
+  const int64_t name_bytes = NameBytes();
+  if (name_bytes <= budget.bytes)
+    budget.Take(0, name_bytes);
   for (int argument : program_.arguments) {
     Path path;
     expected.push_back(ExpectedAt(argument, path, budget));
@@ -128,12 +143,13 @@ ExpectedValue ConversionModel::ExpectedAt(int index,
     case ProgramValue::Kind::kString: {
       // A string past what is left of the bytes is null.
       std::u16string text = WellFormed(value.units);
-      const int64_t bytes = Utf8Bytes(text);
+      const int64_t bytes = Utf8Bytes(text) * value.repeat;
       if (bytes > budget.bytes)
         return Null();
       budget.Take(0, bytes);
       expected.type = VTYPE_STRING;
       expected.text = std::move(text);
+      expected.repeat = value.repeat;
       return expected;
     }
     case ProgramValue::Kind::kChain:
@@ -213,9 +229,11 @@ void ConversionModel::Count(int index,
     CountChainLevel(index, 0, path, limit, reads);
     return;
   }
-  // A long array is not read at all: its length is past the bound.
+  // An array longer than the bound is not read at all. The holes of one
+  // within it are not counted: they cost little, and the bound keeps them
+  // within kElementBound reads in all.
   if (value.kind != ProgramValue::Kind::kArray ||
-      Stops(path, ArrayKey(index)) || value.long_length) {
+      Stops(path, ArrayKey(index)) || value.long_length > kElementBound) {
     return;
   }
   path.push_back(ArrayKey(index));

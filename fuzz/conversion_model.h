@@ -16,7 +16,9 @@ struct ExpectedValue {
   CefValueType type = VTYPE_NULL;
   bool flag = false;
   double number = 0;
+  // A string: |text| |repeat| times.
   std::u16string text;
+  int64_t repeat = 1;
   std::vector<ExpectedValue> items;
 };
 
@@ -28,8 +30,14 @@ class ConversionModel {
   explicit ConversionModel(const ValueProgram& program) : program_(program) {}
 
   // An upper bound of the values the conversion reads for the program's
-  // arguments; stops counting once past |limit|.
+  // arguments, but for the holes of long arrays (the element bound keeps
+  // those within kMaxEventElements reads in all); stops counting once past
+  // |limit|.
   int64_t EstimateReads(int64_t limit) const;
+
+  // The event name as the message must carry it: a name past the byte
+  // bound, or no string, arrives empty.
+  std::u16string ExpectedName() const;
 
   // The conversion of the program's arguments, in order: the event name and
   // the arguments share one budget of elements and bytes. Holds for a static
@@ -48,6 +56,8 @@ class ConversionModel {
     void Take(int64_t elements_taken, int64_t bytes_taken);
   };
 
+  // The UTF-8 bytes of the event name, zero when it is no string.
+  int64_t NameBytes() const;
   ExpectedValue ExpectedAt(int index, Path& path, Budget& budget) const;
   ExpectedValue ExpectedChainLevel(int index,
                                    int level,

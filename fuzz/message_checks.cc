@@ -5,6 +5,16 @@
 
 #include "fuzz/model_bounds.h"
 
+// The loops over every unit of a string, which may be as long as the byte
+// bound: without coverage's hook on each of their comparisons, an input at
+// the bound runs in seconds. Their branches give the fuzzer nothing to
+// follow.
+#if defined(__clang__)
+#define FUZZ_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define FUZZ_NO_COVERAGE
+#endif
+
 namespace fuzz {
 
 namespace {
@@ -12,11 +22,45 @@ namespace {
 constexpr int kDepthLimit = model_bounds::kMaxArrayDepth;
 constexpr size_t kElementBound = model_bounds::kMaxEventElements;
 
+// The first units of |text|, as numbers: a report stays short whatever
+// the string's size.
 std::string Units(const std::u16string& text) {
+  constexpr size_t kShown = 64;
   std::string out;
-  for (char16_t unit : text)
-    out += std::to_string(static_cast<unsigned>(unit)) + " ";
+  for (size_t i = 0; i < text.size() && i < kShown; ++i)
+    out += std::to_string(static_cast<unsigned>(text[i])) + " ";
+  if (text.size() > kShown)
+    out += "... (" + std::to_string(text.size()) + " units) ";
   return out;
+}
+
+// Whether |text| is |unit| |repeat| times.
+FUZZ_NO_COVERAGE bool IsRepeated(const std::u16string& text,
+                                 const std::u16string& unit,
+                                 int64_t repeat) {
+  const size_t size = unit.size();
+  if (text.size() != size * static_cast<size_t>(repeat))
+    return false;
+  for (size_t at = 0; at < text.size(); at += size) {
+    if (std::memcmp(text.data() + at, unit.data(), size * sizeof(char16_t)))
+      return false;
+  }
+  return true;
+}
+
+// Whether |text| holds a surrogate that is not half of a pair.
+FUZZ_NO_COVERAGE bool HasLoneSurrogate(const std::u16string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0xd800 || unit > 0xdfff)
+      continue;
+    if (unit > 0xdbff || i + 1 == text.size() || text[i + 1] < 0xdc00 ||
+        text[i + 1] > 0xdfff) {
+      return true;
+    }
+    ++i;
+  }
+  return false;
 }
 
 // Problems of entry |index| as a converted value, |depth| lists deep;
@@ -37,7 +81,7 @@ std::string CarriedProblem(const CefRefPtr<CefListValue>& list,
       return "";
     case VTYPE_STRING: {
       const std::u16string text = list->GetString(index).ToString16();
-      if (WellFormed(text) != text)
+      if (HasLoneSurrogate(text))
         return "a lone surrogate travels" + where + ": " + Units(text);
       return "";
     }
@@ -80,7 +124,8 @@ std::string MessageProblem(const CefRefPtr<CefProcessMessage>& message,
   }
   if (list->GetType(0) != VTYPE_STRING)
     return "entry 0 is no string";
-  if (event_name && list->GetString(0).ToString16() != *event_name) {
+  if (event_name && !IsRepeated(list->GetString(0).ToString16(), *event_name,
+                                event_name->empty() ? 0 : 1)) {
     return "event name " + Units(list->GetString(0).ToString16()) +
            "instead of " + Units(*event_name);
   }
@@ -112,11 +157,12 @@ std::string ValueProblem(const CefRefPtr<CefListValue>& list,
       return SameNumber(list->GetDouble(index), expected.number)
                  ? ""
                  : "another number";
-    case VTYPE_STRING:
-      return list->GetString(index).ToString16() == expected.text
+    case VTYPE_STRING: {
+      const std::u16string text = list->GetString(index).ToString16();
+      return IsRepeated(text, expected.text, expected.repeat)
                  ? ""
-                 : "another string: " +
-                       Units(list->GetString(index).ToString16());
+                 : "another string: " + Units(text);
+    }
     case VTYPE_LIST: {
       CefRefPtr<CefListValue> inner = list->GetList(index);
       if (inner->GetSize() != expected.items.size()) {

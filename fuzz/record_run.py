@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 run, seconds, jobs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 targets = []
-for target in ("value_conversion", "page_script"):
+for target in ("value_conversion", "page_script", "page_reader"):
     log = open(os.path.join(run, target, "log"), errors="replace").read()
     def last(pattern, default=0):
         found = re.findall(pattern, log)

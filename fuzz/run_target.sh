@@ -14,12 +14,15 @@ work=$3
 shift 3
 binary=build/fuzz/fuzz/fuzz_$target
 mkdir -p "$work/corpus" "$work/findings"
+# Timeout: an input at the bounds (a 64 MiB string, an array of 2^20
+# holes) takes seconds under the sanitizers, tens of seconds on a loaded
+# machine; a hang takes forever.
 # Leaks: the per-input check of libFuzzer costs a full scan per input (the
 # engine's heap grows on every run); the targets check the stand-in's live
 # objects after every input instead, and LeakSanitizer still runs at the
 # end.
 "$binary" "$work/corpus" "fuzz/corpus/$target" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 \
   -detect_leaks=0 -print_final_stats=1 \
   -artifact_prefix="$work/findings/" "$@" >"$work/log" 2>&1 || status=$?
 status=${status:-0}

@@ -17,19 +17,11 @@
 
 namespace {
 
-// About a few milliseconds of conversion. Larger inputs are dropped rather
-// than run, so that a timeout always means a hang.
+// About a few milliseconds of conversion, besides the holes of long arrays,
+// which the element bound keeps to seconds. Larger inputs are dropped
+// rather than run, so that a timeout always means a hang.
 constexpr int64_t kMaxReads = 20000;
 constexpr size_t kMaxInputSize = 4096;
-
-std::u16string EventName(const fuzz::ValueProgram& program) {
-  const fuzz::ProgramValue& name = program.values[program.name];
-  // CEF's string value of anything but a string is empty; CEF stores the
-  // name in UTF-8, as every string.
-  return name.kind == fuzz::ProgramValue::Kind::kString
-             ? fuzz::WellFormed(name.units)
-             : std::u16string();
-}
 
 bool IsArrayLike(const fuzz::ProgramValue& value) {
   return value.kind == fuzz::ProgramValue::Kind::kArray ||
@@ -39,7 +31,8 @@ bool IsArrayLike(const fuzz::ProgramValue& value) {
 void CheckMessage(const fuzz::ValueProgram& program,
                   const CefRefPtr<CefProcessMessage>& message,
                   const std::string& script) {
-  const std::u16string event_name = EventName(program);
+  const std::u16string event_name =
+      fuzz::ConversionModel(program).ExpectedName();
   const std::string problem =
       fuzz::MessageProblem(message, &event_name, program.arguments.size());
   fuzz::Check(problem.empty(), problem.c_str(), script);

@@ -9,8 +9,9 @@ namespace fuzz {
 
 namespace {
 
-// Small enough that one input runs in milliseconds; a timeout then means a
-// real hang, not a big input.
+// Small enough that one input runs in milliseconds, but for the few that
+// reach the bounds (kBoundLengths, kLongStringBytes), which the bounds
+// keep to seconds: a timeout then means a real hang, not a big input.
 constexpr int kMaxValues = 48;
 constexpr int kMaxLength = 24;
 constexpr int kMaxSparseTail = 200;
@@ -19,11 +20,31 @@ constexpr int kMaxArguments = 8;
 // Past the depth limit.
 constexpr int kMaxChainDepth = model_bounds::kMaxArrayDepth + 20;
 
+constexpr int64_t kElements = model_bounds::kMaxEventElements;
+constexpr int64_t kBytes = model_bounds::kMaxEventBytes;
+constexpr int64_t kSlot = model_bounds::kElementSlotBytes;
+
 // Lengths no array is walked to: 2^31, 2^32 - 1, 2^31 - 1 and one past the
 // element bound.
-const uint32_t kLongLengths[] = {
-    2147483648u, 4294967295u, 2147483647u,
-    static_cast<uint32_t>(model_bounds::kMaxEventElements + 1)};
+const uint32_t kLongLengths[] = {2147483648u, 4294967295u, 2147483647u,
+                                 kElements + 1};
+
+// The other side of the element bound, and both sides of its half (two
+// such arrays fill it): with kLongLengths, a bound moved either way changes
+// what arrives. Each takes the conversion seconds under the sanitizers, as
+// does every string below: they come rarely (one in kRareChoices of the
+// choices that may make them), so that the rest keeps its pace.
+const uint32_t kBoundLengths[] = {kElements / 2 - 1, kElements / 2,
+                                  kElements / 2 + 1, kElements - 1, kElements};
+
+// String sizes, in bytes, on both sides of the byte bound and of its half,
+// and of the bound less one element's slot (with one element after it, on
+// either side of the slot's size).
+const uint32_t kLongStringBytes[] = {
+    kBytes / 2 - 1, kBytes / 2, kBytes / 2 + 1, kBytes - 1,
+    kBytes,         kBytes + 1, kBytes - kSlot, kBytes - kSlot + 1};
+
+constexpr uint32_t kRareChoices = 1 << 16;
 
 const double kSpecialNumbers[] = {
     0.0,          -0.0,          NAN,           INFINITY,
@@ -96,6 +117,15 @@ ProgramValue DecodeValue(FuzzInput& input, int index) {
     case 6: {
       value.kind = ProgramValue::Kind::kString;
       const int length = input.Below(kMaxUnits + 1);
+      // The longest strings are, rarely, ASCII as long as the byte bound.
+      if (length == kMaxUnits) {
+        const uint32_t choice = input.Below(kRareChoices);
+        if (choice < std::size(kLongStringBytes)) {
+          value.units = u"x";
+          value.repeat = kLongStringBytes[choice];
+          break;
+        }
+      }
       for (int i = 0; i < length; ++i)
         value.units.push_back(StringUnit(input));
       break;
@@ -144,7 +174,11 @@ void DecodeElements(FuzzInput& input, int value_count, ProgramValue* array) {
   }
   if (sparse_tail) {
     const uint32_t tail = input.Below(kMaxSparseTail + std::size(kLongLengths));
-    if (tail < kMaxSparseTail)
+    const uint32_t rare =
+        tail == kMaxSparseTail - 1 ? input.Below(kRareChoices) : kRareChoices;
+    if (rare < std::size(kBoundLengths))
+      array->long_length = kBoundLengths[rare];
+    else if (tail < kMaxSparseTail)
       array->elements.resize(length + 1 + tail);
     else
       array->long_length = kLongLengths[tail - kMaxSparseTail];
@@ -190,6 +224,10 @@ std::string ValueExpression(const ProgramValue& value) {
     case ProgramValue::Kind::kNumber:
       return NumberLiteral(value.number);
     case ProgramValue::Kind::kString:
+      if (value.repeat != 1) {
+        return StringLiteral(value.units) + ".repeat(" +
+               std::to_string(value.repeat) + ")";
+      }
       return StringLiteral(value.units);
     case ProgramValue::Kind::kOther:
       return value.expression;

@@ -40,7 +40,10 @@ struct ProgramValue {
   Kind kind = Kind::kUndefined;
   bool flag = false;
   double number = 0;
+  // kString: |units| |repeat| times. Only ASCII repeats, so that the UTF-8
+  // of the whole is |repeat| times that of |units|.
   std::u16string units;
+  int64_t repeat = 1;
   std::string expression;
   // Whether a kOther value may be read as an array (a proxy of one).
   bool array_like = false;
@@ -48,8 +51,9 @@ struct ProgramValue {
   // unless |long_length| is set.
   std::vector<Element> elements;
   // kArray: when not zero, the length the array is given once its elements
-  // are set, far past them (the rest are holes): from 2^31 up, which CEF
-  // reads as a negative length, or past the conversion's element bound.
+  // are set, far past them (the rest are holes): on either side of the
+  // conversion's element bound or of its half, or from 2^31 up, which CEF
+  // reads as a negative length.
   uint32_t long_length = 0;
   int depth = 0;  // kChain.
   int node = 0;   // kChain.

@@ -14,6 +14,14 @@ CallScript BuildScript(const CefString& event_name,
                        CefRefPtr<CefListValue> arguments,
                        size_t first) {
   CallScript result;
+  // A reference kept past its message reads as empty: that would be an event
+  // with no arguments instead of the ones it had.
+  if (arguments && !arguments->IsValid()) {
+    result.error =
+        "the argument list is no longer valid (a list from a message is valid "
+        "only while the message is)";
+    return result;
+  }
   JsonText call_text = BuildCallText(event_name, arguments, first);
   if (!call_text.ok()) {
     result.error = std::move(call_text.error);

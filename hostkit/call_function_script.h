@@ -23,10 +23,11 @@ struct CallScript {
 // embedded as a string literal, so names and arguments reach the page's
 // callbacks as data whatever they contain. Ready for
 // CefFrame::ExecuteJavaScript. Fails for arguments that have no JSON form
-// (binary values, nesting deeper than kMaxNestingDepth), and for a script
+// (binary values, nesting deeper than kMaxNestingDepth), for a list that is
+// no longer valid (a reference kept past its message), and for a script
 // longer than bridge_bounds::kMaxScriptUnits, which no frame can take: CEF
-// sends it to the renderer in one IPC message, and Chromium's IPC refuses
-// one over 128 MiB (message/bounds.h). The escaping can make the script up
+// sends it to the renderer in one IPC message, and Chromium's IPC limits
+// one to 128 MiB (message/bounds.h). The escaping can make the script up
 // to seven times as long as the arguments' text.
 CallScript BuildCallFunctionScript(const CefString& event_name,
                                    CefRefPtr<CefListValue> arguments);

@@ -148,13 +148,11 @@ class SingleValue {
   CefRefPtr<CefValue> value_;
 };
 
-}  // namespace
-
-std::string QuoteText(const std::u16string& text) {
-  std::string out = "\"";
+std::string Escaped(const std::u16string& text, bool quoted) {
+  std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    if (unit == u'"' || unit == u'\\') {
+    if ((quoted && unit == u'"') || unit == u'\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(unit));
     } else if (unit < 0x20 || unit == 0x7F || unit == 0x2028 ||
@@ -171,7 +169,17 @@ std::string QuoteText(const std::u16string& text) {
       AppendUtf8(unit, &out);
     }
   }
-  return out + "\"";
+  return out;
+}
+
+}  // namespace
+
+std::string QuoteText(const std::u16string& text) {
+  return "\"" + Escaped(text, true) + "\"";
+}
+
+std::string EscapeText(const std::u16string& text) {
+  return Escaped(text, false);
 }
 
 std::string DescribeValue(CefRefPtr<CefValue> value) {

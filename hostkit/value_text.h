@@ -16,6 +16,9 @@
 namespace hostkit {
 
 std::string QuoteText(const std::u16string& text);
+// The same escapes without the quotes (and quotes left as they are): for
+// page text in a log line, so a page cannot start a line of its own.
+std::string EscapeText(const std::u16string& text);
 
 // The whole tree; "null" for no value at all.
 std::string DescribeValue(CefRefPtr<CefValue> value);

@@ -9,10 +9,10 @@
 
 namespace bridge_bounds {
 
-// Chromium's IPC (Mojo) refuses a message larger than this: content sets
-// it as Mojo's limit for every process. Past it the message is not sent at
-// all (Mojo writes a crash dump), whichever way it goes. The bounds below
-// are chosen from it.
+// Chromium's IPC (Mojo) limit on a message: content sets it for every
+// process. Past it older Mojo CHECKs and ends the sender, newer Mojo writes
+// a crash dump and still sends the message: neither is for a bridge to
+// rely on. The bounds below are chosen from it.
 inline constexpr size_t kMojoMessageBytes = size_t{128} << 20;
 
 // Arrays nested deeper than this are cut off: the array at the next level is

@@ -15,6 +15,10 @@ inline constexpr char kGlobalName[] = "client";
 // (trigger_client_event.h) to the browser process.
 inline constexpr char kTriggerEvent[] = "TriggerEvent";
 
+// Every function above, in the order they are bound: what the object holds
+// and nothing else (the tests and the page author's guide hold to it).
+inline constexpr const char* kFunctions[] = {kTriggerEvent};
+
 }  // namespace client_object
 
 #endif  // MESSAGE_CLIENT_OBJECT_H_

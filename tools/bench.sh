@@ -16,7 +16,8 @@ bash tools/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
-  bramble_whole_path_bench bramble_hostile_bench bramble_subprocess
+  bramble_whole_path_bench bramble_hostile_bench bramble_page_reader_bench \
+  bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$run"
@@ -75,6 +76,10 @@ fi
 echo "=== native path (Google Benchmark)"
 "$build/bench/bramble_native_bench" "${native_args[@]}" \
   --benchmark_out="$run/native.json" --benchmark_out_format=json
+
+echo "=== page reader (stand-in browser, UI thread)"
+"$build/bench/bramble_page_reader_bench" "${native_args[@]}" \
+  --benchmark_out="$run/page_reader.json" --benchmark_out_format=json
 
 echo "=== whole path, both ways (real executable)"
 whole_args=()

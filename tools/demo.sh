@@ -10,6 +10,7 @@
 # (tools/demo.sh --help lists them), for example:
 #   tools/demo.sh --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 #   tools/demo.sh --url=my_page.html
+#   tools/demo.sh --serve=my-app.test:my_folder --url=https://my-app.test/
 # Paths in them are read from the directory the command was run in.
 set -euo pipefail
 caller=$PWD
@@ -55,19 +56,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "text from an earlier run" >"$work/cef.log"
 
-# The main page. Its cross-site sub-frame names another host
-# (pages.localhost, which file: URLs read from this machine as they read
-# localhost), so its address is absolute and the page is written here.
+# The demo's pages, served as a CEF host serves its own: over https by a
+# scheme handler factory per host name. The main page and its same-site
+# sub-frame are app.test's, the cross-site sub-frame is widgets.example's
+# (another registrable domain, so another render process); both names serve
+# demo/pages.
 pages=$root/demo/pages
-cat >"$work/index.html" <<HTML
-<!DOCTYPE html>
-<title>The demo's main frame</title>
-<script src="file://$pages/main.js"></script>
-<iframe src="file://$pages/subframe.html"></iframe>
-<iframe name="cross-site" src="file://pages.localhost$pages/cross_site.html"></iframe>
-HTML
-
-"${host[@]}" --cwd="$work" --url="file://$work/index.html" \
+"${host[@]}" --cwd="$work" --serve="app.test:$pages" \
+  --serve="widgets.example:$pages" --url=https://app.test/ \
   --answer=ready:welcome \
   --call='main:{"method":"greet","args":["world",21]}' \
   --call='subframe1:{"method":"greet","args":["world"]}' \

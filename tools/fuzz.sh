@@ -28,7 +28,7 @@ extra=()
 [ "$jobs" -gt 1 ] && extra=(-fork="$jobs" -ignore_crashes=0)
 
 status=0
-for target in value_conversion page_script; do
+for target in value_conversion page_script page_reader; do
   echo "=== fuzz_$target: $seconds s, $jobs job(s), until $(date -d "+$seconds seconds" +%H:%M:%S)"
   bash fuzz/run_target.sh "$target" "$seconds" "$run/$target" "${extra[@]}" ||
     status=1

@@ -1,30 +1,106 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test suite in
-# tools/test.d/ in order. Exits non-zero if any suite fails.
+# Installs what is needed, then runs every test suite in tools/test.d/ in
+# order and prints one line per suite. Each suite's whole output goes to
+# build/test-logs/<suite>.log; a failed suite's line names its log and the
+# log's last lines follow, so that the cause shows in CI's output too.
+# Exits non-zero if any suite fails.
+#   tools/test.sh [--verbose] [suite ...]
+# --verbose prints everything as it comes (and still writes the logs).
+# Suites are named as in tools/test.d, with or without .sh, or by their
+# number (30 for 30-script-v8); none means all.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 cd "$root"
 
-bash "$here/install-deps.sh" || { echo "installing dependencies failed"; exit 1; }
+usage="usage: tools/test.sh [--verbose] [suite ...]"
+verbose=0
+picked=()
+for arg in "$@"; do
+  case "$arg" in
+    --verbose | -v) verbose=1 ;;
+    --help | -h) echo "$usage"; exit 0 ;;
+    -*) echo "unknown option $arg; $usage" >&2; exit 2 ;;
+    *) picked+=("${arg%.sh}") ;;
+  esac
+done
+
+suites=()
+for suite in "$here"/test.d/*.sh; do
+  name=$(basename "$suite" .sh)
+  if [ ${#picked[@]} -eq 0 ]; then
+    suites+=("$suite")
+    continue
+  fi
+  for pick in "${picked[@]}"; do
+    if [ "$pick" = "$name" ] || [ "$pick" = "${name%%-*}" ]; then
+      suites+=("$suite")
+      break
+    fi
+  done
+done
+for pick in "${picked[@]}"; do
+  found=0
+  for suite in "${suites[@]}"; do
+    name=$(basename "$suite" .sh)
+    { [ "$pick" = "$name" ] || [ "$pick" = "${name%%-*}" ]; } && found=1
+  done
+  [ $found -eq 1 ] ||
+    { echo "no suite $pick in tools/test.d" >&2; exit 2; }
+done
+
+logs=build/test-logs
+mkdir -p "$logs"
+tail_lines=${BRAMBLE_TEST_TAIL_LINES:-60}
+
+# Runs "$@" with its output in log $1 (and on the terminal with --verbose);
+# prints one line with the result, and the log's tail when it failed.
+run_logged() {
+  local name=$1
+  shift
+  local log="$logs/$name.log"
+  local start status
+  start=$(date +%s)
+  if [ $verbose -eq 1 ]; then
+    echo "=== $name"
+    "$@" </dev/null 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+  else
+    printf '%-24s ' "$name"
+    "$@" </dev/null >"$log" 2>&1
+    status=$?
+  fi
+  local took=$(( $(date +%s) - start ))
+  [ $verbose -eq 1 ] && printf '=== %s: ' "$name"
+  if [ "$status" -eq 0 ]; then
+    echo "ok (${took}s)"
+    return 0
+  fi
+  echo "FAILED (exit $status, ${took}s; log: $log)"
+  if [ $verbose -eq 0 ]; then
+    echo "--- last $tail_lines lines of $log:"
+    tail -n "$tail_lines" "$log" | sed 's/^/  | /'
+    echo "---"
+  fi
+  return 1
+}
+
+run_logged install-deps bash "$here/install-deps.sh" ||
+  { echo "installing dependencies failed"; exit 1; }
 
 passed=0
 failed=0
 failed_names=()
-for suite in "$here"/test.d/*.sh; do
+for suite in "${suites[@]}"; do
   name=$(basename "$suite" .sh)
-  echo "=== $name"
-  start=$(date +%s)
-  if bash "$suite"; then
+  if run_logged "$name" bash "$suite"; then
     passed=$((passed + 1))
-    echo "=== $name: ok ($(( $(date +%s) - start ))s)"
   else
     failed=$((failed + 1))
     failed_names+=("$name")
-    echo "=== $name: FAILED ($(( $(date +%s) - start ))s)"
   fi
 done
 
-[ $failed -gt 0 ] && echo "failed suites: ${failed_names[*]}"
+[ $failed -gt 0 ] && echo "failed suites: ${failed_names[*]} (logs in $logs/)"
 echo "suites: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -1,11 +1,15 @@
 #include "cefsim/browser/browser_impl.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <utility>
 
 #include "cefsim/browser/browser_process.h"
 #include "cefsim/browser/html_document.h"
 #include "cefsim/browser/page_url.h"
+#include "cefsim/browser/resource_loader.h"
+#include "cefsim/browser/text_decoding.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -31,22 +35,35 @@ std::u16string Utf16(const std::string& text) {
 // content/public/common/url_constants.cc): of an origin of its own.
 constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
 
-// Chromium's text for a net error, as CEF's OnLoadError passes it.
-std::string ErrorText(cef_errorcode_t error) {
-  switch (error) {
-    case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
-    case ERR_ACCESS_DENIED:
-      return "net::ERR_ACCESS_DENIED";
-    case ERR_INVALID_URL:
-      return "net::ERR_INVALID_URL";
-    case ERR_UNKNOWN_URL_SCHEME:
-      return "net::ERR_UNKNOWN_URL_SCHEME";
-    case ERR_ABORTED:
-      return "net::ERR_ABORTED";
-    default:
-      return "net::ERR_FAILED";
+// The status CEF 108 reports for a render process that ended, as
+// CefBrowserContentsDelegate::PrimaryMainFrameRenderProcessGone maps
+// Chromium's (base/process/kill_posix.cc, GetTerminationStatus); false for
+// a clean exit, which CEF does not report.
+bool TerminationStatusOf(const host::ExitStatus& exit,
+                         cef_termination_status_t* status) {
+  if (exit.exited) {
+    *status = TS_ABNORMAL_TERMINATION;
+    return exit.code != 0;
   }
+  switch (exit.signal) {
+    case SIGINT:
+    case SIGKILL:
+    case SIGTERM:
+      *status = TS_PROCESS_WAS_KILLED;
+      break;
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGSEGV:
+    case SIGSYS:
+    case SIGTRAP:
+      *status = TS_PROCESS_CRASHED;
+      break;
+    default:
+      *status = TS_ABNORMAL_TERMINATION;
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,19 +71,48 @@ std::string ErrorText(cef_errorcode_t error) {
 struct Document {
   std::string url;
   cef_errorcode_t error = ERR_NONE;
+  int status = 0;  // The response's, which OnLoadEnd reports.
   HtmlDocument html;
 };
 
 namespace {
 
-Document ReadDocument(const std::string& url) {
+// |frame| is null for the main document of a browser being made, whose
+// frames come from that document.
+Document ReadDocument(const std::string& url,
+                      CefRefPtr<CefBrowser> browser,
+                      CefRefPtr<CefFrame> frame,
+                      bool main_frame) {
   Document document;
   document.url = url;
-  UrlContent content = ReadUrl(url);
-  document.error = content.error;
-  if (content.error == ERR_NONE)
-    document.html = ReadHtmlDocument(content.text);
+  ResourceRequest request;
+  request.url = url;
+  request.type = main_frame ? RT_MAIN_FRAME : RT_SUB_FRAME;
+  request.browser = browser;
+  request.frame = frame;
+  BrowserProcess* process = BrowserProcess::Get();
+  LoadedResource loaded =
+      LoadResource(process ? process->io_thread() : nullptr, request);
+  document.error = loaded.error;
+  document.status = loaded.status;
+  if (loaded.error == ERR_NONE)
+    document.html = ReadHtmlDocument(loaded.body);
+  if (document.html.too_deep) {
+    LOG(ERROR) << "the stand-in does not parse " << url
+               << ": its elements nest too deeply to read in bounded time";
+    document.error = ERR_INSUFFICIENT_RESOURCES;
+  }
   return document;
+}
+
+// NavigationControllerImpl's answer to a URL over url::kMaxURLChars: no
+// navigation at all, only this warning.
+bool RefusedAsTooLong(const std::string& url) {
+  if (!IsTooLongToLoad(url))
+    return false;
+  LOG(WARNING) << "Refusing to load URL as it exceeds " << kMaxUrlChars
+               << " characters.";
+  return true;
 }
 
 // Chromium refuses file: URLs to any page that is not itself a file.
@@ -128,7 +174,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   if (!process)
     return nullptr;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(NextBrowserId(), client);
-  const Document main = ReadDocument(url);
+  const bool refused_url = RefusedAsTooLong(url);
+  const Document main = refused_url
+                            ? Document{url}
+                            : ReadDocument(url, browser.get(), nullptr, true);
   const std::string main_site =
       IsDataUrl(url) ? "data:" + std::to_string(browser->GetIdentifier())
                      : SiteOf(url);
@@ -144,8 +193,17 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   std::vector<std::string> refused;
   std::vector<std::string> sites = {main_site};
   std::map<std::string, int> counts;
+  size_t skipped = 0;
   for (const IframeElement& element : main.html.iframes) {
+    // Blink makes no sub-frame past Page::MaxNumberOfFrames()
+    // (HTMLFrameOwnerElement::LoadOrRedirectSubframe).
+    if (subframes.size() >= static_cast<size_t>(channel::kMaxSubframes)) {
+      ++skipped;
+      continue;
+    }
     const std::string resolved = ResolveUrl(url, element.src);
+    if (RefusedAsTooLong(resolved))
+      continue;
     if (resolved.empty() || !MayLoad(url, resolved)) {
       refused.push_back(resolved.empty() ? element.src : resolved);
       continue;
@@ -154,6 +212,12 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
     if (counts[site]++ == 0 && site != main_site)
       sites.push_back(site);
     subframes.push_back({element, resolved, site});
+  }
+
+  if (skipped > 0) {
+    LOG(WARNING) << skipped << " iframes of " << url << " are not loaded: a "
+                 << "page has " << channel::kMaxSubframes
+                 << " sub-frames at most";
   }
 
   // One renderer per site, the main frame's first; the others have the main
@@ -205,11 +269,15 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
                             "Not allowed to load local resource: " + blocked,
                             url, 0);
   }
+  if (refused_url)
+    return browser;
   browser->main_end_pending_ = true;
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
   browser->StartLoad(main_frame, main, /*iframes_made=*/true);
   for (size_t i = 0; i < subframes.size(); ++i) {
-    browser->StartLoad(subframe_objects[i], ReadDocument(subframes[i].url),
+    browser->StartLoad(subframe_objects[i],
+                       ReadDocument(subframes[i].url, browser.get(),
+                                    subframe_objects[i].get(), false),
                        /*iframes_made=*/false);
   }
   return browser;
@@ -239,13 +307,21 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                             const Document& document,
                             bool iframes_made) {
   frame->set_url(document.url);
+  CefRefPtr<BrowserImpl> self(this);
   if (document.error != ERR_NONE) {
     LoadError(frame, document.error, document.url);
     // Chromium commits an error page in the frame (navigation_request.cc),
-    // so scripts the host sends it run; CEF calls no OnLoadEnd for it
-    // (browser_contents_delegate.cc).
+    // so scripts the host sends it run, and its load ends as any
+    // document's does: CEF's DidFinishLoad calls OnLoadEnd, with no
+    // response to take a status from (browser_contents_delegate.cc).
+    frame->set_load_pending(true);
     frame->renderer()->LoadPage(frame->renderer_frame_id(),
-                                Utf16(kErrorPageUrl), {}, [] {});
+                                Utf16(kErrorPageUrl), {}, [self, frame] {
+                                  PostUiTask([self, frame] {
+                                    if (self->IsValid())
+                                      self->LoadEnded(frame, 0);
+                                  });
+                                });
     return;
   }
   if (!iframes_made && !document.html.iframes.empty()) {
@@ -254,13 +330,29 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                  << document.url << " are not loaded";
   }
   std::vector<channel::PageScript> scripts;
+  // The scripts travel in one channel message: those that do not fit are
+  // left out, each reported as a resource Chromium could not load.
+  size_t payload = channel::LoadPageBaseSize(Utf16(document.url));
+  auto add = [&](channel::PageScript script, size_t leading_lines,
+                 const std::string& source, int line) {
+    const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
+    if (size > channel::kMaxPayloadSize - payload) {
+      ConsoleMessage(
+          LOGSEVERITY_ERROR,
+          "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
+          source, line);
+      return;
+    }
+    payload += size;
+    // Line breaks before the text keep its lines the document's, so an
+    // exception names the line a developer sees in the file.
+    script.code.insert(0, leading_lines, u'\n');
+    scripts.push_back(std::move(script));
+  };
   for (const ScriptElement& element : document.html.scripts) {
     if (!element.has_src) {
-      // Line breaks before the text keep its lines the document's, so an
-      // exception names the line a developer sees in the file.
-      scripts.push_back(
-          {Utf16(std::string(element.line - 1, '\n') + element.code),
-           Utf16(document.url)});
+      add({Utf16(element.code), Utf16(document.url)},
+          static_cast<size_t>(element.line - 1), document.url, element.line);
       continue;
     }
     const std::string src = ResolveUrl(document.url, element.src);
@@ -271,28 +363,50 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                      document.url, element.line);
       continue;
     }
-    UrlContent content = ReadUrl(src);
-    if (content.error != ERR_NONE) {
-      // A script that does not load is skipped; the next ones still run.
+    ResourceRequest request;
+    request.url = src;
+    request.type = RT_SCRIPT;
+    request.referrer = document.url;
+    request.browser = this;
+    request.frame = frame;
+    BrowserProcess* process = BrowserProcess::Get();
+    const LoadedResource loaded =
+        LoadResource(process ? process->io_thread() : nullptr, request);
+    // A script that does not load is skipped; the next ones still run.
+    // One whose status is not ok is not run either (HTML's fetch a
+    // classic script).
+    if (loaded.error != ERR_NONE) {
       ConsoleMessage(LOGSEVERITY_ERROR,
-                     "Failed to load resource: " + ErrorText(content.error),
+                     "Failed to load resource: " + NetErrorText(loaded.error),
                      src, 0);
       continue;
     }
-    scripts.push_back({Utf16(content.text), Utf16(src)});
+    if (loaded.status < 200 || loaded.status > 299) {
+      ConsoleMessage(LOGSEVERITY_ERROR,
+                     "Failed to load resource: the server responded with a "
+                     "status of " +
+                         std::to_string(loaded.status) + " (" +
+                         loaded.status_text + ")",
+                     src, 0);
+      continue;
+    }
+    add({Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src, 0);
   }
-  CefRefPtr<BrowserImpl> self(this);
+  const int status = document.status;
+  frame->set_load_pending(true);
   frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
-                              std::move(scripts), [self, frame] {
-                                PostUiTask([self, frame] {
+                              std::move(scripts), [self, frame, status] {
+                                PostUiTask([self, frame, status] {
                                   if (self->IsValid())
-                                    self->LoadEnded(frame);
+                                    self->LoadEnded(frame, status);
                                 });
                               });
 }
 
 void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
                                const std::string& url) {
+  if (RefusedAsTooLong(url))
+    return;
   std::string site = IsDataUrl(url) ? std::string() : SiteOf(url);
   bool same_renderer = site.empty();
   for (const Renderer& renderer : renderers_) {
@@ -309,22 +423,27 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
                     "render process only: "
                  << url << " is of another site";
     frame->set_url(url);
+    if (frame->IsMain())
+      main_end_pending_ = false;  // An aborted load commits no page.
     LoadError(frame, ERR_ABORTED, url);
     return;
   }
-  StartLoad(frame, ReadDocument(url), /*iframes_made=*/false);
+  StartLoad(frame, ReadDocument(url, this, frame, frame->IsMain()),
+            /*iframes_made=*/false);
 }
 
-void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame) {
+void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
+  frame->set_load_pending(false);
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (!frame->IsMain()) {
     if (handler)
-      handler->OnLoadEnd(this, frame.get(), 200);
+      handler->OnLoadEnd(this, frame.get(), http_status);
     if (subframe_loads_before_main_ > 0)
       --subframe_loads_before_main_;
   } else {
     main_loaded_ = true;
+    main_status_ = http_status;
   }
   EndMainLoad();
 }
@@ -338,7 +457,7 @@ void BrowserImpl::EndMainLoad() {
   CefRefPtr<CefLoadHandler> handler =
       client_ ? client_->GetLoadHandler() : nullptr;
   if (handler && IsValid())
-    handler->OnLoadEnd(this, GetMainFrame(), 200);
+    handler->OnLoadEnd(this, GetMainFrame(), main_status_);
 }
 
 void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
@@ -350,15 +469,8 @@ void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
       return;
     if (self->client_) {
       if (CefRefPtr<CefLoadHandler> handler = self->client_->GetLoadHandler())
-        handler->OnLoadError(self.get(), frame.get(), error, ErrorText(error),
-                             url);
-    }
-    if (frame->IsMain()) {
-      self->main_end_pending_ = false;
-    } else if (self->subframe_loads_before_main_ > 0) {
-      // A sub-frame that failed is done as far as the main frame waits.
-      --self->subframe_loads_before_main_;
-      self->EndMainLoad();
+        handler->OnLoadError(self.get(), frame.get(), error,
+                             NetErrorText(error), url);
     }
   });
 }
@@ -415,6 +527,16 @@ void BrowserImpl::OnUncaughtException(
                  CefString(report.script_url).ToString(), report.line);
 }
 
+// A page's console call, as CEF's DidAddMessageToConsole hands it on.
+void BrowserImpl::OnConsoleMessage(RendererProcess* from,
+                                   const channel::ConsoleMessage& report) {
+  if (!FindFrame(from, report.frame_id))
+    return;
+  ConsoleMessage(static_cast<cef_log_severity_t>(report.level),
+                 CefString(report.message).ToString(),
+                 CefString(report.source).ToString(), report.line);
+}
+
 bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
   bool waited = false;
   for (Renderer& renderer : renderers_) {
@@ -423,9 +545,48 @@ bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
+      RendererGone(renderer.process.get());
     }
   }
   return waited;
+}
+
+void BrowserImpl::RendererGone(RendererProcess* process) {
+  // After this round, so handlers may close the browser.
+  CefRefPtr<BrowserImpl> self(this);
+  PostUiTask([self, process] {
+    if (!self->IsValid())
+      return;
+    bool had_main = false;
+    std::vector<CefRefPtr<FrameImpl>> gone;
+    for (const CefRefPtr<FrameImpl>& frame : self->frames()) {
+      if (frame->renderer() != process)
+        continue;
+      // CEF keeps the main frame (CefBrowserInfo::RemoveFrame detaches the
+      // others as Chromium deletes their render frames).
+      if (frame->IsMain())
+        had_main = true;
+      else
+        gone.push_back(frame);
+    }
+    for (const CefRefPtr<FrameImpl>& frame : gone) {
+      self->by_renderer_id_.erase({process, frame->renderer_frame_id()});
+      if (frame->load_pending() && self->subframe_loads_before_main_ > 0)
+        --self->subframe_loads_before_main_;
+      frame->set_load_pending(false);
+      self->RemoveFrame(frame.get());
+    }
+    self->EndMainLoad();
+    cef_termination_status_t status;
+    if (!had_main || !self->client_ ||
+        !TerminationStatusOf(process->exit_status(), &status)) {
+      return;
+    }
+    if (CefRefPtr<CefRequestHandler> handler =
+            self->client_->GetRequestHandler()) {
+      handler->OnRenderProcessTerminated(self.get(), status);
+    }
+  });
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

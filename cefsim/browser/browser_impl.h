@@ -45,6 +45,9 @@ class FrameImpl : public TreeFrame {
 
   RendererProcess* renderer() const { return renderer_; }
   int64_t renderer_frame_id() const { return renderer_frame_id_; }
+  // A document sent to the renderer whose scripts have not finished.
+  bool load_pending() const { return load_pending_; }
+  void set_load_pending(bool pending) { load_pending_ = pending; }
 
  private:
   ~FrameImpl() override;
@@ -52,6 +55,7 @@ class FrameImpl : public TreeFrame {
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
+  bool load_pending_ = false;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };
@@ -99,6 +103,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                         channel::ProcessMessage sent) override;
   void OnUncaughtException(RendererProcess* from,
                            const channel::UncaughtException& report) override;
+  void OnConsoleMessage(RendererProcess* from,
+                        const channel::ConsoleMessage& report) override;
 
   CefRefPtr<FrameImpl> FindFrame(RendererProcess* renderer, int64_t id) const;
   // The renderer of |site|, started for |subframes| frames of the browser.
@@ -119,9 +125,13 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   void LoadError(CefRefPtr<FrameImpl> frame,
                  cef_errorcode_t error,
                  const std::string& url);
-  // After each load: the main frame's OnLoadEnd waits for its sub-frames.
-  void LoadEnded(CefRefPtr<FrameImpl> frame);
+  // After each load, an error page's too: the main frame's OnLoadEnd waits
+  // for its sub-frames.
+  void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
+  // A renderer that failed: its sub-frames are gone and their loads end, so
+  // the rest of the page goes on; the host hears of its main frame's.
+  void RendererGone(RendererProcess* process);
 
   CefRefPtr<CefClient> client_;
   // Taken when the browser is made, as CEF caches it.
@@ -132,6 +142,7 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // The main frame's OnLoadEnd waits for these sub-frame loads.
   int subframe_loads_before_main_ = 0;
   bool main_loaded_ = false;
+  int main_status_ = 0;
   bool main_end_pending_ = false;
   bool closing_ = false;
 

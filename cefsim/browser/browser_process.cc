@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cefsim/browser/browser_impl.h"
+#include "cefsim/browser/scheme_handler_registry.h"
 #include "cefsim/common/command_line_impl.h"
 #include "include/base/cef_logging.h"
 
@@ -28,8 +29,9 @@ class FunctionTask : public CefTask {
   IMPLEMENT_REFCOUNTING(FunctionTask);
 };
 
-// How long CefShutdown waits for each render process to end.
-constexpr auto kShutdownLimit = std::chrono::seconds(20);
+// How long CefShutdown waits for the render processes to end; Chromium
+// terminates its children at shutdown instead of waiting on a busy one.
+constexpr auto kShutdownLimit = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -39,7 +41,10 @@ BrowserProcess::BrowserProcess(CefRefPtr<CefApp> app,
       subprocess_path_(CefString(&settings.browser_subprocess_path).ToString()),
       uncaught_exception_stack_size_(settings.uncaught_exception_stack_size) {}
 
-BrowserProcess::~BrowserProcess() = default;
+BrowserProcess::~BrowserProcess() {
+  // The global request context's factories go with it.
+  ClearSchemeHandlerFactories();
+}
 
 BrowserProcess* BrowserProcess::Get() {
   return Current().get();
@@ -171,7 +176,12 @@ void BrowserProcess::EndRenderers() {
   const auto deadline = std::chrono::steady_clock::now() + kShutdownLimit;
   while (!retiring_.empty() && std::chrono::steady_clock::now() < deadline)
     DoWork(std::chrono::milliseconds(5));
-  // What is left is killed as its session goes.
+  for (const std::unique_ptr<RendererProcess>& renderer : retiring_) {
+    renderer->Kill(
+        "it did not end in the " +
+        std::to_string(std::chrono::milliseconds(kShutdownLimit).count()) +
+        " ms CefShutdown waits");
+  }
   retiring_.clear();
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cefsim/browser/io_thread.h"
 #include "cefsim/browser/renderer_process.h"
 #include "include/cef_app.h"
 #include "include/cef_task.h"
@@ -61,6 +62,7 @@ class BrowserProcess {
   void EndRenderers();
 
   CefRefPtr<CefApp> app() const { return app_; }
+  IoThread* io_thread() { return &io_thread_; }
   // CefQuitMessageLoop may come from any thread.
   bool quit_requested() const { return quit_requested_; }
   void set_quit_requested(bool quit);
@@ -78,6 +80,7 @@ class BrowserProcess {
   std::vector<CefRefPtr<BrowserImpl>> browsers_;
   std::vector<std::unique_ptr<RendererProcess>> retiring_;
   std::atomic<bool> quit_requested_{false};
+  IoThread io_thread_;
 };
 
 // A CefTask that runs |function|.

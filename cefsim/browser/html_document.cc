@@ -1,11 +1,15 @@
 #include "cefsim/browser/html_document.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
+#include <gumbo.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "cefsim/browser/parse_cost.h"
+#include "cefsim/browser/text_decoding.h"
 #include "cefsim/common/ascii_lower.h"
-#include "cefsim/common/utf.h"
 
 namespace cefsim {
 namespace browser {
@@ -13,154 +17,264 @@ namespace {
 
 using internal::AsciiLower;
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+std::string Trimmed(std::string value) {
+  const char* kSpace = " \t\n\r\f";
+  value.erase(0, value.find_first_not_of(kSpace));
+  value.erase(value.find_last_not_of(kSpace) + 1);
+  return value;
 }
 
-// Attribute values: the named entities a URL or name holds most often, and
-// numeric ones; anything else stays as written.
-std::string DecodeEntities(const std::string& text) {
-  static const std::map<std::string, std::string> kNamed = {
-      {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"lt", "<"}, {"gt", ">"}};
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t end = text[i] == '&' ? text.find(';', i) : std::string::npos;
-    if (end == std::string::npos || end - i > 10) {
-      out.push_back(text[i]);
+bool IsJavaScriptType(const std::string& type) {
+  const std::string value = AsciiLower(Trimmed(type));
+  static const char* const kTypes[] = {"application/ecmascript",
+                                       "application/javascript",
+                                       "application/x-ecmascript",
+                                       "application/x-javascript",
+                                       "text/ecmascript",
+                                       "text/javascript",
+                                       "text/javascript1.0",
+                                       "text/javascript1.1",
+                                       "text/javascript1.2",
+                                       "text/javascript1.3",
+                                       "text/javascript1.4",
+                                       "text/javascript1.5",
+                                       "text/jscript",
+                                       "text/livescript",
+                                       "text/x-ecmascript",
+                                       "text/x-javascript"};
+  return std::find(std::begin(kTypes), std::end(kTypes), value) !=
+         std::end(kTypes);
+}
+
+const char* Attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute =
+      gumbo_get_attribute(&element.attributes, name);
+  return attribute ? attribute->value : nullptr;
+}
+
+// HTML's "prepare the script element": a type attribute decides; without
+// one a language attribute does ("text/" + it); without both (or with an
+// empty type) the script is classic JavaScript.
+bool IsClassicScript(const GumboElement& element) {
+  const char* type = Attribute(element, "type");
+  if (type)
+    return Trimmed(type).empty() || IsJavaScriptType(type);
+  const char* language = Attribute(element, "language");
+  return !language || !*language ||
+         IsJavaScriptType(std::string("text/") + language);
+}
+
+// An SVG script names its source with href, or xlink:href before it.
+const char* ScriptSource(const GumboElement& element) {
+  if (element.tag_namespace != GUMBO_NAMESPACE_SVG)
+    return Attribute(element, "src");
+  const char* plain = nullptr;
+  for (unsigned i = 0; i < element.attributes.length; ++i) {
+    const auto* attribute =
+        static_cast<const GumboAttribute*>(element.attributes.data[i]);
+    if (std::string(attribute->name) != "href")
       continue;
-    }
-    const std::string entity = text.substr(i + 1, end - i - 1);
-    if (entity.size() > 1 && entity[0] == '#') {
-      const bool hex = entity[1] == 'x' || entity[1] == 'X';
-      const std::string digits = entity.substr(hex ? 2 : 1);
-      char* stop = nullptr;
-      unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
-      if (!digits.empty() && *stop == '\0') {
-        // What HTML's parser makes of a code point that is no character.
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-          code = 0xFFFD;
-        internal::AppendUtf8(static_cast<char32_t>(code), &out);
-        i = end;
+    if (attribute->attr_namespace == GUMBO_ATTR_NAMESPACE_NONE && !plain)
+      plain = attribute->value;
+    if (attribute->attr_namespace == GUMBO_ATTR_NAMESPACE_XLINK && !plain)
+      return attribute->value;
+  }
+  return plain;
+}
+
+// An element found, by where its start tag is: the parse order.
+template <typename Element>
+using Placed = std::pair<size_t, Element>;
+
+void ReadScript(const GumboElement& element,
+                std::vector<Placed<ScriptElement>>* scripts) {
+  if (!IsClassicScript(element))
+    return;
+  ScriptElement script;
+  if (const char* src = ScriptSource(element)) {
+    // An empty src fires error and runs nothing.
+    if (!*src)
+      return;
+    script.has_src = true;
+    script.src = src;
+  } else {
+    script.line = static_cast<int>(element.start_pos.line);
+    bool first = true;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+      const auto* child =
+          static_cast<const GumboNode*>(element.children.data[i]);
+      if (child->type != GUMBO_NODE_TEXT &&
+          child->type != GUMBO_NODE_WHITESPACE &&
+          child->type != GUMBO_NODE_CDATA) {
         continue;
       }
-    } else if (auto it = kNamed.find(entity); it != kNamed.end()) {
-      out += it->second;
-      i = end;
-      continue;
+      if (first)
+        script.line = static_cast<int>(child->v.text.start_pos.line);
+      first = false;
+      script.code += child->v.text.text;
     }
-    out.push_back(text[i]);
   }
-  return out;
+  scripts->push_back({element.start_pos.offset, std::move(script)});
 }
 
-// Reads the attributes of a start tag from |pos| (after its name) to its
-// '>'; |pos| ends after it.
-std::map<std::string, std::string> ReadAttributes(const std::string& text,
-                                                  size_t* pos) {
-  std::map<std::string, std::string> attributes;
-  size_t i = *pos;
-  while (i < text.size() && text[i] != '>') {
-    if (IsSpace(text[i]) || text[i] == '/') {
-      ++i;
-      continue;
-    }
-    const size_t name_start = i;
-    while (i < text.size() && !IsSpace(text[i]) && text[i] != '=' &&
-           text[i] != '>' && text[i] != '/') {
-      ++i;
-    }
-    const std::string name =
-        AsciiLower(text.substr(name_start, i - name_start));
-    while (i < text.size() && IsSpace(text[i]))
-      ++i;
-    std::string value;
-    if (i < text.size() && text[i] == '=') {
-      ++i;
-      while (i < text.size() && IsSpace(text[i]))
-        ++i;
-      if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
-        const char quote = text[i++];
-        const size_t end = text.find(quote, i);
-        const size_t stop = end == std::string::npos ? text.size() : end;
-        value = text.substr(i, stop - i);
-        i = end == std::string::npos ? stop : end + 1;
-      } else {
-        const size_t value_start = i;
-        while (i < text.size() && !IsSpace(text[i]) && text[i] != '>')
-          ++i;
-        value = text.substr(value_start, i - value_start);
+// Where each "</noscript" starts, any case, in order: a noscript's raw
+// text ends at the first one after its start tag.
+std::vector<size_t> NoscriptEnds(const std::string& text) {
+  static const char kEnd[] = "</noscript";
+  const size_t size = sizeof(kEnd) - 1;
+  std::vector<size_t> ends;
+  for (size_t at = text.find("</"); at != std::string::npos;
+       at = text.find("</", at + 2)) {
+    if (text.size() - at >= size && AsciiLower(text.substr(at, size)) == kEnd)
+      ends.push_back(at);
+  }
+  return ends;
+}
+
+struct GumboDeleter {
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+};
+
+struct Collected {
+  std::vector<Placed<ScriptElement>> scripts;
+  std::vector<Placed<IframeElement>> iframes;
+  // The source ranges of noscript content.
+  std::vector<std::pair<size_t, size_t>> noscript;
+};
+
+Collected Collect(const std::string& text) {
+  Collected collected;
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;  // Parse errors are not reported: keep none.
+  std::unique_ptr<GumboOutput, GumboDeleter> output(
+      gumbo_parse_with_options(&options, text.data(), text.size()));
+  if (!output)
+    return collected;
+  std::vector<size_t> ends;
+  bool ends_found = false;
+  // Depth-first without recursion: the tree may be deep.
+  std::vector<const GumboNode*> pending = {output->document};
+  while (!pending.empty()) {
+    const GumboNode* node = pending.back();
+    pending.pop_back();
+    const GumboVector* children = nullptr;
+    if (node->type == GUMBO_NODE_DOCUMENT) {
+      children = &node->v.document.children;
+    } else if (node->type == GUMBO_NODE_ELEMENT ||
+               node->type == GUMBO_NODE_TEMPLATE) {
+      const GumboElement& element = node->v.element;
+      const bool html = element.tag_namespace == GUMBO_NAMESPACE_HTML;
+      // Template contents are inert.
+      if (html && element.tag == GUMBO_TAG_TEMPLATE)
+        continue;
+      if (html && element.tag == GUMBO_TAG_NOSCRIPT) {
+        if (!ends_found) {
+          ends = NoscriptEnds(text);
+          ends_found = true;
+        }
+        const size_t start =
+            element.start_pos.offset + element.original_tag.length;
+        auto end = std::lower_bound(ends.begin(), ends.end(), start);
+        collected.noscript.push_back(
+            {start, end == ends.end() ? text.size() : *end});
       }
+      if (element.tag == GUMBO_TAG_SCRIPT &&
+          element.tag_namespace != GUMBO_NAMESPACE_MATHML) {
+        ReadScript(element, &collected.scripts);
+        continue;
+      }
+      if (html && element.tag == GUMBO_TAG_IFRAME) {
+        const char* src = Attribute(element, "src");
+        const char* name = Attribute(element, "name");
+        if (src && *src) {
+          collected.iframes.push_back(
+              {element.start_pos.offset,
+               {src, name ? std::string(name) : std::string()}});
+        }
+        continue;
+      }
+      children = &element.children;
     }
-    // The first of a repeated attribute counts, as in HTML's parser.
-    attributes.emplace(name, DecodeEntities(value));
+    if (!children)
+      continue;
+    for (unsigned i = children->length; i > 0; --i)
+      pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
   }
-  *pos = i < text.size() ? i + 1 : i;
-  return attributes;
+  return collected;
 }
 
-bool IsClassicScript(const std::map<std::string, std::string>& attributes) {
-  auto type = attributes.find("type");
-  if (type == attributes.end())
-    return true;
-  std::string value = AsciiLower(type->second);
-  value.erase(0, value.find_first_not_of(" \t\n\r\f"));
-  value.erase(value.find_last_not_of(" \t\n\r\f") + 1);
-  return value.empty() || value == "text/javascript" ||
-         value == "application/javascript" || value == "text/ecmascript" ||
-         value == "application/ecmascript" || value == "text/jscript";
+// Spaces for [begin, end) of |text| but its line breaks; false when it was
+// blank already.
+bool Blank(std::string* text, size_t begin, size_t end) {
+  bool changed = false;
+  for (size_t i = begin; i < end && i < text->size(); ++i) {
+    char& c = (*text)[i];
+    if (c != ' ' && c != '\n' && c != '\r') {
+      c = ' ';
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 }  // namespace
 
-HtmlDocument ReadHtmlDocument(const std::string& text) {
+HtmlDocument ReadHtmlDocument(const std::string& bytes) {
   HtmlDocument document;
-  const std::string lower = AsciiLower(text);
-  size_t i = 0;
-  while ((i = text.find('<', i)) != std::string::npos) {
-    if (lower.compare(i, 4, "<!--") == 0) {
-      const size_t end = text.find("-->", i + 4);
-      if (end == std::string::npos)
-        break;
-      i = end + 3;
-      continue;
-    }
-    size_t name_end = i + 1;
-    while (name_end < text.size() &&
-           std::isalnum(static_cast<unsigned char>(text[name_end]))) {
-      ++name_end;
-    }
-    const std::string tag = lower.substr(i + 1, name_end - i - 1);
-    size_t pos = name_end;
-    if (tag == "script") {
-      const auto attributes = ReadAttributes(text, &pos);
-      const size_t end = lower.find("</script", pos);
-      const size_t stop = end == std::string::npos ? text.size() : end;
-      ScriptElement script;
-      auto src = attributes.find("src");
-      script.has_src = src != attributes.end();
-      if (script.has_src)
-        script.src = src->second;
-      else
-        script.code = text.substr(pos, stop - pos);
-      script.line = 1 + static_cast<int>(
-                            std::count(text.begin(), text.begin() + pos, '\n'));
-      if (IsClassicScript(attributes))
-        document.scripts.push_back(script);
-      i = stop;
-      continue;
-    }
-    if (tag == "iframe") {
-      const auto attributes = ReadAttributes(text, &pos);
-      auto src = attributes.find("src");
-      if (src != attributes.end() && !src->second.empty()) {
-        auto name = attributes.find("name");
-        document.iframes.push_back(
-            {src->second, name == attributes.end() ? "" : name->second});
+  std::string text = DecodeToUtf8(bytes);
+  const uint64_t budget = TreeCostBudget(text.size());
+  if (EstimateTreeCost(text, budget) > budget) {
+    document.too_deep = true;
+    return document;
+  }
+  // With scripting enabled, as in Chromium, noscript's content is raw text
+  // up to the first "</noscript"; Gumbo parses it as markup (scripting
+  // disabled), where a comment or a <p> in it can hide or keep elements
+  // that follow. So its content is blanked (line breaks kept, offsets
+  // unchanged) and the document parsed again, until no noscript has
+  // content left; a few rounds, then what starts in one is left out.
+  constexpr int kMaxParses = 3;
+  Collected collected;
+  for (int parse = 1;; ++parse) {
+    collected = Collect(text);
+    std::sort(collected.noscript.begin(), collected.noscript.end());
+    bool blanked = false;
+    if (parse < kMaxParses) {
+      // Nested noscripts share their end: each byte is looked at once.
+      size_t done = 0;
+      for (const auto& range : collected.noscript) {
+        blanked |= Blank(&text, std::max(range.first, done), range.second);
+        done = std::max(done, range.second);
       }
-      i = pos;
-      continue;
     }
-    i = name_end;
+    if (!blanked)
+      break;
+  }
+  const std::vector<std::pair<size_t, size_t>>& noscript = collected.noscript;
+  auto in_noscript = [&noscript](size_t offset) {
+    auto after = std::upper_bound(
+        noscript.begin(), noscript.end(), offset,
+        [](size_t value, const auto& range) { return value < range.first; });
+    // Ranges may nest or overlap; the one starting last before |offset|
+    // ends no earlier than those it lies in, as all end at a "</noscript".
+    return after != noscript.begin() && offset < std::prev(after)->second;
+  };
+  // Parser-inserted scripts run in the order the parser met them.
+  std::stable_sort(
+      collected.scripts.begin(), collected.scripts.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(
+      collected.iframes.begin(), collected.iframes.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& script : collected.scripts) {
+    if (!in_noscript(script.first))
+      document.scripts.push_back(std::move(script.second));
+  }
+  for (auto& iframe : collected.iframes) {
+    if (!in_noscript(iframe.first))
+      document.iframes.push_back(std::move(iframe.second));
   }
   return document;
 }

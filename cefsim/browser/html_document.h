@@ -1,7 +1,8 @@
-// The stand-in's reader of HTML documents. It reads exactly two elements,
-// nothing else: <script> (inline text, or src; classic scripts only) and
-// <iframe src> (with its name). No layout, no CSS, no DOM: the page's
-// scripts see only what the stand-in's script engine gives them.
+// The stand-in's reader of HTML documents. An HTML5 parser (Google's Gumbo)
+// builds the tree, and two elements are read from it, nothing else:
+// <script> (inline text, or src; classic scripts only) and <iframe src>
+// (with its name). No layout, no CSS, no DOM: the page's scripts see only
+// what the stand-in's script engine gives them.
 #ifndef CEFSIM_BROWSER_HTML_DOCUMENT_H_
 #define CEFSIM_BROWSER_HTML_DOCUMENT_H_
 
@@ -26,13 +27,18 @@ struct IframeElement {
 struct HtmlDocument {
   std::vector<ScriptElement> scripts;  // In document order.
   std::vector<IframeElement> iframes;  // In document order.
+  // The document nests too deeply to be parsed in bounded time (see
+  // parse_cost.h); it has no scripts and no iframes then.
+  bool too_deep = false;
 };
 
-// Tags and attribute names are read case-insensitively; comments are
-// skipped; a <script> whose type is neither absent, empty nor a JavaScript
-// MIME type is not a classic script and is left out, as browsers leave it
-// unrun; an <iframe> without src is left out (it would hold an empty page).
-HtmlDocument ReadHtmlDocument(const std::string& text);
+// |bytes| decoded by their BOM (UTF-8 without one) and parsed as HTML5 with
+// scripting enabled, as Chromium parses a page. Scripts are those that
+// would run: HTML and SVG script elements outside <template> and
+// <noscript>, whose type (or language) names JavaScript and whose src, when
+// present, is not empty. Iframes are HTML ones with a src, outside
+// <template> and <noscript>.
+HtmlDocument ReadHtmlDocument(const std::string& bytes);
 
 }  // namespace browser
 }  // namespace cefsim

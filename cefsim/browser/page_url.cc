@@ -1,13 +1,11 @@
 #include "cefsim/browser/page_url.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <vector>
 
+#include "cefsim/browser/local_file.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/url_parse.h"
 
@@ -18,12 +16,14 @@ namespace {
 using internal::AsciiLower;
 using internal::SchemeOf;
 
-// A hierarchical URL's parts: "scheme://host" and the path (query and
-// fragment dropped: the stand-in reads files, which have neither).
+// A hierarchical URL's parts: its scheme, host and path (query and
+// fragment apart; a file's are dropped when it is read).
 struct Parts {
   std::string scheme;
+  std::string authority;  // As written but lowercased; "" for file:///.
   std::string host;
   std::string path;
+  std::string rest;  // The query and fragment, from '?' or '#'.
 };
 
 bool Split(const std::string& url, Parts* parts) {
@@ -32,13 +32,63 @@ bool Split(const std::string& url, Parts* parts) {
   if (!internal::FindAuthority(url, &begin, &end))
     return false;
   parts->scheme = SchemeOf(url);
-  parts->host = AsciiLower(url.substr(begin, end - begin));
-  if (parts->host == "localhost")
-    parts->host.clear();
-  std::string rest = url.substr(end);
-  rest = rest.substr(0, rest.find_first_of("?#"));
-  parts->path = rest.empty() ? "/" : rest;
+  parts->authority = AsciiLower(url.substr(begin, end - begin));
+  parts->host = HostOf(url);
+  // GURL writes file://localhost/ as file:///.
+  if (parts->scheme == "file" && parts->host == "localhost")
+    parts->authority.clear();
+  const std::string tail = url.substr(end);
+  const size_t rest = tail.find_first_of("?#");
+  parts->path = tail.substr(0, rest);
+  if (parts->path.empty())
+    parts->path = "/";
+  parts->rest = rest == std::string::npos ? "" : tail.substr(rest);
   return true;
+}
+
+// As Chromium's URL parser takes a reference (url_util.cc, RemoveURLWhitespace;
+// url_parse_internal.h, TrimURL).
+std::string CleanReference(const std::string& reference) {
+  size_t begin = 0;
+  size_t end = reference.size();
+  while (begin < end && static_cast<unsigned char>(reference[begin]) <= ' ')
+    ++begin;
+  while (end > begin && static_cast<unsigned char>(reference[end - 1]) <= ' ')
+    --end;
+  std::string out;
+  for (size_t i = begin; i < end; ++i) {
+    if (reference[i] != '\t' && reference[i] != '\n' && reference[i] != '\r')
+      out.push_back(reference[i]);
+  }
+  return out;
+}
+
+bool IsIpv4Literal(const std::string& host, int* first_octet) {
+  int parts = 0;
+  size_t i = 0;
+  while (i <= host.size()) {
+    const size_t dot = std::min(host.find('.', i), host.size());
+    const std::string part = host.substr(i, dot - i);
+    if (part.empty() || part.size() > 3 ||
+        part.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(part) > 255) {
+      return false;
+    }
+    if (parts++ == 0)
+      *first_octet = std::stoi(part);
+    i = dot + 1;
+  }
+  return parts == 4;
+}
+
+bool IsIpLiteral(const std::string& host) {
+  int first_octet;
+  return (!host.empty() && host[0] == '[') || IsIpv4Literal(host, &first_octet);
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string RemoveDotSegments(const std::string& path) {
@@ -92,8 +142,25 @@ std::string PercentDecode(const std::string& text) {
   return out;
 }
 
-bool Base64Decode(const std::string& text, std::string* out) {
-  int bits = 0;
+// WHATWG's forgiving-base64 decode, as Chromium reads a data: URL's
+// payload (net/base/data_url.cc, Base64DecodePolicy::kForgiving): ASCII
+// whitespace is dropped, one or two '=' may end it, and anything else that
+// is no base64 (a misplaced '=', a length of 4n+1) fails.
+bool Base64Decode(std::string text, std::string* out) {
+  text.erase(std::remove_if(text.begin(), text.end(),
+                            [](char c) {
+                              return c == ' ' || c == '\t' || c == '\n' ||
+                                     c == '\f' || c == '\r';
+                            }),
+             text.end());
+  if (text.size() % 4 == 0 && !text.empty() && text.back() == '=') {
+    text.pop_back();
+    if (!text.empty() && text.back() == '=')
+      text.pop_back();
+  }
+  if (text.size() % 4 == 1)
+    return false;
+  uint32_t bits = 0;
   int count = 0;
   for (char c : text) {
     int value;
@@ -107,11 +174,9 @@ bool Base64Decode(const std::string& text, std::string* out) {
       value = 62;
     else if (c == '/')
       value = 63;
-    else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t')
-      continue;
     else
       return false;
-    bits = ((bits << 6) | value) & 0xFFFFFF;  // Three bytes at most.
+    bits = ((bits << 6) | static_cast<uint32_t>(value)) & 0xFFFFFF;
     count += 6;
     if (count >= 8) {
       count -= 8;
@@ -121,11 +186,38 @@ bool Base64Decode(const std::string& text, std::string* out) {
   return true;
 }
 
-bool IsLocalHost(const std::string& host) {
-  const std::string suffix = ".localhost";
-  return host.empty() || (host.size() > suffix.size() &&
-                          host.compare(host.size() - suffix.size(),
-                                       suffix.size(), suffix) == 0);
+// A data: URL's header names base64 with a ";base64" parameter, in any
+// case and anywhere after the MIME type (DataURL::Parse).
+bool NamesBase64(const std::string& header) {
+  size_t start = header.find(';');
+  while (start != std::string::npos) {
+    const size_t end = header.find(';', start + 1);
+    std::string part =
+        header.substr(start + 1, end == std::string::npos ? std::string::npos
+                                                          : end - start - 1);
+    part.erase(0, part.find_first_not_of(" \t"));
+    part.erase(part.find_last_not_of(" \t") + 1);
+    if (AsciiLower(part) == "base64")
+      return true;
+    start = end;
+  }
+  return false;
+}
+
+// FileURLToFilePath (net/base/filename_util.cc) refuses a path holding an
+// encoded '/', which would become a separator, and an encoded NUL, which
+// would end the name early.
+bool HasEncodedSeparatorOrNul(const std::string& path) {
+  for (size_t i = 0; i + 2 < path.size(); ++i) {
+    if (path[i] != '%')
+      continue;
+    const int high = HexValue(path[i + 1]);
+    const int low = HexValue(path[i + 2]);
+    if (high >= 0 && low >= 0 &&
+        (high * 16 + low == '/' || high * 16 + low == 0))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -138,45 +230,155 @@ bool IsFileUrl(const std::string& url) {
   return SchemeOf(url) == "file";
 }
 
-std::string ResolveUrl(const std::string& base, const std::string& reference) {
-  if (!SchemeOf(reference).empty())
-    return reference;
-  Parts parts;
-  if (!Split(base, &parts))
+std::string HostOf(const std::string& url) {
+  size_t begin;
+  size_t end;
+  if (!internal::FindAuthority(url, &begin, &end))
     return std::string();
-  const std::string authority =
-      parts.scheme + "://" + (parts.host.empty() ? "" : parts.host);
+  std::string host = url.substr(begin, end - begin);
+  const size_t at = host.rfind('@');
+  if (at != std::string::npos)
+    host = host.substr(at + 1);
+  // A port follows the last colon, outside an IPv6 address's brackets.
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos &&
+      (host.empty() || host[0] != '[' || host.rfind(']') < colon)) {
+    host = host.substr(0, colon);
+  }
+  return AsciiLower(host);
+}
+
+bool IsLocalhost(const std::string& host) {
+  int first_octet;
+  if (IsIpv4Literal(host, &first_octet))
+    return first_octet == 127;
+  if (host == "[::1]" || host == "::1")
+    return true;
+  const std::string name =
+      EndsWith(host, ".") ? host.substr(0, host.size() - 1) : host;
+  return name == "localhost" ||
+         (name.size() > 10 && EndsWith(name, ".localhost"));
+}
+
+std::string RegistrableDomain(const std::string& host) {
+  static const char* const kSuffixes[] = {
+      "com",   "net",    "org", "edu",   "gov",       "io",          "uk",
+      "co.uk", "org.uk", "jp",  "co.jp", "github.io", "blogspot.com"};
+  if (host.empty() || IsIpLiteral(host))
+    return std::string();
+  // Leading dots are skipped and one trailing dot is kept but not looked up
+  // (GetRegistryLengthImpl).
+  const size_t first = host.find_first_not_of('.');
+  if (first == std::string::npos)
+    return std::string();
+  const bool trailing_dot = host.back() == '.';
+  const std::string name =
+      host.substr(first, host.size() - first - (trailing_dot ? 1 : 0));
+  size_t suffix_length = 0;
+  for (const char* suffix : kSuffixes) {
+    const std::string known(suffix);
+    if ((name == known || EndsWith(name, "." + known)) &&
+        known.size() > suffix_length) {
+      suffix_length = known.size();
+    }
+  }
+  if (suffix_length == 0) {
+    const size_t last_dot = name.rfind('.');
+    if (last_dot == std::string::npos)
+      return std::string();
+    suffix_length = name.size() - last_dot - 1;
+  }
+  if (suffix_length + 2 > name.size())
+    return std::string();  // The host is the suffix itself.
+  const size_t dot = name.rfind('.', name.size() - suffix_length - 2);
+  const std::string domain =
+      dot == std::string::npos ? name : name.substr(dot + 1);
+  return trailing_dot ? domain + "." : domain;
+}
+
+std::string ResolveUrl(const std::string& base,
+                       const std::string& reference_text) {
+  std::string reference = CleanReference(reference_text);
+  Parts parts;
+  const bool hierarchical = Split(base, &parts);
+  const std::string scheme = SchemeOf(reference);
+  if (!scheme.empty()) {
+    // "file:x.js" against a file: base is relative; with "//" it is not
+    // (url_canon_relative.cc, DoIsRelativeURL).
+    const size_t after = scheme.size() + 1;
+    if (!hierarchical || scheme != parts.scheme ||
+        reference.compare(after, 2, "//") == 0) {
+      return reference;
+    }
+    reference = reference.substr(after);
+  }
+  if (!hierarchical)
+    return std::string();
+  const std::string authority = parts.scheme + "://" + parts.authority;
   if (reference.compare(0, 2, "//") == 0)
     return parts.scheme + ":" + reference;
-  if (!reference.empty() && reference[0] == '/')
-    return authority + RemoveDotSegments(reference);
+  const size_t rest_at = reference.find_first_of("?#");
+  const std::string path = reference.substr(0, rest_at);
+  const std::string rest =
+      rest_at == std::string::npos ? "" : reference.substr(rest_at);
+  if (path.empty()) {
+    // Only a query or a fragment, or nothing: the base's path stays.
+    std::string base_rest = parts.rest;
+    if (!rest.empty() && rest[0] == '?')
+      base_rest = rest;
+    else if (!rest.empty())
+      base_rest = base_rest.substr(0, base_rest.find('#')) + rest;
+    else
+      base_rest = base_rest.substr(0, base_rest.find('#'));
+    return authority + parts.path + base_rest;
+  }
+  if (path[0] == '/')
+    return authority + RemoveDotSegments(path) + rest;
   const std::string directory = parts.path.substr(0, parts.path.rfind('/') + 1);
-  const std::string path = reference.substr(0, reference.find_first_of("?#"));
-  return authority + RemoveDotSegments(directory + path);
+  return authority + RemoveDotSegments(directory + path) + rest;
 }
 
 std::string SiteOf(const std::string& url) {
-  if (IsDataUrl(url))
+  const std::string scheme = SchemeOf(url);
+  if (scheme == "data")
     return std::string();
+  // SiteInfo::GetSiteForURLInternal gives file: URLs no host.
+  if (scheme == "file")
+    return "file://";
   Parts parts;
-  if (!Split(url, &parts))
-    return SchemeOf(url) + ":";
-  return parts.scheme + "://" + parts.host;
+  if (!Split(url, &parts) || parts.host.empty())
+    return scheme + ":";
+  if (scheme == "http" || scheme == "https") {
+    const std::string domain = RegistrableDomain(parts.host);
+    return scheme + "://" + (domain.empty() ? parts.host : domain);
+  }
+  return scheme + "://" + parts.host;
+}
+
+bool IsTooLongToLoad(const std::string& url) {
+  return url.size() > kMaxUrlChars;
 }
 
 UrlContent ReadUrl(const std::string& url) {
   UrlContent content;
+  if (IsTooLongToLoad(url)) {
+    content.error = ERR_INVALID_URL;
+    return content;
+  }
   if (IsDataUrl(url)) {
-    const size_t comma = url.find(',');
+    // URL parsing drops tabs and line breaks; the fragment is no content.
+    std::string spec = url.substr(0, url.find('#'));
+    spec.erase(std::remove_if(
+                   spec.begin(), spec.end(),
+                   [](char c) { return c == '\t' || c == '\n' || c == '\r'; }),
+               spec.end());
+    const size_t comma = spec.find(',');
     if (comma == std::string::npos) {
       content.error = ERR_INVALID_URL;
       return content;
     }
-    const std::string header = AsciiLower(url.substr(5, comma - 5));
-    const std::string payload = PercentDecode(url.substr(comma + 1));
-    const bool base64 = header.size() >= 7 &&
-                        header.compare(header.size() - 7, 7, ";base64") == 0;
-    if (!base64) {
+    const std::string payload = PercentDecode(spec.substr(comma + 1));
+    if (!NamesBase64(spec.substr(5, comma - 5))) {
       content.text = payload;
     } else if (!Base64Decode(payload, &content.text)) {
       content.error = ERR_INVALID_URL;
@@ -189,24 +391,15 @@ UrlContent ReadUrl(const std::string& url) {
     content.error = ERR_UNKNOWN_URL_SCHEME;
     return content;
   }
-  if (!Split(url, &parts) || !IsLocalHost(parts.host)) {
-    content.error = ERR_INVALID_URL;
+  // FileURLLoader answers a URL that FileURLToFilePath refuses with
+  // ERR_FAILED (content/browser/loader/file_url_loader_factory.cc).
+  if (!Split(url, &parts) || !(parts.host.empty() || IsLocalhost(parts.host)) ||
+      HasEncodedSeparatorOrNul(parts.path)) {
+    content.error = ERR_FAILED;
     return content;
   }
-  const std::string path = PercentDecode(parts.path);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    content.error = ERR_FILE_NOT_FOUND;
-    return content;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    content.error = ERR_ACCESS_DENIED;
-    return content;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  content.text = text.str();
+  content.error =
+      ReadLocalFile(PercentDecode(parts.path), kMaxFileSize, &content.text);
   return content;
 }
 

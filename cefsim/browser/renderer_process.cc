@@ -3,9 +3,26 @@
 #include <utility>
 
 #include "include/base/cef_logging.h"
+#include "include/cef_command_line.h"
 
 namespace cefsim {
 namespace browser {
+namespace {
+
+// How long the UI thread waits for a renderer's answer (its hello, a new
+// browser's frames); Chromium never blocks on one, so the bound is short.
+constexpr auto kAnswerLimit = std::chrono::seconds(5);
+// A renderer whose channel failed may be ending already (a crash): it gets
+// this long to be reaped with its own status before it is killed.
+constexpr auto kFailedExitGrace = std::chrono::milliseconds(200);
+// A renderer that answered Quit gets this long to exit.
+constexpr auto kQuitExitLimit = std::chrono::seconds(1);
+
+std::string Millis(std::chrono::milliseconds limit) {
+  return std::to_string(limit.count()) + " ms";
+}
+
+}  // namespace
 
 RendererProcess::RendererProcess(Delegate* delegate)
     : delegate_(delegate), session_(this) {}
@@ -14,6 +31,7 @@ RendererProcess::~RendererProcess() = default;
 
 bool RendererProcess::Start(CefRefPtr<CefCommandLine> command_line) {
   host::RendererOptions options;
+  options.timeout = kAnswerLimit;
   options.executable = command_line->GetProgram().ToString();
   std::vector<CefString> argv;
   command_line->GetArgv(argv);
@@ -23,15 +41,25 @@ bool RendererProcess::Start(CefRefPtr<CefCommandLine> command_line) {
     if (argument != "--type=renderer")
       options.extra_arguments.push_back(argument);
   }
-  return session_.Start(options);
+  if (session_.Start(options))
+    return true;
+  Reap(kFailedExitGrace);
+  return false;
 }
 
 bool RendererProcess::CreateBrowser(int subframe_count,
                                     MainFrame main_frame,
                                     channel::BrowserCreated* created) {
   channel::ReplyBody reply;
-  if (!session_.Request(channel::CreateBrowser{subframe_count, main_frame},
-                        &reply)) {
+  // Chromium's WebContentsImpl::ComputeWebPreferences reads the switch from
+  // the browser process's command line.
+  CefRefPtr<CefCommandLine> command_line =
+      CefCommandLine::GetGlobalCommandLine();
+  const bool file_access =
+      command_line && command_line->HasSwitch("allow-file-access-from-files");
+  if (!session_.Request(
+          channel::CreateBrowser{subframe_count, main_frame, file_access},
+          &reply)) {
     return false;
   }
   auto* made = std::get_if<channel::BrowserCreated>(&reply);
@@ -78,7 +106,36 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
   // Once Quit is answered the renderer closes its end: nothing more to read.
   if (!listening())
     return true;
-  return session_.Receive(wait);
+  if (session_.Receive(wait))
+    return true;
+  // Chromium kills a renderer that sent a message it cannot read
+  // (RenderProcessHostImpl::ShutdownForBadMessage); one whose channel closed
+  // has ended or is ending.
+  Reap(kFailedExitGrace);
+  return false;
+}
+
+void RendererProcess::Reap(std::chrono::milliseconds limit, std::string why) {
+  if (reaped_)
+    return;
+  reaped_ = true;
+  // A process that was never started has nothing to reap.
+  if (session_.pid() <= 0)
+    return;
+  exit_status_ = session_.WaitForExit(limit);
+  if (exit_status_.timed_out) {
+    if (why.empty()) {
+      why = session_.failed() ? session_.error()
+                              : "it did not end in " + Millis(limit);
+    }
+    LOG(ERROR) << "render process " << session_.pid() << " killed: " << why;
+  } else if (!exit_status_.exited || exit_status_.code != 0) {
+    LOG(ERROR) << "render process " << session_.pid() << " ended "
+               << (exit_status_.exited
+                       ? "with code " + std::to_string(exit_status_.code)
+                       : "by signal " + std::to_string(exit_status_.signal))
+               << (session_.failed() ? ": " + session_.error() : "");
+  }
 }
 
 bool RendererProcess::Finished() {
@@ -86,15 +143,12 @@ bool RendererProcess::Finished() {
     return true;
   if (listening())
     return false;
-  const host::ExitStatus status = session_.WaitForExit();
-  reaped_ = true;
-  if (!status.exited || status.code != 0) {
-    LOG(ERROR) << "render process " << session_.pid() << " ended "
-               << (status.exited ? "with code " + std::to_string(status.code)
-                                 : "by signal " + std::to_string(status.signal))
-               << (session_.failed() ? ": " + session_.error() : "");
-  }
+  Reap(session_.failed() ? kFailedExitGrace : kQuitExitLimit);
   return true;
+}
+
+void RendererProcess::Kill(const std::string& why) {
+  Reap(std::chrono::milliseconds(0), why);
 }
 
 std::string RendererProcess::Failure() const {
@@ -110,6 +164,11 @@ void RendererProcess::OnUncaughtException(
     const channel::UncaughtException& report) {
   if (delegate_)
     delegate_->OnUncaughtException(this, report);
+}
+
+void RendererProcess::OnConsoleMessage(const channel::ConsoleMessage& report) {
+  if (delegate_)
+    delegate_->OnConsoleMessage(this, report);
 }
 
 void RendererProcess::OnMessageDropped(const channel::MessageDropped& report) {

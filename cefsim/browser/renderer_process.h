@@ -25,6 +25,8 @@ class RendererProcess : private host::ChannelSession::Listener {
     virtual void OnUncaughtException(
         RendererProcess* from,
         const channel::UncaughtException& report) = 0;
+    virtual void OnConsoleMessage(RendererProcess* from,
+                                  const channel::ConsoleMessage& report) = 0;
 
    protected:
     virtual ~Delegate() = default;
@@ -56,7 +58,9 @@ class RendererProcess : private host::ChannelSession::Listener {
   // Asks the renderer to end; Finished tells when it did.
   void Quit();
 
-  // Handles what arrived within |wait|; false once the renderer failed.
+  // Handles what arrived within |wait|; false once the renderer failed. A
+  // renderer that fails is ended there and then, as Chromium ends one that
+  // sent what the browser cannot read.
   bool Receive(std::chrono::milliseconds wait);
   // Receive waits for the renderer: it has not failed, nor answered Quit.
   bool listening() const {
@@ -64,6 +68,10 @@ class RendererProcess : private host::ChannelSession::Listener {
   }
   // Quit was answered (or the renderer failed) and the process was reaped.
   bool Finished();
+  // Kills the process if it still runs, and reaps it; |why| is logged.
+  void Kill(const std::string& why);
+  // How the process ended, once it was reaped.
+  const host::ExitStatus& exit_status() const { return exit_status_; }
 
   // A renderer that is ending tells nobody what it still sends.
   void set_delegate(Delegate* delegate) { delegate_ = delegate; }
@@ -75,12 +83,18 @@ class RendererProcess : private host::ChannelSession::Listener {
   void OnProcessMessage(channel::ProcessMessage sent) override;
   void OnUncaughtException(const channel::UncaughtException& report) override;
   void OnMessageDropped(const channel::MessageDropped& report) override;
+  void OnConsoleMessage(const channel::ConsoleMessage& report) override;
   void OnRequestRefused(const std::string& reason) override;
+
+  // Waits up to |limit| for the process to end, then kills it, logging
+  // |why| (by default, that it did not end in |limit|).
+  void Reap(std::chrono::milliseconds limit, std::string why = std::string());
 
   Delegate* delegate_;
   host::ChannelSession session_;
   bool quitting_ = false;
   bool reaped_ = false;
+  host::ExitStatus exit_status_;
 };
 
 }  // namespace browser

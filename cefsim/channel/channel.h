@@ -29,7 +29,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 5;
+constexpr uint32_t kProtocolVersion = 7;
 constexpr size_t kHeaderSize = 4;
 // What Mojo carries in one message: content sets its limit to 128 MiB
 // (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
@@ -37,7 +37,8 @@ constexpr uint32_t kMaxPayloadSize = 128u << 20;
 // Lists and dictionaries nested deeper than this have no wire form; the
 // renderer cuts script arrays off well before it.
 constexpr int kMaxValueDepth = 250;
-constexpr int32_t kMaxSubframes = 64;
+// Blink's limit on a page's sub-frames (Page::MaxNumberOfFrames, page.cc).
+constexpr int32_t kMaxSubframes = 1000;
 // Texts in reports and script outcomes are cut to this many UTF-16 units.
 constexpr size_t kMaxReportUnits = 16 * 1024;
 
@@ -61,6 +62,7 @@ enum class FrameType : uint8_t {
   kProcessMessage = 33,
   kUncaughtException = 34,
   kMessageDropped = 35,
+  kConsoleMessage = 36,
 };
 
 struct Hello {
@@ -70,9 +72,12 @@ struct Hello {
 // A browser with a main frame and |subframe_count| sub-frames. With
 // MainFrame::kRemote the renderer plays a cross-site sub-frame's process:
 // the main frame is elsewhere and the sub-frames, at least one, are here.
+// |allow_file_access_from_file_urls| is the browser's WebPreferences field,
+// which Chromium's browser process sets from its own command line.
 struct CreateBrowser {
   int32_t subframe_count = 0;
   MainFrame main_frame = MainFrame::kLocal;
+  bool allow_file_access_from_file_urls = false;
 };
 
 struct PageScript {
@@ -177,9 +182,23 @@ struct MessageDropped {
   std::string reason;
 };
 
+// What a page wrote to its console, for CefDisplayHandler::OnConsoleMessage;
+// texts cut to kMaxReportUnits.
+struct ConsoleMessage {
+  int64_t frame_id = 0;
+  int32_t level = LOGSEVERITY_INFO;  // cef_log_severity_t: DEBUG to ERROR.
+  std::u16string message;
+  std::u16string source;
+  int32_t line = 0;
+};
+
 using HostFrame = std::variant<Hello, Request>;
-using RendererFrame = std::
-    variant<Hello, Reply, ProcessMessage, UncaughtException, MessageDropped>;
+using RendererFrame = std::variant<Hello,
+                                   Reply,
+                                   ProcessMessage,
+                                   UncaughtException,
+                                   MessageDropped,
+                                   ConsoleMessage>;
 
 // The whole frame, header included, into |bytes|. False, with |error| set and
 // |bytes| unspecified, when it has no wire form: a payload over
@@ -190,6 +209,11 @@ bool EncodeHostFrame(const HostFrame& frame,
 bool EncodeRendererFrame(const RendererFrame& frame,
                          std::string* bytes,
                          std::string* error);
+
+// What a LoadPage request takes of a payload: without its scripts, and each
+// script. A host fits a page's scripts into kMaxPayloadSize with them.
+size_t LoadPageBaseSize(const std::u16string& url);
+size_t PageScriptSize(const PageScript& script);
 
 // The payload size that a header announces.
 uint32_t PayloadSize(const uint8_t header[kHeaderSize]);

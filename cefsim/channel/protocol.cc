@@ -2,7 +2,7 @@
 //   kHello               magic u32, version u32
 //   requests             request id u32, then
 //     kCreateBrowser       sub-frame count i32, main frame u8 (0 local,
-//                          1 remote)
+//                          1 remote), file access from file URLs u8 (0, 1)
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
 //     kExecuteJavaScript   frame id i64, code, script url, start line i32,
@@ -18,6 +18,7 @@
 //   kProcessMessage      frame id i64, name, argument list
 //   kUncaughtException   frame id i64, message, script url, line i32
 //   kMessageDropped      frame id i64, name, reason (UTF-8)
+//   kConsoleMessage      frame id i64, level i32, message, source, line i32
 // Strings are UTF-16 unless marked UTF-8.
 
 #include "cefsim/channel/channel.h"
@@ -53,6 +54,7 @@ void WriteRequest(WireWriter& writer, const Request& request) {
                    writer.U32(request.id);
                    writer.I32(body.subframe_count);
                    writer.U8(body.main_frame == MainFrame::kRemote ? 1 : 0);
+                   writer.U8(body.allow_file_access_from_file_urls ? 1 : 0);
                  },
                  [&](const LoadPage& body) {
                    Put(writer, FrameType::kLoadPage);
@@ -178,8 +180,11 @@ DecodeStatus ReadRequest(WireReader& reader,
     case FrameType::kCreateBrowser: {
       CreateBrowser body;
       uint8_t main_frame = 0;
-      if (!reader.I32(&body.subframe_count) || !reader.U8(&main_frame))
+      uint8_t file_access = 0;
+      if (!reader.I32(&body.subframe_count) || !reader.U8(&main_frame) ||
+          !reader.U8(&file_access)) {
         return Malformed(error, "a short browser request");
+      }
       if (body.subframe_count < 0 || body.subframe_count > kMaxSubframes) {
         return Malformed(error, "a sub-frame count of " +
                                     std::to_string(body.subframe_count) +
@@ -191,8 +196,14 @@ DecodeStatus ReadRequest(WireReader& reader,
                                     std::to_string(main_frame) +
                                     " (0 local or 1 remote allowed)");
       }
+      if (file_access > 1) {
+        return Malformed(error, "a file access flag of " +
+                                    std::to_string(file_access) +
+                                    " (0 or 1 allowed)");
+      }
       body.main_frame =
           main_frame == 1 ? MainFrame::kRemote : MainFrame::kLocal;
+      body.allow_file_access_from_file_urls = file_access == 1;
       // A render process has a browser only for frames it runs.
       if (body.main_frame == MainFrame::kRemote && body.subframe_count == 0)
         return Malformed(error, "a remote main frame without sub-frames");
@@ -320,6 +331,15 @@ DecodeStatus CheckEnd(WireReader& reader,
 
 }  // namespace
 
+// The layout of kLoadPage above: type, request id, frame id, url, count.
+size_t LoadPageBaseSize(const std::u16string& url) {
+  return 1 + 4 + 8 + (4 + 2 * url.size()) + 4;
+}
+
+size_t PageScriptSize(const PageScript& script) {
+  return (4 + 2 * script.code.size()) + (4 + 2 * script.url.size());
+}
+
 bool EncodeHostFrame(const HostFrame& frame,
                      std::string* bytes,
                      std::string* error) {
@@ -359,6 +379,14 @@ bool EncodeRendererFrame(const RendererFrame& frame,
                    writer.I64(report.frame_id);
                    writer.String16(report.name);
                    writer.Utf8(report.reason);
+                 },
+                 [&](const ConsoleMessage& report) {
+                   Put(writer, FrameType::kConsoleMessage);
+                   writer.I64(report.frame_id);
+                   writer.I32(report.level);
+                   writer.String16(report.message);
+                   writer.String16(report.source);
+                   writer.I32(report.line);
                  },
              },
              frame);
@@ -438,6 +466,22 @@ DecodeStatus DecodeRendererFrame(const uint8_t* payload,
       if (!reader.I64(&report.frame_id) || !reader.String16(&report.name) ||
           !reader.Utf8(&report.reason)) {
         status = Malformed(error, "a short drop report");
+      }
+      *frame = std::move(report);
+      break;
+    }
+    case FrameType::kConsoleMessage: {
+      ConsoleMessage report;
+      if (!reader.I64(&report.frame_id) || !reader.I32(&report.level) ||
+          !reader.String16(&report.message) ||
+          !reader.String16(&report.source) || !reader.I32(&report.line)) {
+        status = Malformed(error, "a short console message");
+      } else if (report.level < LOGSEVERITY_DEBUG ||
+                 report.level > LOGSEVERITY_ERROR) {
+        // A page's console has these four levels only.
+        status =
+            Malformed(error, "console level " + std::to_string(report.level) +
+                                 " is none of a page's");
       }
       *frame = std::move(report);
       break;

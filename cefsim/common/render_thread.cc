@@ -13,7 +13,24 @@ std::atomic<std::thread::id>& RenderThread() {
   return id;
 }
 
+std::atomic<std::thread::id>& BrowserUiThread() {
+  static std::atomic<std::thread::id> id{std::thread::id()};
+  return id;
+}
+
 }  // namespace
+
+void SetBrowserUiThread() {
+  BrowserUiThread().store(std::this_thread::get_id());
+}
+
+void ClearBrowserUiThread() {
+  BrowserUiThread().store(std::thread::id());
+}
+
+bool OnBrowserUiThread() {
+  return BrowserUiThread().load() == std::this_thread::get_id();
+}
 
 void SetRenderThread() {
   RenderThread().store(std::this_thread::get_id());
@@ -25,6 +42,10 @@ void ClearRenderThread() {
 
 bool OnRenderThread() {
   return RenderThread().load() == std::this_thread::get_id();
+}
+
+bool InRenderProcess() {
+  return RenderThread().load() != std::thread::id();
 }
 
 }  // namespace internal

@@ -13,6 +13,15 @@ void SetRenderThread();
 // No thread is, once the render process is over.
 void ClearRenderThread();
 bool OnRenderThread();
+// Whether this process runs a render process now (some thread is its render
+// thread).
+bool InRenderProcess();
+
+// For a test that plays a browser process and a render process in one: the
+// calling thread is also the browser process's UI thread until cleared.
+void SetBrowserUiThread();
+void ClearBrowserUiThread();
+bool OnBrowserUiThread();
 
 }  // namespace internal
 }  // namespace cefsim

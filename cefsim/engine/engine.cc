@@ -6,13 +6,19 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cefsim/common/utf.h"
+#include "cefsim/engine/page_dom_exception.h"
+#include "cefsim/engine/page_globals.h"
 #include "cefsim/engine/v8_context_impl.h"
 #include "cefsim/engine/v8_exception_impl.h"
+#include "cefsim/engine/v8_function.h"
 #include "cefsim/engine/v8_platform.h"
 #include "cefsim/engine/v8_strings.h"
+#include "cefsim/engine/window_error_event.h"
 #include "cefsim/renderer/extension_registry.h"
+#include "cefsim/renderer/script_forbidden_scope.h"
 #include "cefsim/renderer/security_origin.h"
 
 namespace cefsim {
@@ -42,6 +48,9 @@ std::map<std::string, std::string>& V8Extensions() {
 }
 
 // v8::Extension keeps pointers to its name and source: they live here.
+// CEF's ExtensionWrapper::GetNativeFunctionTemplate (libcef/renderer/
+// v8_impl.cc) answers each `native function f();` the code declares with a
+// function that calls the extension's handler as f.
 class ExtensionSource : public v8::Extension {
  public:
   ExtensionSource(std::unique_ptr<std::string> name,
@@ -54,51 +63,54 @@ class ExtensionSource : public v8::Extension {
         name_(std::move(name)),
         source_(std::move(source)) {}
 
+  v8::Local<v8::FunctionTemplate> GetNativeFunctionTemplate(
+      v8::Isolate* isolate,
+      v8::Local<v8::String> function_name) override {
+    // The handler of this process's registration: V8 keeps the extension
+    // for the process, and each render process registers anew.
+    CefRefPtr<CefV8Handler> handler;
+    for (const cefsim::Extension& extension : RegisteredExtensions()) {
+      if (ToUtf8(extension.name) == *name_)
+        handler = extension.handler;
+    }
+    const CefString cef_name = FromV8String(isolate, function_name);
+    if (!handler) {
+      // CEF gives V8 no template then, and V8 dereferences it: the render
+      // process ends either way, here with a word on why.
+      std::fprintf(stderr,
+                   "cefsim renderer: extension \"%s\" declares native "
+                   "function %s but was registered without a handler\n",
+                   name_->c_str(), ToUtf8(cef_name).c_str());
+      std::abort();
+    }
+    return MakeNativeFunctionTemplate(isolate, cef_name, handler);
+  }
+
  private:
   std::unique_ptr<std::string> name_;
   std::unique_ptr<std::string> source_;
 };
 
-// Set while a window's onerror runs: Blink reports an error thrown there to
-// the console only, without a second error event.
+// Exceptions reported while the window's error event runs: Blink fires no
+// second event for them and puts them on the console after the first
+// (ExecutionContext::DispatchErrorEvent's pending exceptions).
+struct PendingReport {
+  ScriptHost* host;
+  CefRefPtr<CefV8Context> context;
+  CefRefPtr<CefV8Exception> exception;
+};
 bool g_dispatching_error_event = false;
-
-// Blink turns each reported exception into an error event at the window
-// (V8Initializer's MessageHandlerInMainThread, then
-// ExecutionContext::DispatchErrorEvent), synchronously: the page's onerror
-// runs in the middle of whatever CEF call caught the exception.
-void DispatchErrorEvent(v8::Local<v8::Context> context,
-                        v8::Local<v8::Message> message,
-                        v8::Local<v8::Value> error) {
-  if (g_dispatching_error_event)
-    return;
-  v8::Isolate* isolate = context->GetIsolate();
-  v8::TryCatch try_catch(isolate);
-  v8::Local<v8::Value> handler;
-  if (!context->Global()
-           ->Get(context, ToV8String(isolate, "onerror"))
-           .ToLocal(&handler) ||
-      !handler->IsFunction()) {
-    return;
-  }
-  v8::Local<v8::Value> argv[] = {
-      message->Get(),
-      message->GetScriptResourceName(),
-      v8::Integer::New(isolate, message->GetLineNumber(context).FromMaybe(0)),
-      v8::Integer::New(isolate,
-                       message->GetStartColumn(context).FromMaybe(0) + 1),
-      error.IsEmpty() ? v8::Local<v8::Value>(v8::Undefined(isolate)) : error,
-  };
-  g_dispatching_error_event = true;
-  // What onerror returns is not modelled (true would cancel Blink's console
-  // report); the report to the host stands either way.
-  v8::MaybeLocal<v8::Value> result =
-      handler.As<v8::Function>()->Call(context, context->Global(), 5, argv);
-  static_cast<void>(result);
-  g_dispatching_error_event = false;
+std::vector<PendingReport>& PendingReports() {
+  static auto* reports = new std::vector<PendingReport>();
+  return *reports;
 }
 
 // Every exception that a verbose TryCatch caught or that no script caught.
+// Blink's message listener was added when the isolate was made, CEF's in
+// OnWebKitInitialized, so V8 calls Blink's first: the page's error event
+// and the console (V8Initializer's MessageHandlerInMainThread), then CEF's
+// OnUncaughtException (MessageListenerCallbackImpl in libcef/renderer/
+// v8_impl.cc).
 void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   v8::Isolate* isolate = Engine::GetIsolate();
   if (!isolate || !isolate->InContext())
@@ -108,14 +120,69 @@ void OnMessage(v8::Local<v8::Message> message, v8::Local<v8::Value> error) {
   ContextRecord* record = Engine::RecordOf(context);
   if (!record || !record->host)
     return;
+  ScriptHost* host = record->host;
   CefRefPtr<CefV8Context> cef_context = new V8ContextImpl(isolate, context);
-  record->host->OnUncaughtException(cef_context,
-                                    MakeException(context, message),
-                                    MakeStackTrace(isolate, message));
-  DispatchErrorEvent(context, message, error);
+  CefRefPtr<CefV8Exception> exception = MakeException(context, message);
+  if (g_dispatching_error_event) {
+    PendingReports().push_back({host, cef_context, exception});
+  } else {
+    // While script is forbidden no listener can run (V8ScriptRunner::
+    // CallFunction refuses), and nothing cancels the console report.
+    bool canceled = false;
+    if (!IsScriptForbidden()) {
+      g_dispatching_error_event = true;
+      canceled = FireErrorEvent(context, message, error);
+      g_dispatching_error_event = false;
+    }
+    if (!canceled)
+      host->OnConsoleError(cef_context, exception);
+    std::vector<PendingReport> pending;
+    pending.swap(PendingReports());
+    for (const PendingReport& report : pending)
+      report.host->OnConsoleError(report.context, report.exception);
+  }
+  host->OnUncaughtException(cef_context, exception,
+                            MakeStackTrace(isolate, message));
+}
+
+// V8 asks this only for a global whose token differs from the caller's;
+// Blink's security check (BindingSecurity) then allows same-origin-domain
+// access, which document.domain alone makes and the stand-in lacks.
+bool AllowCrossContextAccess(v8::Local<v8::Context> accessing_context,
+                             v8::Local<v8::Object> accessed_object,
+                             v8::Local<v8::Value> data) {
+  return false;
+}
+
+// Blink's V8Initializer installs a failed-access-check callback that throws
+// a SecurityError DOMException (BindingSecurity::FailedAccessCheckFor); V8
+// alone would throw a TypeError.
+void OnFailedAccessCheck(v8::Local<v8::Object> target,
+                         v8::AccessType type,
+                         v8::Local<v8::Value> data) {
+  v8::Isolate* isolate = Engine::GetIsolate();
+  if (!isolate || !isolate->InContext())
+    return;
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  ContextRecord* record = Engine::RecordOf(context);
+  std::string origin = "null";
+  if (record && record->frame) {
+    origin = SerializedOriginForUrl(ToUtf8(record->frame->GetURL()),
+                                    FileAccessOf(record->frame));
+  }
+  // The message Blink gives script (SanitizedCrossDomainAccessErrorMessage).
+  const std::string text = "Blocked a frame with origin \"" + origin +
+                           "\" from accessing a cross-origin frame.";
+  ThrowDOMException(isolate, "SecurityError", text);
 }
 
 }  // namespace
+
+FileAccess FileAccessOf(Frame* frame) {
+  return frame->web_preferences().allow_file_access_from_file_urls
+             ? FileAccess::kAllowed
+             : FileAccess::kBlocked;
+}
 
 bool EngineHandle::AttachToEngine() {
   Engine* engine = Engine::Get();
@@ -146,6 +213,7 @@ Engine::Engine() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   isolate_->AddMessageListener(OnMessage);
+  isolate_->SetFailedAccessCheckCallbackFunction(OnFailedAccessCheck);
 }
 
 Engine::~Engine() {
@@ -211,7 +279,12 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame,
   auto record = std::make_unique<ContextRecord>();
   record->frame = frame;
   record->host = host;
-  v8::Local<v8::Context> context = v8::Context::New(isolate_, &configuration);
+  // An access check on the global, as Blink's Window has one: without it V8
+  // refuses a cross-origin access with a TypeError and never asks the
+  // failed-access-check callback.
+  v8::Local<v8::Context> context = v8::Context::New(
+      isolate_, &configuration,
+      PageGlobalTemplate(isolate_, AllowCrossContextAccess));
   // Blink CHECKs the new context (LocalWindowProxy::CreateContext): an
   // extension that throws or does not parse ends the render process.
   if (context.IsEmpty()) {
@@ -220,10 +293,13 @@ v8::Local<v8::Context> Engine::NewContext(Frame* frame,
                  "registered extension failed to install\n");
     std::abort();
   }
-  // Blink's token is the origin; an opaque origin, and an isolated world,
-  // keep V8's default, the context's own global, which no other context has.
+  // Blink's token is the origin; a null one (an opaque origin, a blocked
+  // file: origin), and an isolated world, keep V8's default, the context's
+  // own global, which no other context has.
   const std::string token =
-      main_world ? SecurityTokenForUrl(ToUtf8(frame->GetURL())) : std::string();
+      main_world
+          ? SecurityTokenForUrl(ToUtf8(frame->GetURL()), FileAccessOf(frame))
+          : std::string();
   // V8 compares tokens by identity: internalized, equal texts are one string.
   if (!token.empty()) {
     context->SetSecurityToken(

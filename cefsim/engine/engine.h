@@ -10,6 +10,7 @@
 
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/script_engine.h"
+#include "cefsim/renderer/security_origin.h"
 
 namespace cefsim {
 namespace internal {
@@ -105,6 +106,9 @@ class Engine {
   EngineHandle* handles_ = nullptr;
   int stack_size_ = 0;
 };
+
+// Whether the frame's browser lets file: pages keep their origin.
+FileAccess FileAccessOf(Frame* frame);
 
 // Embedder data slot of a context that points to its ContextRecord.
 constexpr int kContextRecordSlot = 1;

@@ -16,7 +16,10 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* /*frame*/,
   return nullptr;
 }
 
-void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/) {}
+void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/,
+                          const std::function<void()>& will_release) {
+  will_release();
+}
 
 ScriptResult RunScript(CefRefPtr<CefV8Context> /*context*/,
                        const CefString& /*code*/,

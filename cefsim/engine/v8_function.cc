@@ -20,6 +20,9 @@ class TrackedData : public EngineHandle {
     weak_.SetWeak(this, OnCollected, v8::WeakCallbackType::kParameter);
   }
 
+  // Owned by the engine instead: deleted when it stops.
+  void KeepUntilEngineStops() { AttachToEngine(); }
+
   void OnEngineStopped() override { delete this; }
 
  protected:
@@ -180,6 +183,19 @@ CefRefPtr<CefV8Value> MakeFunction(v8::Local<v8::Context> context,
   function->SetPrivate(context, FunctionKey(isolate), external).Check();
   data->TrackWith(isolate, function);
   return V8ValueImpl::FromV8(context, function, true);
+}
+
+v8::Local<v8::FunctionTemplate> MakeNativeFunctionTemplate(
+    v8::Isolate* isolate,
+    const CefString& name,
+    CefRefPtr<CefV8Handler> handler) {
+  // The functions V8 makes from an extension's template live as long as the
+  // isolate; so does their data, as CEF keeps the handler until the process
+  // ends.
+  auto* data = new FunctionData(name, handler);
+  data->KeepUntilEngineStops();
+  return v8::FunctionTemplate::New(isolate, CallHandler,
+                                   v8::External::New(isolate, data));
 }
 
 CefRefPtr<CefV8Value> MakeObject(v8::Local<v8::Context> context,

@@ -16,6 +16,13 @@ CefRefPtr<CefV8Value> MakeFunction(v8::Local<v8::Context> context,
                                    const CefString& name,
                                    CefRefPtr<CefV8Handler> handler);
 
+// What an extension's `native function NAME();` becomes: calls |handler| as
+// NAME, as functions from MakeFunction do.
+v8::Local<v8::FunctionTemplate> MakeNativeFunctionTemplate(
+    v8::Isolate* isolate,
+    const CefString& name,
+    CefRefPtr<CefV8Handler> handler);
+
 // A plain object when |interceptor| is null; the accessor is kept with the
 // object, as CEF keeps it, but consulted only by calls this stand-in lacks.
 CefRefPtr<CefV8Value> MakeObject(v8::Local<v8::Context> context,

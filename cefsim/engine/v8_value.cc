@@ -6,6 +6,7 @@
 #include "cefsim/engine/v8_exception_impl.h"
 #include "cefsim/engine/v8_function.h"
 #include "cefsim/engine/v8_strings.h"
+#include "cefsim/renderer/script_forbidden_scope.h"
 
 namespace cefsim {
 namespace internal {
@@ -502,8 +503,16 @@ CefRefPtr<CefV8Value> V8ValueImpl::ExecuteFunctionWithContext(
 
   v8::TryCatch try_catch(isolate);
   try_catch.SetVerbose(true);
-  v8::MaybeLocal<v8::Value> result = function.As<v8::Function>()->Call(
-      v8_context, recv, static_cast<int>(argv.size()), argv.data());
+  v8::MaybeLocal<v8::Value> result;
+  // CEF calls through blink_glue::CallV8Function, whose
+  // V8ScriptRunner::CallFunction throws instead while script is forbidden.
+  if (IsScriptForbidden()) {
+    isolate->ThrowException(v8::Exception::Error(
+        ToV8String(isolate, "Script execution is forbidden.")));
+  } else {
+    result = function.As<v8::Function>()->Call(
+        v8_context, recv, static_cast<int>(argv.size()), argv.data());
+  }
   if (HasCaught(v8_context, try_catch) || result.IsEmpty())
     return nullptr;
   return FromV8(v8_context, result.ToLocalChecked());

@@ -174,6 +174,10 @@ bool ChannelSession::Handle(const std::vector<uint8_t>& payload) {
                           listener_->OnMessageDropped(report);
                           return true;
                         },
+                        [&](channel::ConsoleMessage& report) {
+                          listener_->OnConsoleMessage(report);
+                          return true;
+                        },
                     },
                     frame);
 }
@@ -211,7 +215,11 @@ bool ChannelSession::WaitForPending() {
 }
 
 ExitStatus ChannelSession::WaitForExit() {
-  return child_.WaitForExit(options_.timeout);
+  return WaitForExit(options_.timeout);
+}
+
+ExitStatus ChannelSession::WaitForExit(std::chrono::milliseconds limit) {
+  return child_.WaitForExit(limit);
 }
 
 bool ChannelSession::SendRawBytes(const std::string& bytes) {

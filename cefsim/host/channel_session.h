@@ -48,6 +48,8 @@ class ChannelSession {
         const cefsim::channel::UncaughtException& report) = 0;
     virtual void OnMessageDropped(
         const cefsim::channel::MessageDropped& report) = 0;
+    virtual void OnConsoleMessage(
+        const cefsim::channel::ConsoleMessage& report) = 0;
     // A request that the channel cannot carry (over kMaxPayloadSize, as Mojo
     // refuses a message over its limit) was not sent; the session goes on.
     virtual void OnRequestRefused(const std::string& reason) = 0;
@@ -88,6 +90,8 @@ class ChannelSession {
   bool WaitForPending();
 
   ExitStatus WaitForExit();
+  // The same with a limit of its own; 0 kills a renderer still running.
+  ExitStatus WaitForExit(std::chrono::milliseconds limit);
 
   // Ends the session with |error| (the first one stays); always false.
   bool Fail(const std::string& error);

@@ -24,10 +24,13 @@ bool RendererHost::Start(const RendererOptions& options) {
 
 CefRefPtr<RemoteBrowser> RendererHost::CreateBrowser(
     int subframe_count,
-    cefsim::MainFrame main_frame) {
+    cefsim::MainFrame main_frame,
+    bool allow_file_access_from_file_urls) {
   channel::ReplyBody reply;
-  if (!session_.Request(channel::CreateBrowser{subframe_count, main_frame},
-                        &reply)) {
+  if (!session_.Request(
+          channel::CreateBrowser{subframe_count, main_frame,
+                                 allow_file_access_from_file_urls},
+          &reply)) {
     return nullptr;
   }
   const auto* created = std::get_if<channel::BrowserCreated>(&reply);
@@ -173,6 +176,17 @@ void RendererHost::OnUncaughtException(
   received.text = Utf8(report.message);
   received.detail = Utf8(report.script_url);
   received.line = report.line;
+  Deliver(std::move(received));
+}
+
+void RendererHost::OnConsoleMessage(const channel::ConsoleMessage& report) {
+  RendererReport received;
+  received.kind = RendererReport::Kind::kConsoleMessage;
+  received.frame_id = report.frame_id;
+  received.text = Utf8(report.message);
+  received.detail = Utf8(report.source);
+  received.line = report.line;
+  received.level = report.level;
   Deliver(std::move(received));
 }
 

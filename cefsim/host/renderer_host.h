@@ -32,14 +32,21 @@ struct ReceivedMessage {
 struct RendererReport {
   // kRequestRefused comes from the host's own side: a request too big for
   // the channel, not sent.
-  enum class Kind { kUncaughtException, kMessageDropped, kRequestRefused };
+  enum class Kind {
+    kUncaughtException,
+    kMessageDropped,
+    kRequestRefused,
+    kConsoleMessage,  // What a page wrote to its console.
+  };
   Kind kind = Kind::kUncaughtException;
   int64_t frame_id = 0;
-  std::string text;    // UTF-8: the exception's message, the dropped
-                       // message's name, or why the request was refused.
-  std::string detail;  // The exception's script, or why the message was
-                       // dropped.
+  std::string text;    // UTF-8: the exception's or console's message, the
+                       // dropped message's name, or why the request was
+                       // refused.
+  std::string detail;  // The exception's or console call's script, or why
+                       // the message was dropped.
   int line = 0;
+  int level = 0;  // A console message's cef_log_severity_t.
 };
 
 class RendererHost : private ChannelSession::Listener {
@@ -63,9 +70,13 @@ class RendererHost : private ChannelSession::Listener {
   // reported (RendererReport::Kind::kRequestRefused).
   // With MainFrame::kRemote the renderer plays a cross-site sub-frame's
   // process: it runs the sub-frames (at least one) and not the main frame.
+  // |allow_file_access_from_file_urls| is what a browser process sets from
+  // its own --allow-file-access-from-files; without it file: pages have a
+  // null origin.
   CefRefPtr<RemoteBrowser> CreateBrowser(
       int subframe_count,
-      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal);
+      cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal,
+      bool allow_file_access_from_file_urls = false);
   // A new page in |frame|, with |scripts| run in order. Pages and scripts
   // need a frame in the renderer (RemoteFrame::in_renderer).
   bool LoadPage(CefRefPtr<CefFrame> frame,
@@ -110,6 +121,7 @@ class RendererHost : private ChannelSession::Listener {
   void OnUncaughtException(
       const cefsim::channel::UncaughtException& report) override;
   void OnMessageDropped(const cefsim::channel::MessageDropped& report) override;
+  void OnConsoleMessage(const cefsim::channel::ConsoleMessage& report) override;
   void OnRequestRefused(const std::string& reason) override;
 
   // To the report handler, or kept for TakeReports when there is none.

@@ -12,6 +12,7 @@
 #include "include/cef_life_span_handler.h"
 #include "include/cef_load_handler.h"
 #include "include/cef_process_message.h"
+#include "include/cef_request_handler.h"
 
 class CefClient : public virtual CefBaseRefCounted {
  public:
@@ -20,6 +21,7 @@ class CefClient : public virtual CefBaseRefCounted {
   virtual CefRefPtr<CefFrameHandler> GetFrameHandler() { return nullptr; }
   virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() { return nullptr; }
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
+  virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }
 
   // True when the message was handled.
   virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,

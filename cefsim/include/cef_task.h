@@ -11,9 +11,10 @@ class CefTask : public virtual CefBaseRefCounted {
   virtual void Execute() = 0;
 };
 
-// True when called on |threadId|. The stand-in has no threads of its own:
-// the process's main thread is the UI thread (a browser process with CEF's
-// own message loop), and every other thread is none of CEF's.
+// True when called on |threadId|. The process's main thread is the UI
+// thread (a browser process with CEF's own message loop); the browser
+// process's IO thread runs scheme handlers; every other thread is none of
+// CEF's.
 bool CefCurrentlyOn(CefThreadId threadId);
 
 // Runs |task| on |threadId| soon, from any thread. The stand-in runs TID_UI

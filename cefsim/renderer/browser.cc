@@ -13,10 +13,13 @@ int64 NextFrameIdentifier() {
 
 }  // namespace
 
-Browser::Browser(int identifier, int subframe_count, MainFrame main_frame)
+Browser::Browser(int identifier,
+                 int subframe_count,
+                 MainFrame main_frame,
+                 const WebPreferences& web_preferences)
     : FrameTreeBrowser(identifier) {
   Frame* main = new Frame(this, NextFrameIdentifier(), CefString(), nullptr,
-                          main_frame == MainFrame::kRemote);
+                          main_frame == MainFrame::kRemote, web_preferences);
   AddFrame(main);
   // The one place that names sub-frames: the host learns the names from the
   // channel.
@@ -24,7 +27,7 @@ Browser::Browser(int identifier, int subframe_count, MainFrame main_frame)
     std::string name = "subframe" + std::to_string(i);
     AddFrame(new Frame(this, NextFrameIdentifier(),
                        CefString(std::u16string(name.begin(), name.end())),
-                       main, false));
+                       main, false, web_preferences));
   }
 }
 

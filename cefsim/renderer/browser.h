@@ -20,6 +20,13 @@ namespace cefsim {
 class Browser;
 class RenderProcess;
 
+// What the browser process tells a renderer about a browser's pages (Blink's
+// WebPreferences): Chromium's browser process sets the field from its own
+// command line (--allow-file-access-from-files), never from the renderer's.
+struct WebPreferences {
+  bool allow_file_access_from_file_urls = false;
+};
+
 // A remote frame stands for one that runs in another render process: CEF's
 // renderer has no CefFrame for it, so the browser never gives it out, it is
 // invalid, has no script context and sends nothing. It is kept for its
@@ -40,15 +47,17 @@ class Frame : public TreeFrame, public LiveObject {
   // exception goes to the render-process handler's OnUncaughtException.
   // Whether it threw is kept in last_script_result(); as in CEF, the result
   // itself is never looked at (its text would run page code). Queued while
-  // the frame never had a context.
+  // the frame never had a context. |start_line| is ignored, as CEF 108
+  // ignores it: lines count from 1.
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
   // The main-world context of the loaded document, made now if need be;
   // null for a frame that is not valid or has no document yet.
   CefRefPtr<CefV8Context> GetV8Context() override;
-  // For tests only: the same, and the outcome with String(result), which
-  // may run page code (a toString) that CEF's call never runs.
+  // For tests only: the same (|start_line| ignored too), and the outcome
+  // with String(result), which may run page code (a toString) that CEF's
+  // call never runs.
   ScriptResult EvaluateScript(const CefString& code,
                               const CefString& script_url,
                               int start_line);
@@ -61,6 +70,7 @@ class Frame : public TreeFrame, public LiveObject {
   }
   const ScriptResult& last_script_result() const { return last_script_result_; }
   bool is_remote() const { return !is_local(); }
+  const WebPreferences& web_preferences() const { return web_preferences_; }
   // Scripts that wait for the frame's first context.
   size_t queued_script_count() const { return queued_scripts_.size(); }
 
@@ -72,21 +82,21 @@ class Frame : public TreeFrame, public LiveObject {
         int64 identifier,
         const CefString& name,
         Frame* parent,
-        bool remote);
+        bool remote,
+        const WebPreferences& web_preferences);
   ~Frame() override;
 
   struct QueuedScript {
     CefString code;
     CefString script_url;
-    int start_line;
   };
 
   ScriptResult RunScript(const CefString& code,
                          const CefString& script_url,
-                         int start_line,
                          bool want_value);
 
-  RenderProcess* process_ = nullptr;  // Set while the process runs.
+  const WebPreferences web_preferences_;  // The browser's.
+  RenderProcess* process_ = nullptr;      // Set while the process runs.
   bool has_document_ = false;
   bool context_created_ = false;  // Ever, as CEF's flag: never reset.
   std::vector<QueuedScript> queued_scripts_;
@@ -108,7 +118,10 @@ class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  private:
   friend class RenderProcess;
 
-  Browser(int identifier, int subframe_count, MainFrame main_frame);
+  Browser(int identifier,
+          int subframe_count,
+          MainFrame main_frame,
+          const WebPreferences& web_preferences);
   ~Browser() override;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);

@@ -7,6 +7,7 @@
 
 #include "cefsim/channel/channel.h"
 #include "cefsim/renderer/browser.h"
+#include "cefsim/renderer/console_sink.h"
 #include "cefsim/renderer/message_sink.h"
 #include "cefsim/renderer/render_process.h"
 
@@ -72,9 +73,17 @@ class ChannelRenderer {
         [this](CefRefPtr<CefFrame> frame, CefRefPtr<CefV8Exception> exception) {
           OnUncaughtException(frame, exception);
         });
+    SetConsoleMessageSink(
+        [this](CefRefPtr<CefFrame> frame, const cefsim::ConsoleMessage& text) {
+          OnConsoleMessage(frame, text);
+        });
     process_.Start();
 
     for (;;) {
+      // The pages' timers run while the host has nothing to ask.
+      RunTasksUntilInput();
+      if (host_lost_)
+        return End(kExitHostLost, lost_reason_);
       HostFrame next;
       if (!Receive(&next, &exit_code, &error))
         return End(exit_code, error);
@@ -126,7 +135,17 @@ class ChannelRenderer {
     return true;
   }
 
+  void RunTasksUntilInput() {
+    internal::TaskLoop& tasks = process_.tasks();
+    for (;;) {
+      tasks.RunDueTasks();
+      if (host_lost_ || socket_->WaitForInput(tasks.DelayToNextTask()))
+        return;
+    }
+  }
+
   int End(int exit_code, const std::string& reason) {
+    SetConsoleMessageSink(nullptr);
     SetProcessMessageSink(nullptr);
     process_.set_uncaught_exception_observer(nullptr);
     if (exit_code != kExitQuit)
@@ -185,6 +204,17 @@ class ChannelRenderer {
     Send(report);
   }
 
+  void OnConsoleMessage(CefRefPtr<CefFrame> frame,
+                        const cefsim::ConsoleMessage& text) {
+    ConsoleMessage report;
+    report.frame_id = frame ? frame->GetIdentifier() : 0;
+    report.level = text.level;
+    report.message = CutUnits(text.message);
+    report.source = CutUnits(text.source);
+    report.line = text.line;
+    Send(report);
+  }
+
   // A frame that runs script here: known and local. Null, with
   // bad_request_ set, for any other id.
   CefRefPtr<Frame> FindFrame(int64_t id) {
@@ -209,8 +239,11 @@ class ChannelRenderer {
   }
 
   Next Handle(uint32_t id, const CreateBrowser& body) {
-    CefRefPtr<Browser> browser =
-        process_.CreateBrowser(body.subframe_count, body.main_frame);
+    WebPreferences web_preferences;
+    web_preferences.allow_file_access_from_file_urls =
+        body.allow_file_access_from_file_urls;
+    CefRefPtr<Browser> browser = process_.CreateBrowser(
+        body.subframe_count, body.main_frame, web_preferences);
     BrowserCreated reply;
     reply.browser_id = browser->GetIdentifier();
     browsers_[reply.browser_id] = browser;

@@ -26,6 +26,9 @@ class ChannelSocket {
   // The next payload; |error| says why there is none.
   virtual ReadStatus ReadFrame(std::vector<uint8_t>* payload,
                                std::string* error) = 0;
+  // Waits up to |timeout_ms| (forever when negative) for something to read,
+  // the channel's end included; false when the time ran out first.
+  virtual bool WaitForInput(double timeout_ms) = 0;
   // Writes a whole frame; false, with |error| set, once the host is gone.
   virtual bool WriteFrame(const std::string& bytes, std::string* error) = 0;
 };

@@ -1,8 +1,11 @@
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +50,21 @@ class PosixChannelSocket : public ChannelSocket {
       return ReadStatus::kTruncated;
     }
     return ReadStatus::kFrame;
+  }
+
+  bool WaitForInput(double timeout_ms) override {
+    pollfd entry = {fd_, POLLIN, 0};
+    // Rounded up: a timer is never run before it is due.
+    const int wait =
+        timeout_ms < 0 ? -1
+                       : static_cast<int>(std::ceil(std::min(timeout_ms, 6e7)));
+    for (;;) {
+      const int ready = poll(&entry, 1, wait);
+      if (ready < 0 && errno == EINTR)
+        continue;
+      // An error is for ReadFrame to report.
+      return ready != 0;
+    }
   }
 
   bool WriteFrame(const std::string& bytes, std::string* error) override {

@@ -3,6 +3,7 @@
 #include "cefsim/renderer/message_sink.h"
 #include "cefsim/renderer/render_process.h"
 #include "cefsim/renderer/script_engine.h"
+#include "cefsim/renderer/script_forbidden_scope.h"
 #include "include/cef_task.h"
 
 namespace cefsim {
@@ -27,8 +28,10 @@ Frame::Frame(Browser* browser,
              int64 identifier,
              const CefString& name,
              Frame* parent,
-             bool remote)
-    : TreeFrame(browser, identifier, name, parent, !remote) {}
+             bool remote,
+             const WebPreferences& web_preferences)
+    : TreeFrame(browser, identifier, name, parent, !remote),
+      web_preferences_(web_preferences) {}
 
 Frame::~Frame() = default;
 
@@ -37,14 +40,16 @@ void Frame::LoadURL(const CefString& url) {
 }
 
 // Off the render thread CEF ignores the call (ExecuteOnLocalFrame's
-// CEF_REQUIRE_RT_RETURN_VOID).
+// CEF_REQUIRE_RT_RETURN_VOID). CEF's SendJavaScript hands Blink a
+// WebScriptSource without a start position, so |start_line| is dropped and
+// line numbers count from 1.
 void Frame::ExecuteJavaScript(const CefString& code,
                               const CefString& script_url,
-                              int start_line) {
+                              int /*start_line*/) {
   if (!CefCurrentlyOn(TID_RENDERER))
     return;
   if (IsValid() && !context_created_) {
-    queued_scripts_.push_back({code, script_url, start_line});
+    queued_scripts_.push_back({code, script_url});
     last_script_result_ = ScriptResult();
     last_script_result_.exception = "queued until the frame has a context";
     // With a document the context is made now, and the queue runs.
@@ -52,27 +57,27 @@ void Frame::ExecuteJavaScript(const CefString& code,
       GetV8Context();
     return;
   }
-  last_script_result_ = RunScript(code, script_url, start_line, false);
+  last_script_result_ = RunScript(code, script_url, false);
 }
 
 CefRefPtr<CefV8Context> Frame::GetV8Context() {
   if (!IsValid() || !has_document_ || !process_)
     return nullptr;
-  if (!context())
+  // No new context while one is being released: the document is going.
+  if (!context() && !internal::IsScriptForbidden())
     process_->MakeMainWorldContext(this);
   return context();
 }
 
 ScriptResult Frame::EvaluateScript(const CefString& code,
                                    const CefString& script_url,
-                                   int start_line) {
-  last_script_result_ = RunScript(code, script_url, start_line, true);
+                                   int /*start_line*/) {
+  last_script_result_ = RunScript(code, script_url, true);
   return last_script_result_;
 }
 
 ScriptResult Frame::RunScript(const CefString& code,
                               const CefString& script_url,
-                              int start_line,
                               bool want_value) {
   CefRefPtr<CefV8Context> context = GetV8Context();
   if (!IsValid() || !context) {
@@ -80,7 +85,8 @@ ScriptResult Frame::RunScript(const CefString& code,
     result.exception = "no script context";
     return result;
   }
-  return internal::RunScript(context, code, script_url, start_line, want_value);
+  return internal::RunScript(context, code, script_url, /*start_line=*/1,
+                             want_value);
 }
 
 // As in CEF, the message gives up its arguments whether or not they can go

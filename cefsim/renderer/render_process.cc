@@ -22,11 +22,15 @@ class RenderProcess::Host : public internal::ScriptHost {
  public:
   explicit Host(RenderProcess* process) : process_(process) {}
 
+  void OnConsoleError(CefRefPtr<CefV8Context> context,
+                      CefRefPtr<CefV8Exception> exception) override {
+    if (process_->uncaught_exception_observer_)
+      process_->uncaught_exception_observer_(context->GetFrame(), exception);
+  }
+
   void OnUncaughtException(CefRefPtr<CefV8Context> context,
                            CefRefPtr<CefV8Exception> exception,
                            CefRefPtr<CefV8StackTrace> stack_trace) override {
-    if (process_->uncaught_exception_observer_)
-      process_->uncaught_exception_observer_(context->GetFrame(), exception);
     if (process_->stack_size_ <= 0)
       return;
     CefRefPtr<CefRenderProcessHandler> handler = process_->Handler();
@@ -67,10 +71,8 @@ void RenderProcess::Start() {
       CefCommandLine::GetGlobalCommandLine();
   const char kStackSizeSwitch[] = "uncaught-exception-stack-size";
   if (command_line && command_line->HasSwitch(kStackSizeSwitch)) {
-    set_uncaught_exception_stack_size(
-        std::atoi(command_line->GetSwitchValue(kStackSizeSwitch)
-                      .ToString()
-                      .c_str()));
+    set_uncaught_exception_stack_size(std::atoi(
+        command_line->GetSwitchValue(kStackSizeSwitch).ToString().c_str()));
   }
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
     handler->OnWebKitInitialized();
@@ -81,13 +83,15 @@ void RenderProcess::set_uncaught_exception_stack_size(int frames) {
   internal::SetUncaughtExceptionStackSize(stack_size_);
 }
 
-CefRefPtr<Browser> RenderProcess::CreateBrowser(int subframe_count,
-                                                MainFrame main_frame) {
+CefRefPtr<Browser> RenderProcess::CreateBrowser(
+    int subframe_count,
+    MainFrame main_frame,
+    const WebPreferences& web_preferences) {
   // A renderer holds a browser only for frames it runs.
   const int fewest = main_frame == MainFrame::kRemote ? 1 : 0;
   CefRefPtr<Browser> browser = new Browser(
       next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
-      main_frame);
+      main_frame, web_preferences);
   for (const CefRefPtr<Frame>& frame : browser->frames())
     frame->process_ = this;
   browsers_.push_back(browser);
@@ -142,8 +146,8 @@ void RenderProcess::MakeMainWorldContext(Frame* frame) {
   std::vector<Frame::QueuedScript> queued;
   queued.swap(frame->queued_scripts_);
   for (const Frame::QueuedScript& script : queued) {
-    frame->last_script_result_ = frame->RunScript(
-        script.code, script.script_url, script.start_line, false);
+    frame->last_script_result_ =
+        frame->RunScript(script.code, script.script_url, false);
   }
 }
 
@@ -203,27 +207,30 @@ CefRefPtr<CefRenderProcessHandler> RenderProcess::Handler() {
   return app_ ? app_->GetRenderProcessHandler() : nullptr;
 }
 
+// The main world first, then the isolated worlds, as Blink's
+// WindowProxyManager::ClearForNavigation and ClearForClose go.
 void RenderProcess::ReleaseContexts(Frame* frame) {
-  std::vector<std::pair<int, CefRefPtr<CefV8Context>>> isolated;
-  isolated.swap(frame->isolated_contexts_);
-  for (const auto& entry : isolated)
-    ReleaseContext(frame, entry.second);
   // The frame still names its context while the handler hears of it.
   CefRefPtr<CefV8Context> main_world = frame->context();
   if (main_world)
     ReleaseContext(frame, main_world);
   frame->set_context(nullptr);
+  std::vector<std::pair<int, CefRefPtr<CefV8Context>>> isolated;
+  isolated.swap(frame->isolated_contexts_);
+  for (const auto& entry : isolated)
+    ReleaseContext(frame, entry.second);
 }
 
 void RenderProcess::ReleaseContext(Frame* frame,
                                    CefRefPtr<CefV8Context> context) {
-  // As CefRenderFrameObserver::WillReleaseScriptContext: the context is
-  // not entered and script is forbidden while the handler runs.
-  if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
-    internal::ScriptForbiddenScope forbid_script;
-    handler->OnContextReleased(frame->GetBrowser(), frame, context);
-  }
-  internal::ReleaseScriptContext(context);
+  // Blink enters the context, then CefRenderFrameObserver::
+  // WillReleaseScriptContext forbids script while the handler runs.
+  internal::ReleaseScriptContext(context, [this, frame, context] {
+    if (CefRefPtr<CefRenderProcessHandler> handler = Handler()) {
+      internal::ScriptForbiddenScope forbid_script;
+      handler->OnContextReleased(frame->GetBrowser(), frame, context);
+    }
+  });
 }
 
 }  // namespace cefsim

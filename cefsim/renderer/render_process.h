@@ -13,6 +13,7 @@
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/extension_registry.h"
 #include "cefsim/renderer/script_result.h"
+#include "cefsim/renderer/task_loop.h"
 #include "include/cef_app.h"
 
 namespace cefsim {
@@ -38,9 +39,14 @@ class RenderProcess {
   // A browser with a main frame and |subframe_count| sub-frames;
   // OnBrowserCreated(browser, nullptr). With MainFrame::kRemote this is a
   // cross-site sub-frame's renderer: the main frame runs elsewhere and only
-  // the sub-frames, at least one, are here.
-  CefRefPtr<Browser> CreateBrowser(int subframe_count,
-                                   MainFrame main_frame = MainFrame::kLocal);
+  // the sub-frames, at least one, are here. |web_preferences| come from the
+  // browser process; by default file: pages get a null origin, as Chromium
+  // gives them without --allow-file-access-from-files in the browser
+  // process.
+  CefRefPtr<Browser> CreateBrowser(
+      int subframe_count,
+      MainFrame main_frame = MainFrame::kLocal,
+      const WebPreferences& web_preferences = WebPreferences());
 
   // Navigates |frame| to |url|: the old document's contexts, every world's,
   // are released (OnContextReleased, with script forbidden). The new
@@ -71,15 +77,21 @@ class RenderProcess {
   // its context is released and the frame detached (no browser, no parent).
   void RemoveFrame(CefRefPtr<CefFrame> frame);
 
-  // Told about every exception that no script caught, before the handler's
-  // OnUncaughtException, as CEF's renderer reports each one to the browser
-  // process as a console message. An empty function removes it.
+  // Told about every exception that no script caught and Blink puts on the
+  // console, which CEF's renderer reports to the browser process as a console
+  // message: after the window's error event (not one that a listener
+  // cancelled) and before the handler's OnUncaughtException. An empty
+  // function removes it.
   using UncaughtExceptionObserver =
       std::function<void(CefRefPtr<CefFrame> frame,
                          CefRefPtr<CefV8Exception> exception)>;
   void set_uncaught_exception_observer(UncaughtExceptionObserver observer) {
     uncaught_exception_observer_ = std::move(observer);
   }
+
+  // The render thread's tasks: the pages' timers. Someone must run them: the
+  // channel's renderer does between requests; a test runs them itself.
+  internal::TaskLoop& tasks() { return tasks_; }
 
   const std::vector<Extension>& extensions() const;
   const std::vector<CefRefPtr<Browser>>& browsers() const { return browsers_; }
@@ -99,6 +111,8 @@ class RenderProcess {
   void ReleaseContext(Frame* frame, CefRefPtr<CefV8Context> context);
 
   CefRefPtr<CefApp> app_;
+  // Made before the engine, gone after it.
+  internal::TaskLoop tasks_;
   std::unique_ptr<Host> host_;
   UncaughtExceptionObserver uncaught_exception_observer_;
   int stack_size_ = 0;

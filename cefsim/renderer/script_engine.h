@@ -3,6 +3,8 @@
 #ifndef CEFSIM_RENDERER_SCRIPT_ENGINE_H_
 #define CEFSIM_RENDERER_SCRIPT_ENGINE_H_
 
+#include <functional>
+
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/script_result.h"
 #include "include/cef_v8.h"
@@ -10,9 +12,14 @@
 namespace cefsim {
 namespace internal {
 
-// Told about exceptions that no script caught.
+// Told about exceptions that no script caught: first what Blink puts on the
+// console (not an error that a listener of the window's error event
+// cancelled), then what CEF's message listener hands the render-process
+// handler.
 class ScriptHost {
  public:
+  virtual void OnConsoleError(CefRefPtr<CefV8Context> context,
+                              CefRefPtr<CefV8Exception> exception) = 0;
   virtual void OnUncaughtException(CefRefPtr<CefV8Context> context,
                                    CefRefPtr<CefV8Exception> exception,
                                    CefRefPtr<CefV8StackTrace> stack_trace) = 0;
@@ -38,11 +45,15 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
                                             ScriptHost* host,
                                             bool main_world);
 
-// Invalidates |context| and, as soon as it is no longer entered, finalizes
-// every script object in it.
-void ReleaseScriptContext(CefRefPtr<CefV8Context> context);
+// Calls |will_release| with |context| entered, as Blink's
+// LocalWindowProxy::DisposeContext enters it (ScriptState::Scope) before
+// the embedder hears of the release; then invalidates |context| and, as soon
+// as it is no longer entered, finalizes every script object in it.
+void ReleaseScriptContext(CefRefPtr<CefV8Context> context,
+                          const std::function<void()>& will_release);
 
-// Runs |code| with |context| entered; an exception goes to the host. With
+// Runs |code| with |context| entered; an exception goes to the host. While
+// script is forbidden nothing runs (V8ScriptRunner::RunCompiledScript). With
 // |want_value| the result's text is made (String(result), which may run page
 // code); CefFrame::ExecuteJavaScript never asks for it.
 ScriptResult RunScript(CefRefPtr<CefV8Context> context,

@@ -11,10 +11,13 @@ InProcessRenderer::InProcessRenderer(CefRefPtr<CefApp> app)
 
 InProcessRenderer::~InProcessRenderer() = default;
 
-CefRefPtr<Browser> InProcessRenderer::OpenBrowser(const CefString& url,
-                                                  int subframes,
-                                                  MainFrame main_frame) {
-  CefRefPtr<Browser> browser = process_.CreateBrowser(subframes, main_frame);
+CefRefPtr<Browser> InProcessRenderer::OpenBrowser(
+    const CefString& url,
+    int subframes,
+    MainFrame main_frame,
+    const WebPreferences& web_preferences) {
+  CefRefPtr<Browser> browser =
+      process_.CreateBrowser(subframes, main_frame, web_preferences);
   // A remote main frame gets no document and no context.
   for (const CefRefPtr<Frame>& frame : browser->frames()) {
     process_.LoadFrame(frame, url);

@@ -24,9 +24,12 @@ class InProcessRenderer {
   // A browser with a main frame and |subframes| sub-frames (see
   // RenderProcess::CreateBrowser), each loaded at |url| with its main-world
   // context made now, as CEF's GetV8Context makes it.
-  CefRefPtr<Browser> OpenBrowser(const CefString& url,
-                                 int subframes = 0,
-                                 MainFrame main_frame = MainFrame::kLocal);
+  // |web_preferences| as the browser process would send them.
+  CefRefPtr<Browser> OpenBrowser(
+      const CefString& url,
+      int subframes = 0,
+      MainFrame main_frame = MainFrame::kLocal,
+      const WebPreferences& web_preferences = WebPreferences());
   // Loads |frame| again at its URL: the old contexts are released, the new
   // main-world context made now.
   void Reload(CefRefPtr<CefFrame> frame);

@@ -14,4 +14,5 @@ uCef.addEvent('welcome', (who) => {
   uCef.triggerEvent('welcomed', ['the main frame got the welcome for ' + who]);
 });
 
+console.log('main frame ready at', location.href);
 uCef.triggerEvent('ready', ['main frame']);

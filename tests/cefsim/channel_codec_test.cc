@@ -210,6 +210,8 @@ std::vector<channel::HostFrame> EveryHostFrame() {
       channel::Request{1,
                        channel::CreateBrowser{1, cefsim::MainFrame::kRemote}},
       channel::Request{
+          1, channel::CreateBrowser{0, cefsim::MainFrame::kLocal, true}},
+      channel::Request{
           2, channel::LoadPage{INT64_MIN,
                                u"https://page.test/\u00e9",
                                {{u"var a = '\xD800';", u"a.js"}, {u"", u""}}}},
@@ -238,6 +240,8 @@ std::vector<channel::RendererFrame> EveryRendererFrame() {
       channel::ProcessMessage{9, EveryKindOfValue()},
       channel::UncaughtException{9, u"Uncaught Error: \xDFFF", u"p.js", -1},
       channel::MessageDropped{9, u"TriggerClientEvent", "too big"},
+      channel::ConsoleMessage{9, LOGSEVERITY_WARNING, u"a \xD800 b", u"p.js",
+                              12},
   };
 }
 
@@ -333,6 +337,17 @@ TEST(ChannelCodecTest, RefusesWhatTheEncoderNeverWrites) {
        "without its frames"},
       {"a hello without the magic", std::string("\x01") + U32(0) + U32(1),
        "magic number"},
+      // A page's console has CEF's DEBUG, INFO, WARNING and ERROR only.
+      {"a console message at LOGSEVERITY_FATAL",
+       std::string("\x24") + U32(9) + U32(0) + U32(5) + U32(0) + U32(0) +
+           U32(1),
+       "console level 5"},
+      {"a console message at LOGSEVERITY_DEFAULT",
+       std::string("\x24") + U32(9) + U32(0) + U32(0) + U32(0) + U32(0) +
+           U32(1),
+       "console level 0"},
+      {"a short console message", std::string("\x24") + U32(9) + U32(0),
+       "a short console message"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -410,40 +425,53 @@ TEST(ChannelCodecTest, ScriptRequestsSayWhetherTheValueIsWanted) {
 }
 
 // A browser request says where the main frame runs: 0 here, 1 in another
-// process (a cross-site sub-frame's renderer), which needs a sub-frame here.
+// process (a cross-site sub-frame's renderer), which needs a sub-frame here;
+// then whether file: pages keep their origin (the browser's
+// WebPreferences.allow_file_access_from_file_urls), 0 or 1.
 TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
   struct Case {
     const char* label;
     std::string payload;
     const char* error;  // Null: decodes.
     cefsim::MainFrame main_frame;
+    bool file_access;
   };
   const std::string request = std::string("\x02") + U32(9);
   const Case cases[] = {
-      {"local, no sub-frames", request + I32(0) + '\0', nullptr,
-       cefsim::MainFrame::kLocal},
-      {"remote beside one sub-frame", request + I32(1) + '\x01', nullptr,
-       cefsim::MainFrame::kRemote},
+      {"local, no sub-frames", request + I32(0) + '\0' + '\0', nullptr,
+       cefsim::MainFrame::kLocal, false},
+      {"remote beside one sub-frame", request + I32(1) + '\x01' + '\0', nullptr,
+       cefsim::MainFrame::kRemote, false},
       {"remote beside the most sub-frames",
-       request + I32(channel::kMaxSubframes) + '\x01', nullptr,
-       cefsim::MainFrame::kRemote},
-      {"remote without sub-frames", request + I32(0) + '\x01',
+       request + I32(channel::kMaxSubframes) + '\x01' + '\x01', nullptr,
+       cefsim::MainFrame::kRemote, true},
+      {"file access allowed", request + I32(0) + '\0' + '\x01', nullptr,
+       cefsim::MainFrame::kLocal, true},
+      {"remote without sub-frames", request + I32(0) + '\x01' + '\0',
        "a remote main frame without sub-frames"},
-      {"a flag of 2", request + I32(1) + '\x02', "a main frame flag of 2"},
-      {"a flag of 255", request + I32(1) + '\xff', "a main frame flag of 255"},
+      {"a flag of 2", request + I32(1) + '\x02' + '\0',
+       "a main frame flag of 2"},
+      {"a flag of 255", request + I32(1) + '\xff' + '\0',
+       "a main frame flag of 255"},
+      {"a file access flag of 2", request + I32(1) + '\0' + '\x02',
+       "a file access flag of 2"},
       {"no flag, as version 1 sent it", request + I32(1),
        "a short browser request"},
+      {"no file access flag, as version 5 sent it", request + I32(1) + '\0',
+       "a short browser request"},
       {"too many sub-frames",
-       request + I32(channel::kMaxSubframes + 1) + '\x01',
-       "a sub-frame count of 65"},
+       request + I32(channel::kMaxSubframes + 1) + '\x01' + '\0',
+       "a sub-frame count of 1001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     channel::HostFrame frame;
     const auto* body =
         DecodedRequest<channel::CreateBrowser>(c.payload, c.error, &frame);
-    if (body)
+    if (body) {
       EXPECT_EQ(body->main_frame, c.main_frame);
+      EXPECT_EQ(body->allow_file_access_from_file_urls, c.file_access);
+    }
   }
 }
 

@@ -1,10 +1,19 @@
 // The stand-in browser process's page reader: the two elements it reads,
 // how URLs resolve, which site decides a frame's render process, and what
-// data: URLs hold. Site rules follow Chromium's SiteInfo for these schemes
-// (content/browser/site_info.cc) and data: sub-frames staying with their
-// initiator (content/browser/renderer_host/render_frame_host_manager.cc,
+// data: URLs hold. Site rules follow Chromium's SiteInfo
+// (content/browser/site_info.cc, GetSiteForURLInternal: file: URLs have no
+// host, http(s) ones their registrable domain from
+// net/base/registry_controlled_domains/registry_controlled_domain.cc,
+// GetDomainAndRegistry) and data: sub-frames staying with their initiator
+// (content/browser/renderer_host/render_frame_host_manager.cc,
 // CanUseSourceSiteInstance); the local file hosts follow
-// net/base/filename_util.cc (FileURLToFilePath on POSIX).
+// net/base/filename_util.cc (FileURLToFilePath on POSIX) with
+// net/base/url_util.cc's IsLocalhost; references resolve as
+// url/url_canon_relative.cc's DoIsRelativeURL reads them.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +89,26 @@ TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
       {"file:///a/b/page.html", "x.js", "file:///a/b/x.js"},
       {"file:///a/b/page.html", "../x.js", "file:///a/x.js"},
       {"file:///a/b/page.html", "../../../../x.js", "file:///x.js"},
-      {"file:///a/b/page.html", "./c/./x.js?v=1#top", "file:///a/b/c/x.js"},
+      // The query and fragment stay; reading a file drops them.
+      {"file:///a/b/page.html", "./c/./x.js?v=1#top",
+       "file:///a/b/c/x.js?v=1#top"},
+      {"file:///a/b/page.html?q#f", "#g", "file:///a/b/page.html?q#g"},
+      {"file:///a/b/page.html?q#f", "?r", "file:///a/b/page.html?r"},
+      {"file:///a/b/page.html#f", "", "file:///a/b/page.html"},
+      // The base's own scheme without "//" is relative; with it, absolute.
+      {"file:///a/b/page.html", "file:x.js", "file:///a/b/x.js"},
+      {"file:///a/b/page.html", "FILE:/x.js", "file:///x.js"},
+      {"file:///a/b/page.html", "file://other/x.js", "file://other/x.js"},
+      {"https://app.test/a/page.html", "https:x.js", "https://app.test/a/x.js"},
+      {"https://app.test/a/page.html", "http:x.js", "http:x.js"},
+      // Spaces and controls around it go, tabs and line breaks within it.
+      {"file:///a/b/page.html", " \t x.js \n", "file:///a/b/x.js"},
+      {"file:///a/b/page.html", "s\tub/\r\nx.js", "file:///a/b/sub/x.js"},
+      {"file:///a/b/page.html", "\n file:x.js", "file:///a/b/x.js"},
+      {"https://App.Test:8443/a/", "../x.js?v=2",
+       "https://app.test:8443/x.js?v=2"},
+      {"https://app.test/a/page.html", "//widgets.example/w.html",
+       "https://widgets.example/w.html"},
       {"file:///a/b/page.html", "/x.js", "file:///x.js"},
       {"file:///a/b/page.html", "//pages.localhost/a/x.html",
        "file://pages.localhost/a/x.html"},
@@ -98,15 +126,69 @@ TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
   }
 }
 
-TEST(PageReaderTest, AFileUrlsSiteIsItsHost) {
+// Two URLs of one site share a render process; a frame of another site
+// gets its own.
+TEST(PageReaderTest, SitesAreChromiumsSites) {
   using cefsim::browser::SiteOf;
-  EXPECT_EQ(SiteOf("file:///a/x.html"), SiteOf("file:///b/y.html"));
-  EXPECT_EQ(SiteOf("file:///a/x.html"), SiteOf("file://localhost/a/x.html"));
-  EXPECT_EQ(SiteOf("file://LOCALHOST/a"), SiteOf("file:///b"));
-  EXPECT_NE(SiteOf("file:///a/x.html"), SiteOf("file://pages.localhost/a"));
-  EXPECT_EQ(SiteOf("file://pages.localhost/a"),
-            SiteOf("file://Pages.Localhost/b"));
-  EXPECT_EQ(SiteOf("data:text/html,x"), "");
+  struct Case {
+    const char* url;
+    const char* site;
+  };
+  const Case cases[] = {
+      // Every file: URL is one site, whatever its host.
+      {"file:///a/x.html", "file://"},
+      {"file://localhost/a/x.html", "file://"},
+      {"file://pages.localhost/a", "file://"},
+      {"file://server.example/share/x.html", "file://"},
+      // http(s): the scheme and the registrable domain, port and user
+      // information left out.
+      {"https://app.test/", "https://app.test"},
+      {"https://sub.app.test/x.html", "https://app.test"},
+      {"https://user:pw@deep.sub.App.Test:8443/", "https://app.test"},
+      {"http://app.test/", "http://app.test"},
+      {"https://widgets.example/", "https://widgets.example"},
+      {"https://a.example.co.uk/", "https://example.co.uk"},
+      {"https://a.b.example.com/", "https://example.com"},
+      {"https://me.github.io/", "https://me.github.io"},
+      // A host with nothing before its suffix is its own site.
+      {"https://co.uk/", "https://co.uk"},
+      {"https://localhost/", "https://localhost"},
+      {"https://127.0.0.1:8080/", "https://127.0.0.1"},
+      {"https://[::1]:8080/", "https://[::1]"},
+      // A trailing dot is kept.
+      {"https://www.app.test./", "https://app.test."},
+      {"data:text/html,x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(SiteOf(c.url), c.site);
+  }
+}
+
+TEST(PageReaderTest, LocalhostIsWhatChromiumResolvesWithoutDns) {
+  struct Case {
+    const char* host;
+    bool local;
+  };
+  const Case cases[] = {
+      {"localhost", true},
+      {"localhost.", true},
+      {"app.localhost", true},
+      {"a.b.localhost.", true},
+      {"127.0.0.1", true},
+      {"127.200.3.4", true},
+      {"[::1]", true},
+      {"", false},
+      {"localhost.example", false},
+      {"notlocalhost", false},
+      {"128.0.0.1", false},
+      {"127.0.0.256", false},
+      {".localhost", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(cefsim::browser::IsLocalhost(c.host), c.local);
+  }
 }
 
 TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
@@ -125,8 +207,9 @@ TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
       {"data:;base64,***", ERR_INVALID_URL, ""},
       {"data:no-comma", ERR_INVALID_URL, ""},
       {"https://example.test/", ERR_UNKNOWN_URL_SCHEME, ""},
-      // Only local hosts are read from this machine.
-      {"file://server.example/etc/hostname", ERR_INVALID_URL, ""},
+      // Only local hosts are read from this machine; FileURLLoader answers
+      // others with ERR_FAILED.
+      {"file://server.example/etc/hostname", ERR_FAILED, ""},
       {"file:///nonexistent/page.html", ERR_FILE_NOT_FOUND, ""},
       {"file:///tmp", ERR_FILE_NOT_FOUND, ""},
   };
@@ -136,6 +219,29 @@ TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
     EXPECT_EQ(content.error, c.error);
     EXPECT_EQ(content.text, c.text);
   }
+}
+
+// Every host that IsLocalhost accepts reads this machine's file; a query
+// and a fragment are no part of the path.
+TEST(PageReaderTest, LocalFileHostsReadTheSameFile) {
+  char directory[] = "/tmp/bramble-page-reader-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string path = std::string(directory) + "/page.html";
+  std::ofstream(path) << "<p>here</p>";
+  const char* const hosts[] = {
+      "", "localhost", "LOCALHOST.", "app.localhost", "127.0.0.1", "[::1]"};
+  for (const char* host : hosts) {
+    const std::string url = "file://" + std::string(host) + path + "?q=1#top";
+    SCOPED_TRACE(url);
+    const cefsim::browser::UrlContent content = cefsim::browser::ReadUrl(url);
+    EXPECT_EQ(content.error, ERR_NONE);
+    EXPECT_EQ(content.text, "<p>here</p>");
+  }
+  // Another host is not this machine: FileURLLoader's ERR_FAILED.
+  EXPECT_EQ(cefsim::browser::ReadUrl("file://10.0.0.1" + path).error,
+            ERR_FAILED);
+  unlink(path.c_str());
+  rmdir(directory);
 }
 
 }  // namespace

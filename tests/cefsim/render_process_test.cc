@@ -274,6 +274,9 @@ TEST_F(RenderProcessTest, ClosingTheBrowserDetachesItsFrames) {
   }
 }
 
+// The place counts lines from 1 whatever start line the host gave:
+// libcef/renderer/frame_impl.cc, CefFrameImpl::SendJavaScript, hands Blink a
+// WebScriptSource without it.
 TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
   process_->set_uncaught_exception_stack_size(10);
   CefRefPtr<CefV8Exception> seen;
@@ -297,12 +300,12 @@ TEST_F(RenderProcessTest, ScriptErrorsReachOnUncaughtExceptionWithTheirPlace) {
   EXPECT_EQ("Uncaught Error: deep", seen->GetMessage().ToString());
   EXPECT_EQ("https://page.test/app.js",
             seen->GetScriptResourceName().ToString());
-  EXPECT_EQ(12, seen->GetLineNumber());
+  EXPECT_EQ(3, seen->GetLineNumber()) << "start line 10 is dropped";
   EXPECT_EQ("  throw new Error('deep');", seen->GetSourceLine().ToString());
   ASSERT_TRUE(stack);
   ASSERT_GE(stack->GetFrameCount(), 2);
   EXPECT_EQ("thrower", stack->GetFrame(0)->GetFunctionName().ToString());
-  EXPECT_EQ(12, stack->GetFrame(0)->GetLineNumber());
+  EXPECT_EQ(3, stack->GetFrame(0)->GetLineNumber());
   seen = nullptr;
   stack = nullptr;
 

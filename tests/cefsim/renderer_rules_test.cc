@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cefsim/renderer/security_origin.h"
+#include "cefsim/test_api/browser_ui_thread.h"
 #include "cefsim/test_api/counters.h"
 #include "cefsim/test_api/render_process.h"
 #include "cefsim/test_api/sent_messages.h"
+#include "tests/cefsim/test_app.h"
 #include "include/cef_process_message.h"
 #include "include/cef_task.h"
 #include "include/wrapper/cef_helpers.h"
@@ -19,6 +22,26 @@ namespace {
 using cefsim_test::TestApp;
 
 class RendererRulesTest : public cefsim_test::RenderProcessFixture {};
+
+// Records the first argument's text of every call, or the function's name
+// when there is none.
+class RecordingHandler : public CefV8Handler {
+ public:
+  std::vector<std::string> calls;
+
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override {
+    calls.push_back(arguments.empty()
+                        ? name.ToString()
+                        : arguments[0]->GetStringValue().ToString());
+    return true;
+  }
+
+  IMPLEMENT_REFCOUNTING(RecordingHandler);
+};
 
 // Calls CEF checks with CEF_REQUIRE_RT_RETURN(_VOID) (libcef/renderer/
 // thread_util.h): off the render thread they return before doing anything.
@@ -56,36 +79,66 @@ TEST_F(RendererRulesTest, CallsOffTheRenderThreadAreIgnored) {
   process_->CloseBrowser(browser);
 }
 
-// CefCurrentlyOn asks the thread's task runner (libcef/common/task_impl.cc);
-// TID_RENDERER's is the render thread's (libcef/common/task_runner_impl.cc,
-// CefTaskRunnerManager::GetRenderTaskRunner, set when the render thread
-// starts), where every handler callback runs (include/internal/cef_types.h).
-// A host's CEF_REQUIRE_RENDERER_THREAD() (include/wrapper/cef_helpers.h)
-// passes there and nowhere else.
+// CefCurrentlyOn asks the thread's task runner (libcef/common/task_impl.cc),
+// which CefTaskRunnerImpl::GetTaskRunner (libcef/common/task_runner_impl.cc)
+// finds for TID_UI only where content's browser UI thread is initialized: a
+// render process has none, so TID_UI is false on every thread there.
+// TID_RENDERER's is the render thread's (CefTaskRunnerManager::
+// GetRenderTaskRunner), where every handler callback runs (include/internal/
+// cef_types.h). A host's CEF_REQUIRE_RENDERER_THREAD() (include/wrapper/
+// cef_helpers.h) passes there and nowhere else.
 TEST_F(RendererRulesTest, CefCurrentlyOnNamesTheRenderThread) {
-  bool in_webkit_initialized = false;
-  bool in_context_created = false;
-  app_->on_webkit_initialized = [&in_webkit_initialized] {
-    CEF_REQUIRE_RENDERER_THREAD();
-    in_webkit_initialized = CefCurrentlyOn(TID_RENDERER);
+  struct Answers {
+    bool renderer = false;
+    bool ui = true;
   };
-  app_->on_context_created = [&in_context_created](CefRefPtr<CefFrame>,
-                                                   CefRefPtr<CefV8Context>) {
+  auto ask = [] {
+    Answers answers;
+    answers.renderer = CefCurrentlyOn(TID_RENDERER);
+    answers.ui = CefCurrentlyOn(TID_UI);
+    return answers;
+  };
+  Answers in_webkit_initialized;
+  Answers in_context_created;
+  app_->on_webkit_initialized = [&] {
     CEF_REQUIRE_RENDERER_THREAD();
-    in_context_created = CefCurrentlyOn(TID_RENDERER);
+    in_webkit_initialized = ask();
+  };
+  app_->on_context_created = [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Context>) {
+    CEF_REQUIRE_RENDERER_THREAD();
+    in_context_created = ask();
   };
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   process_->LoadFrame(browser->GetMainFrame(), "https://page.test/");
   ASSERT_TRUE(browser->GetMainFrame()->GetV8Context());
-  bool elsewhere = true;
-  std::thread([&elsewhere] {
-    elsewhere = CefCurrentlyOn(TID_RENDERER);
-  }).join();
-  EXPECT_TRUE(in_webkit_initialized);
-  EXPECT_TRUE(in_context_created);
-  EXPECT_FALSE(elsewhere);
+  Answers elsewhere{true, true};
+  std::thread([&] { elsewhere = ask(); }).join();
+  EXPECT_TRUE(in_webkit_initialized.renderer);
+  EXPECT_FALSE(in_webkit_initialized.ui) << "no UI thread in a renderer";
+  EXPECT_TRUE(in_context_created.renderer);
+  EXPECT_FALSE(in_context_created.ui);
+  EXPECT_FALSE(elsewhere.renderer);
+  EXPECT_FALSE(elsewhere.ui);
+  {
+    // A test playing the browser process too gives this thread its UI.
+    cefsim::ScopedBrowserUiThread ui_thread;
+    EXPECT_TRUE(CefCurrentlyOn(TID_UI));
+    EXPECT_TRUE(CefCurrentlyOn(TID_RENDERER));
+    std::thread([&] { elsewhere = ask(); }).join();
+    EXPECT_FALSE(elsewhere.ui);
+  }
+  EXPECT_FALSE(CefCurrentlyOn(TID_UI));
   process_->CloseBrowser(browser);
+
+  // Once the render process is gone this thread is a browser process's
+  // main thread again, as the host kit's tests have it.
+  browser = nullptr;
+  app_->on_webkit_initialized = nullptr;
+  app_->on_context_created = nullptr;
+  process_.reset();
+  EXPECT_TRUE(CefCurrentlyOn(TID_UI));
+  EXPECT_FALSE(CefCurrentlyOn(TID_RENDERER));
 }
 
 // Blink, third_party/blink/renderer/bindings/core/v8/script_controller.cc,
@@ -109,109 +162,270 @@ TEST_F(RendererRulesTest, ExtensionNameRegisteredTwiceKeepsTheFirstCode) {
   process_->CloseBrowser(browser);
 }
 
-// libcef/renderer/render_frame_observer.cc, WillReleaseScriptContext: the
-// handler runs under a CefScriptForbiddenScope with the context not entered;
-// libcef/renderer/v8_impl.cc's CefV8ContextImpl then gives nothing from
-// GetGlobal, Enter and Eval, nor from GetFrame and GetBrowser (GetWebFrame).
-TEST_F(RendererRulesTest, OnContextReleasedRunsWithScriptForbidden) {
+// Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
+// LocalWindowProxy::DisposeContext, enters the context (ScriptState::Scope)
+// before the embedder's WillReleaseScriptContext; CEF's (libcef/renderer/
+// render_frame_observer.cc) runs the handler under a CefScriptForbiddenScope.
+// So the released context is the current one and values can be made in it,
+// while libcef/renderer/v8_impl.cc's CefV8ContextImpl gives nothing from
+// GetGlobal, Enter, Exit and Eval, nor from GetFrame and GetBrowser
+// (GetWebFrame). ExecuteFunction goes through blink_glue::CallV8Function to
+// V8ScriptRunner::CallFunction, which throws "Script execution is
+// forbidden." instead of calling; ExecuteJavaScript's script meets the same
+// in V8ScriptRunner::RunCompiledScript.
+TEST_F(RendererRulesTest,
+       OnContextReleasedRunsInTheContextWithScriptForbidden) {
+  CefRefPtr<RecordingHandler> recorder = new RecordingHandler();
+  app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "record", CefV8Value::CreateFunction("record", recorder.get()),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
   process_->Start();
   CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   process_->LoadFrame(frame, "https://a.test/");
-  process_->ExecuteJavaScript(frame, "var marker = 'a';");
-  std::vector<std::string> seen;
+  process_->ExecuteJavaScript(
+      frame, "var marker = 'a'; function pageFunction() { record('page'); }");
+  CefRefPtr<CefV8Context> old_context = frame->GetV8Context();
+  ASSERT_TRUE(old_context->Enter());
+  CefRefPtr<CefV8Value> page_function =
+      old_context->GetGlobal()->GetValue("pageFunction");
+  CefRefPtr<CefV8Value> native_function =
+      old_context->GetGlobal()->GetValue("record");
+  // Outside the release both calls reach the handler.
+  EXPECT_TRUE(page_function->ExecuteFunction(nullptr, {}));
+  EXPECT_TRUE(native_function->ExecuteFunction(
+      nullptr, {CefV8Value::CreateString("native")}));
+  ASSERT_TRUE(old_context->Exit());
+  ASSERT_EQ((std::vector<std::string>{"page", "native"}), recorder->calls);
+  recorder->calls.clear();
+
+  std::vector<std::string> refused;
+  std::vector<std::string> allowed;
+  std::vector<std::string> call_exceptions;
   app_->on_context_released = [&](CefRefPtr<CefFrame> released_frame,
                                   CefRefPtr<CefV8Context> context) {
     EXPECT_EQ(frame.get(), released_frame.get()) << "CEF passes the frame";
     EXPECT_TRUE(context->IsValid());
     CefRefPtr<CefV8Context> current = CefV8Context::GetCurrentContext();
     if (current && current->IsSame(context))
-      seen.push_back("entered");
+      allowed.push_back("current");
+    CefRefPtr<CefV8Value> made = CefV8Value::CreateObject(nullptr, nullptr);
+    if (made && made->IsObject() &&
+        made->SetValue("k", CefV8Value::CreateInt(1),
+                       V8_PROPERTY_ATTRIBUTE_NONE)) {
+      allowed.push_back("CreateObject");
+    }
     if (context->GetGlobal())
-      seen.push_back("GetGlobal");
+      refused.push_back("GetGlobal");
     CefRefPtr<CefV8Value> retval;
     CefRefPtr<CefV8Exception> exception;
     if (context->Eval("marker", "", 1, retval, exception) || retval)
-      seen.push_back("Eval");
+      refused.push_back("Eval");
     if (context->GetFrame())
-      seen.push_back("GetFrame");
+      refused.push_back("GetFrame");
     if (context->GetBrowser())
-      seen.push_back("GetBrowser");
+      refused.push_back("GetBrowser");
     if (context->Enter()) {
-      seen.push_back("Enter");
+      refused.push_back("Enter");
       context->Exit();
     }
+    // Blink's scope, not the handler, entered it: Exit is refused too.
+    if (context->Exit())
+      refused.push_back("Exit");
+    for (const CefRefPtr<CefV8Value>& function :
+         {page_function, native_function}) {
+      if (function->ExecuteFunction(nullptr, {CefV8Value::CreateString("x")}))
+        refused.push_back("ExecuteFunction");
+      call_exceptions.push_back(
+          function->HasException()
+              ? function->GetException()->GetMessage().ToString()
+              : "no exception");
+    }
+    released_frame->ExecuteJavaScript("record('ExecuteJavaScript')", "", 1);
   };
   process_->LoadFrame(frame, "https://b.test/");
-  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
   EXPECT_EQ(1, app_->CallCount("OnContextReleased"));
+  EXPECT_EQ((std::vector<std::string>{"current", "CreateObject"}), allowed);
+  EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
+  EXPECT_EQ((std::vector<std::string>{
+                "Uncaught Error: Script execution is forbidden.",
+                "Uncaught Error: Script execution is forbidden."}),
+            call_exceptions);
+  EXPECT_TRUE(recorder->calls.empty())
+      << ::testing::PrintToString(recorder->calls);
+  EXPECT_FALSE(CefV8Context::InContext()) << "the scope ended with the call";
 
   // Outside the release the new context answers as usual.
+  app_->on_context_released = nullptr;
   CefRefPtr<CefV8Context> context = frame->GetV8Context();
   EXPECT_TRUE(context->GetGlobal());
   EXPECT_EQ(frame.get(), context->GetFrame().get());
+  process_->ExecuteJavaScript(frame, "record('after')");
+  EXPECT_EQ(std::vector<std::string>{"after"}, recorder->calls);
+  page_function = nullptr;
+  native_function = nullptr;
   process_->CloseBrowser(browser);
+}
+
+// Blink, third_party/blink/renderer/bindings/core/v8/
+// window_proxy_manager.cc, WindowProxyManager::ClearForNavigation and
+// ClearForClose: the main world's window proxy first, then each isolated
+// world's.
+TEST_F(RendererRulesTest, TheMainWorldIsReleasedBeforeIsolatedWorlds) {
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  std::vector<std::pair<std::string, CefRefPtr<CefV8Context>>> worlds;
+  std::vector<std::string> released;
+  app_->on_context_released = [&](CefRefPtr<CefFrame>,
+                                  CefRefPtr<CefV8Context> context) {
+    for (const auto& world : worlds) {
+      if (world.second->IsSame(context))
+        released.push_back(world.first);
+    }
+  };
+  auto open_worlds = [&] {
+    worlds.clear();
+    released.clear();
+    // Isolated worlds made before the main world's context, and not in id
+    // order.
+    worlds.push_back({"world 7", process_->GetIsolatedWorldContext(frame, 7)});
+    worlds.push_back({"world 3", process_->GetIsolatedWorldContext(frame, 3)});
+    worlds.push_back({"main", frame->GetV8Context()});
+    for (const auto& world : worlds)
+      ASSERT_TRUE(world.second) << world.first;
+  };
+  const std::vector<std::string> kOrder = {"main", "world 7", "world 3"};
+
+  process_->LoadFrame(frame, "https://page.test/");
+  open_worlds();
+  process_->LoadFrame(frame, "https://page.test/next");
+  EXPECT_EQ(kOrder, released) << "navigation";
+
+  open_worlds();
+  process_->CloseBrowser(browser);
+  EXPECT_EQ(kOrder, released) << "close";
+  worlds.clear();
 }
 
 // Blink, third_party/blink/renderer/bindings/core/v8/local_window_proxy.cc,
 // UpdateSecurityOrigin: a context's security token is its origin
-// (SecurityOrigin::ToTokenForFastCheck: scheme, host, port), so frames of
-// one site but different origins do not reach each other's globals.
+// (platform/weborigin/security_origin.cc, SecurityOrigin::ToTokenForFastCheck
+// and BuildRawString: scheme, host, port), so frames of one site but
+// different origins do not reach each other's globals. A null token (V8's
+// full access check) where the origin serializes as null
+// (SerializesAsNull): opaque, or a file: origin whose access to local
+// origins is blocked, as DocumentLoader::CalculateOrigin blocks it unless
+// WebPreferences.allow_file_access_from_file_urls. A file: origin's token
+// keeps its host; ToString gives "file://" for all of them.
 TEST(SecurityTokenTest, IsTheOriginOfTheUrl) {
+  using cefsim::internal::FileAccess;
   const struct {
     const char* url;
-    const char* token;
+    const char* token;          // File access allowed.
+    const char* token_blocked;  // Blocked, the default.
+    const char* serialized;     // Allowed.
   } kCases[] = {
-      {"https://page.test/", "https://page.test"},
-      {"https://Page.TEST/a/b?q#f", "https://page.test"},
-      {"https://page.test:443/", "https://page.test"},
-      {"https://page.test:8443/x", "https://page.test:8443"},
-      {"http://page.test:80", "http://page.test"},
-      {"https://user:pw@a.page.test/", "https://a.page.test"},
-      {"HTTPS://b.page.test", "https://b.page.test"},
-      {"file:///page.html", "file://"},
-      {"file:///other/page.html", "file://"},
-      {"about:blank", ""},
-      {"data:text/html,x", ""},
-      {"", ""},
-      {"no-scheme", ""},
+      {"https://page.test/", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://Page.TEST/a/b?q#f", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://page.test:443/", "https://page.test", "https://page.test",
+       "https://page.test"},
+      {"https://page.test:8443/x", "https://page.test:8443",
+       "https://page.test:8443", "https://page.test:8443"},
+      {"http://page.test:80", "http://page.test", "http://page.test",
+       "http://page.test"},
+      {"https://user:pw@a.page.test/", "https://a.page.test",
+       "https://a.page.test", "https://a.page.test"},
+      {"HTTPS://b.page.test", "https://b.page.test", "https://b.page.test",
+       "https://b.page.test"},
+      {"file:///page.html", "file://", "", "file://"},
+      {"file:///other/page.html", "file://", "", "file://"},
+      {"file://pages.localhost/page.html", "file://pages.localhost", "",
+       "file://"},
+      {"file://Pages.LOCALHOST/x", "file://pages.localhost", "", "file://"},
+      {"about:blank", "", "", "null"},
+      {"data:text/html,x", "", "", "null"},
+      {"", "", "", "null"},
+      {"no-scheme", "", "", "null"},
       // A scheme starts with a letter (url/url_canon_etc.cc,
       // CanonicalizeScheme); Chromium's URL is invalid otherwise, its origin
       // opaque.
-      {"1http://page.test/", ""},
-      {"+https://page.test/", ""},
+      {"1http://page.test/", "", "", "null"},
+      {"+https://page.test/", "", "", "null"},
   };
-  for (const auto& c : kCases)
-    EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(c.url)) << c.url;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(c.token, cefsim::internal::SecurityTokenForUrl(
+                           c.url, FileAccess::kAllowed));
+    EXPECT_EQ(c.token_blocked, cefsim::internal::SecurityTokenForUrl(
+                                   c.url, FileAccess::kBlocked));
+    EXPECT_EQ(c.serialized, cefsim::internal::SerializedOriginForUrl(
+                                c.url, FileAccess::kAllowed));
+    const std::string blocked =
+        cefsim::internal::SerializedOriginForUrl(c.url, FileAccess::kBlocked);
+    EXPECT_EQ(*c.token_blocked ? std::string(c.serialized) : "null", blocked);
+  }
 }
 
+// What a refused access throws: Blink's failed-access-check callback
+// (V8Initializer, BindingSecurity::FailedAccessCheckFor) throws a
+// SecurityError DOMException with the accessing frame's origin (ToString),
+// not V8's own TypeError. The browser's WebPreferences decide file: origins.
 TEST_F(RendererRulesTest, OnlySameOriginFramesReachEachOther) {
   const struct {
     const char* main_url;
     const char* sub_url;
-    bool reaches;
+    bool file_access;
+    const char* read;  // What the sub-frame's read of parent.secret gives.
   } kCases[] = {
-      {"https://page.test/", "https://page.test/sub", true},
-      {"https://a.page.test/", "https://b.page.test/", false},
-      {"https://page.test/", "http://page.test/", false},
-      {"https://page.test/", "https://page.test:8443/", false},
-      {"file:///main.html", "file:///sub.html", true},
+      {"https://page.test/", "https://page.test/sub", false, "7"},
+      {"https://a.page.test/", "https://b.page.test/", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"https://b.page.test\" from accessing a cross-origin frame."},
+      {"https://page.test/", "http://page.test/", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"http://page.test\" from accessing a cross-origin frame."},
+      {"https://page.test/", "https://page.test:8443/", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"https://page.test:8443\" from accessing a cross-origin frame."},
+      {"file:///main.html", "file:///sub.html", true, "7"},
+      {"file://pages.localhost/main.html", "file://pages.localhost/sub.html",
+       true, "7"},
+      {"file://pages.localhost/main.html", "file:///sub.html", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"file://\" from accessing a cross-origin frame."},
+      {"file:///main.html", "file:///sub.html", false,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"null\" from accessing a cross-origin frame."},
+      {"data:text/html,a", "data:text/html,b", true,
+       "SecurityError|18|DOMException Error|Blocked a frame with origin "
+       "\"null\" from accessing a cross-origin frame."},
   };
   process_->Start();
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.main_url) + " / " + c.sub_url);
-    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+    SCOPED_TRACE(std::string(c.main_url) + " / " + c.sub_url +
+                 (c.file_access ? ", file access allowed" : ""));
+    cefsim::WebPreferences preferences;
+    preferences.allow_file_access_from_file_urls = c.file_access;
+    CefRefPtr<cefsim::Browser> browser =
+        process_->CreateBrowser(1, cefsim::MainFrame::kLocal, preferences);
     process_->LoadFrame(browser->frames()[0], c.main_url);
     process_->LoadFrame(browser->frames()[1], c.sub_url);
     process_->ExecuteJavaScript(browser->frames()[0], "var secret = 7;");
     const cefsim::ScriptResult read = process_->ExecuteJavaScript(
-        browser->frames()[1], "String(parent.secret)");
-    if (c.reaches) {
-      EXPECT_TRUE(read.ok) << read.exception;
-      EXPECT_EQ("7", read.value);
-    } else {
-      EXPECT_FALSE(read.ok) << read.value;
-    }
+        browser->frames()[1],
+        "try { String(parent.secret) } catch (e) {"
+        "  [e.name, e.code, e.constructor.name + ' ' +"
+        "   (e instanceof Error ? 'Error' : 'not an Error'), e.message]"
+        "      .join('|')"
+        "}");
+    EXPECT_TRUE(read.ok) << read.exception;
+    EXPECT_EQ(c.read, read.value);
     process_->CloseBrowser(browser);
   }
 }
@@ -433,6 +647,262 @@ TEST_F(RendererRulesTest, ValuesCrossTheWrapperLayerBothWays) {
   }
   EXPECT_EQ(before, cefsim::LiveWrapperCount());
   EXPECT_TRUE(context->Exit());
+  process_->CloseBrowser(browser);
+}
+
+// V8 calls message listeners in the order they were added: Blink's when the
+// isolate is made (V8Initializer::InitializeMainThread, whose
+// MessageHandlerInMainThread fires the window's error event), CEF's in
+// OnWebKitInitialized (CefV8IsolateManager::SetUncaughtExceptionStackSize,
+// MessageListenerCallbackImpl in libcef/renderer/v8_impl.cc). So the page's
+// listeners, those addEventListener added and the onerror handler in the
+// order they were added (ExecutionContext::DispatchErrorEvent,
+// EventTarget::FireEventListeners), run before OnUncaughtException. A
+// cancelled event (onerror returning true, OnErrorEventHandler; or
+// preventDefault) stays off the console (ExceptionThrown) only; CEF hears of
+// it either way. What a listener throws raises no event of its own and goes
+// to the console after the first error (pending_exceptions_), while CEF's
+// listener hears of it at once.
+TEST_F(RendererRulesTest, PageErrorHandlingRunsBeforeOnUncaughtException) {
+  std::vector<std::string> order;
+  CefRefPtr<RecordingHandler> page = new RecordingHandler();
+  app_->on_context_created = [&](CefRefPtr<CefFrame>,
+                                 CefRefPtr<CefV8Context> context) {
+    context->GetGlobal()->SetValue(
+        "report", CefV8Value::CreateFunction("report", page.get()),
+        V8_PROPERTY_ATTRIBUTE_NONE);
+  };
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace>) {
+    order.insert(order.end(), page->calls.begin(), page->calls.end());
+    page->calls.clear();
+    order.push_back("OnUncaughtException " +
+                    exception->GetMessage().ToString());
+  };
+  process_->set_uncaught_exception_observer(
+      [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Exception> exception) {
+        order.insert(order.end(), page->calls.begin(), page->calls.end());
+        page->calls.clear();
+        order.push_back("console " + exception->GetMessage().ToString());
+      });
+  process_->set_uncaught_exception_stack_size(4);
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(0);
+  CefRefPtr<cefsim::Frame> frame = browser->main_frame();
+  process_->LoadFrame(frame, "https://page.test/");
+  ASSERT_TRUE(process_
+                  ->ExecuteJavaScript(
+                      frame,
+                      "var cancel = false;"
+                      "addEventListener('error', e => report(['first',"
+                      "  e.type, e.message, e.filename, e.lineno, e.colno,"
+                      "  e.error && e.error.message, this === window,"
+                      "  e.defaultPrevented].join(' ')));"
+                      "onerror = (message, source, line, column, error) => {"
+                      "  report(['onerror', message, source, line, column,"
+                      "    error && error.message].join(' '));"
+                      "  return cancel;"
+                      "};"
+                      "var listener = {handleEvent(e) {"
+                      "  report('object ' + (this === listener)); }};"
+                      "addEventListener('error', listener);"
+                      "addEventListener('error', listener);"
+                      "addEventListener('error', () => report('once'),"
+                      "  {once: true});"
+                      "addEventListener('load', () => report('load'));")
+                  .ok);
+
+  const struct {
+    const char* label;
+    const char* before;  // Run first; throws nothing.
+    const char* thrower;
+    std::vector<std::string> order;
+  } kSteps[] = {
+      {"every listener in the order added, then the console, then CEF",
+       "",
+       "\n  throw new Error('a');",
+       {"first error Uncaught Error: a https://page.test/e.js 2 3 a true false",
+        "onerror Uncaught Error: a https://page.test/e.js 2 3 a", "object true",
+        "once", "console Uncaught Error: a",
+        "OnUncaughtException Uncaught Error: a"}},
+      {"a once listener hears one event",
+       "",
+       "throw new Error('b');",
+       {"first error Uncaught Error: b https://page.test/e.js 1 1 b true false",
+        "onerror Uncaught Error: b https://page.test/e.js 1 1 b", "object true",
+        "console Uncaught Error: b", "OnUncaughtException Uncaught Error: b"}},
+      {"onerror returning true keeps it off the console only",
+       "cancel = true; removeEventListener('error', listener);",
+       "throw 'c';",
+       {"first error Uncaught c https://page.test/e.js 1 1  true false",
+        "onerror Uncaught c https://page.test/e.js 1 1 ",
+        "OnUncaughtException Uncaught c"}},
+      {"onerror set again keeps its place; preventDefault cancels too",
+       "onerror = null; onerror = () => report('onerror again');"
+       "addEventListener('error', e => { e.preventDefault();"
+       "  report('prevented ' + e.defaultPrevented); });",
+       "throw new Error('d');",
+       {"first error Uncaught Error: d https://page.test/e.js 1 1 d true false",
+        "onerror again", "prevented true",
+        "OnUncaughtException Uncaught Error: d"}},
+      {"a listener's own error: no second event, its console entry after",
+       "onerror = () => { report('onerror throws');"
+       "  throw new Error('inner'); };",
+       "throw new Error('e');",
+       {"first error Uncaught Error: e https://page.test/e.js 1 1 e true false",
+        "onerror throws", "OnUncaughtException Uncaught Error: inner",
+        "prevented true", "console Uncaught Error: inner",
+        "OnUncaughtException Uncaught Error: e"}},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.label);
+    order.clear();
+    if (*step.before)
+      ASSERT_TRUE(process_->ExecuteJavaScript(frame, step.before).ok);
+    page->calls.clear();
+    frame->ExecuteJavaScript(step.thrower, "https://page.test/e.js", 1);
+    EXPECT_FALSE(frame->last_script_result().ok);
+    EXPECT_EQ(step.order, order);
+  }
+  process_->set_uncaught_exception_observer(nullptr);
+  process_->CloseBrowser(browser);
+}
+
+// libcef/renderer/v8_impl.cc, ExtensionWrapper::GetNativeFunctionTemplate:
+// each `native function NAME();` an extension's code declares becomes a
+// function that calls the handler registered with the extension as NAME
+// (FunctionCallbackImpl): with the call's arguments and `this`, giving its
+// retval, or throwing its exception text as an Error. Each render process's
+// registration brings its own handler.
+class NativeHandler : public CefV8Handler {
+ public:
+  explicit NativeHandler(int factor) : factor_(factor) {}
+  std::vector<std::string> names;
+
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override {
+    names.push_back(name.ToString());
+    if (name == "fail") {
+      exception = "native failure";
+    } else if (name == "times" && arguments.size() == 1 &&
+               arguments[0]->IsInt() && object && object->IsObject()) {
+      retval = CefV8Value::CreateInt(arguments[0]->GetIntValue() * factor_ +
+                                     object->GetValue("base")->GetIntValue());
+    }
+    return true;
+  }
+
+ private:
+  const int factor_;
+  IMPLEMENT_REFCOUNTING(NativeHandler);
+};
+
+const char kNativeExtension[] =
+    "var ext = {base: 0};"
+    "(function() {"
+    "  native function times();"
+    "  native function fail();"
+    "  ext.times = times;"
+    "  ext.fail = fail;"
+    "})();";
+
+TEST_F(RendererRulesTest, ExtensionNativeFunctionsCallTheirHandler) {
+  for (const int factor : {2, 3}) {
+    SCOPED_TRACE("factor " + std::to_string(factor));
+    CefRefPtr<NativeHandler> handler = new NativeHandler(factor);
+    app_->on_webkit_initialized = [&] {
+      EXPECT_TRUE(
+          CefRegisterExtension("v8/native", kNativeExtension, handler.get()));
+    };
+    process_->Start();
+    CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+    for (const CefRefPtr<cefsim::Frame>& frame : browser->frames()) {
+      process_->LoadFrame(frame, "https://page.test/");
+      EXPECT_EQ(
+          std::to_string(21 * factor + 1),
+          process_
+              ->ExecuteJavaScript(frame, "ext.base = 1; String(ext.times(21))")
+              .value);
+      EXPECT_EQ("Error: native failure",
+                process_
+                    ->ExecuteJavaScript(
+                        frame, "try { ext.fail() } catch (e) { String(e) }")
+                    .value);
+      EXPECT_EQ(
+          "undefined",
+          process_->ExecuteJavaScript(frame, "String(ext.times('x'))").value);
+    }
+    EXPECT_EQ((std::vector<std::string>{"times", "fail", "times", "times",
+                                        "fail", "times"}),
+              handler->names);
+    process_->CloseBrowser(browser);
+    // A new render process: the extension is registered again.
+    app_->on_webkit_initialized = nullptr;
+    browser = nullptr;
+    process_.reset();
+    process_ = std::make_unique<cefsim::RenderProcess>(app_);
+  }
+}
+
+// Without a handler CEF's GetNativeFunctionTemplate gives V8 no template,
+// and V8 dereferences it: the render process ends. The stand-in ends it too,
+// saying why.
+TEST(NativeFunctionWithoutHandlerTest, EndsTheRenderProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        CefRefPtr<TestApp> app = new TestApp();
+        app->on_webkit_initialized = [] {
+          CefRegisterExtension("v8/native", kNativeExtension, nullptr);
+        };
+        cefsim::RenderProcess process(app);
+        process.Start();
+        CefRefPtr<cefsim::Browser> browser = process.CreateBrowser(0);
+        process.LoadFrame(browser->GetMainFrame(), "https://page.test/");
+        browser->GetMainFrame()->GetV8Context();
+      },
+      "extension \"v8/native\" declares native function times but was "
+      "registered without a handler");
+}
+
+// libcef/renderer/frame_impl.cc, CefFrameImpl::SendJavaScript (CEF 108):
+// the script goes to Blink as a WebScriptSource of code and URL only, so
+// whatever start line the host gives, queued or run at once, its lines
+// count from 1 in every report of its errors.
+TEST_F(RendererRulesTest, ExecuteJavaScriptCountsLinesFromOne) {
+  std::vector<int> lines;
+  app_->on_uncaught_exception = [&](CefRefPtr<CefV8Exception> exception,
+                                    CefRefPtr<CefV8StackTrace> trace) {
+    lines.push_back(exception->GetLineNumber());
+    lines.push_back(
+        trace->GetFrameCount() > 0 ? trace->GetFrame(0)->GetLineNumber() : -1);
+  };
+  process_->set_uncaught_exception_stack_size(2);
+  process_->Start();
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  CefRefPtr<cefsim::Frame> main = browser->main_frame();
+  CefRefPtr<cefsim::Frame> sub = browser->frames()[1];
+  process_->LoadFrame(main, "https://page.test/");
+  process_->ExecuteJavaScript(
+      main, "var lines = []; onerror = (m, s, line) => { lines.push(line); };");
+  for (const int start_line : {-5, 0, 1, 2, 100}) {
+    SCOPED_TRACE("start line " + std::to_string(start_line));
+    lines.clear();
+    main->ExecuteJavaScript("var a = 1;\nthrow new Error('x');", "e.js",
+                            start_line);
+    EXPECT_EQ((std::vector<int>{2, 2}), lines);
+  }
+  EXPECT_EQ("2,2,2,2,2",
+            process_->ExecuteJavaScript(main, "lines.join()").value);
+
+  // Queued before the frame's first context, run after OnContextCreated.
+  lines.clear();
+  sub->ExecuteJavaScript("\n\nthrow new Error('queued');", "q.js", 40);
+  process_->LoadFrame(sub, "https://page.test/sub");
+  EXPECT_EQ((std::vector<int>{3, 3}), lines);
   process_->CloseBrowser(browser);
 }
 

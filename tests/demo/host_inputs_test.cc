@@ -83,6 +83,10 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
        "--cwd: " + dir_ + "/nope is not a directory"},
       {{"--cwd=" + dir_ + "/page.js"}, "is not a directory"},
       {{"--exe=" + dir_}, "--exe: " + dir_ + " is not an executable file"},
+      {{page, "--serve=my.test:" + dir_}, ""},
+      {{page, "--serve=my.test:" + dir_ + "/nope"},
+       "--serve: " + dir_ + "/nope is not a directory"},
+      {{page, "--serve=my.test:" + dir_ + "/page.js"}, "is not a directory"},
       {{"--exe=" + dir_ + "/page.js"},
        "--exe: " + dir_ + "/page.js is not an executable file"},
   };
@@ -168,6 +172,71 @@ TEST_F(HostInputsTest, AUrlPathBecomesAnAbsoluteFileUrl) {
     if (*c.folder)
       rmdir(folder.c_str());
   }
+}
+
+// A data: URL over url::kMaxURLChars never loads: the page of --page files
+// is base64 (4/3 of the page, where percent-encoding made an 800 KB script
+// 2.4 M characters) and one that is still too long is a clear error.
+TEST_F(HostInputsTest, APageOfScriptFilesFitsADataUrlOrIsRefused) {
+  struct Case {
+    size_t script_size;
+    bool loaded;
+  };
+  const Case cases[] = {{800 * 1000, true}, {1600 * 1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script_size);
+    // Characters that percent-encoding triples.
+    const std::string code = "let s = '" + std::string(c.script_size, '"') +
+                             "';\nuCef.triggerEvent('ready', []);";
+    std::ofstream(dir_ + "/big.js") << code;
+    demo::HostOptions options = Options({"--page=main:" + dir_ + "/big.js"});
+    demo::HostInputs inputs;
+    std::string error;
+    const bool loaded = demo::LoadHostInputs(options, &inputs, &error);
+    unlink((dir_ + "/big.js").c_str());
+    ASSERT_EQ(loaded, c.loaded) << error;
+    if (!loaded) {
+      EXPECT_NE(error.find("Chromium loads none over 2097152"),
+                std::string::npos)
+          << error;
+      continue;
+    }
+    EXPECT_LE(inputs.url.size(), cefsim::browser::kMaxUrlChars);
+    const cefsim::browser::UrlContent content =
+        cefsim::browser::ReadUrl(inputs.url);
+    ASSERT_EQ(content.error, ERR_NONE);
+    const cefsim::browser::HtmlDocument document =
+        cefsim::browser::ReadHtmlDocument(content.text);
+    ASSERT_EQ(document.scripts.size(), 1u);
+    EXPECT_EQ(document.scripts[0].code, code);
+  }
+}
+
+// A page that is a symbolic link is loaded by the link's path, so its
+// relative URLs resolve beside the link, as in a browser given that path.
+TEST_F(HostInputsTest, ALinkedPageKeepsItsLinksPath) {
+  const std::string real_folder = dir_ + "/real";
+  ASSERT_EQ(mkdir(real_folder.c_str(), 0700), 0);
+  std::ofstream(real_folder + "/page.html") << "<script src=a.js></script>";
+  ASSERT_EQ(symlink("real/page.html", (dir_ + "/link.html").c_str()), 0);
+  char* real = realpath(dir_.c_str(), nullptr);
+  const std::string real_dir = real ? real : "";
+  free(real);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  demo::HostInputs inputs;
+  std::string error;
+  const bool loaded = demo::LoadHostInputs(
+      Options({"--url=./real/../link.html"}), &inputs, &error);
+  ASSERT_EQ(chdir(here), 0);
+  unlink((dir_ + "/link.html").c_str());
+  unlink((real_folder + "/page.html").c_str());
+  rmdir(real_folder.c_str());
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(inputs.url, "file://" + real_dir + "/link.html");
+  EXPECT_EQ(cefsim::browser::ResolveUrl(inputs.url, "a.js"),
+            "file://" + real_dir + "/a.js");
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ TEST(HostOptionsTest, OnePageByUrlOrByScriptFiles) {
       {{"--url=a.html", "--renderer-arg=--=1"},
        "--renderer-arg takes a switch"},
       {{"--url=a.html", "--renderer-arg==1"}, "--renderer-arg takes a switch"},
+      {{"--url=https://my.test/", "--serve=my.test:site"}, nullptr},
+      {{"--url=a.html", "--serve=My-App.Test:site/with:colon"}, nullptr},
+      {{"--url=a.html", "--serve=my.test:"}, "--serve takes HOST:DIR"},
+      {{"--url=a.html", "--serve=:site"}, "--serve takes HOST:DIR"},
+      {{"--url=a.html", "--serve=my.test"}, "--serve takes HOST:DIR"},
+      {{"--url=a.html", "--serve=my/test:site"}, "--serve takes HOST:DIR"},
+      {{"--url=a.html", "--serve=.test:site"}, "--serve takes HOST:DIR"},
+      {{"--url=a.html", "--serve=u@my.test:site"}, "--serve takes HOST:DIR"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -48,6 +56,22 @@ TEST(HostOptionsTest, OnePageByUrlOrByScriptFiles) {
       EXPECT_TRUE(parsed) << error;
     }
   }
+}
+
+// A served host is matched as CEF matches a factory's domain: lowercased.
+TEST(HostOptionsTest, ServedFoldersKeepTheirOrderAndALowercaseHost) {
+  demo::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(demo::ParseHostOptions(
+      {"--url=https://my-app.test/", "--serve=My-App.Test:site",
+       "--serve=widgets.example:w:x"},
+      &options, &error))
+      << error;
+  ASSERT_EQ(options.served.size(), 2u);
+  EXPECT_EQ(options.served[0].host, "my-app.test");
+  EXPECT_EQ(options.served[0].folder, "site");
+  EXPECT_EQ(options.served[1].host, "widgets.example");
+  EXPECT_EQ(options.served[1].folder, "w:x");
 }
 
 // Calls name frames as CefBrowser::GetFrame(name) finds them; the text after

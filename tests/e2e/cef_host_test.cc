@@ -1,17 +1,28 @@
 // The product under a host written against CEF's own browser-process API
 // (CefInitialize, CefBrowserHost, the client's handlers), as a CEF
 // application runs it: pages by URL, events both ways through the host kit,
-// a cross-site sub-frame in a render process of its own, a page's uncaught
+// pages served by the host's scheme handler, a cross-site sub-frame in a
+// render process of its own, a page's uncaught
 // exception on the console, and a browser closed while events are in
 // flight. Tests that need the channel itself use host::RendererHost.
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -22,6 +33,7 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
+#include "include/cef_scheme.h"
 
 namespace {
 
@@ -41,7 +53,8 @@ struct Console {
 class RecordingClient : public CefClient,
                         public CefDisplayHandler,
                         public CefLifeSpanHandler,
-                        public CefLoadHandler {
+                        public CefLoadHandler,
+                        public CefRequestHandler {
  public:
   RecordingClient() {
     events_.SetProblemHandler(
@@ -51,6 +64,7 @@ class RecordingClient : public CefClient,
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
 
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefFrame> frame,
@@ -95,7 +109,10 @@ class RecordingClient : public CefClient,
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int http_status_code) override {
-    EXPECT_EQ(http_status_code, 200);
+    // An error page has no response to take a status from; the pages here
+    // are served with 200.
+    EXPECT_EQ(http_status_code,
+              failed_frames.count(frame->GetIdentifier()) ? 0 : 200);
     loads_ended.push_back(frame->GetName().ToString() +
                           (frame->IsMain() ? "(main)" : ""));
   }
@@ -105,7 +122,13 @@ class RecordingClient : public CefClient,
                    const CefString& error_text,
                    const CefString& failed_url) override {
     load_errors.push_back(error_text.ToString() + " " + failed_url.ToString());
+    failed_frames.insert(frame->GetIdentifier());
     EXPECT_NE(error_code, ERR_NONE);
+  }
+
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser>,
+                                 TerminationStatus status) override {
+    terminations.push_back(status);
   }
 
   hostkit::ClientEventDispatcher& events() { return events_; }
@@ -115,6 +138,8 @@ class RecordingClient : public CefClient,
   std::vector<Console> console;
   std::vector<std::string> loads_ended;
   std::vector<std::string> load_errors;
+  std::set<int64> failed_frames;
+  std::vector<cef_termination_status_t> terminations;
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -126,8 +151,116 @@ class RecordingClient : public CefClient,
   IMPLEMENT_REFCOUNTING(RecordingClient);
 };
 
+// A host's pages from memory, as CEF hosts serve theirs: every request is
+// answered at once, 404 for what it does not have.
+class PageHandler : public CefResourceHandler {
+ public:
+  explicit PageHandler(const std::string* text) : text_(text) {}
+
+  bool Open(CefRefPtr<CefRequest>,
+            bool& handle_request,
+            CefRefPtr<CefCallback>) override {
+    handle_request = true;
+    return true;
+  }
+  void GetResponseHeaders(CefRefPtr<CefResponse> response,
+                          int64& response_length,
+                          CefString&) override {
+    response->SetStatus(text_ ? 200 : 404);
+    response->SetMimeType(text_ ? "text/html" : "text/plain");
+    response_length = text_ ? static_cast<int64>(text_->size()) : 0;
+  }
+  bool Read(void* data_out,
+            int bytes_to_read,
+            int& bytes_read,
+            CefRefPtr<CefResourceReadCallback>) override {
+    const size_t left = text_ ? text_->size() - offset_ : 0;
+    bytes_read = static_cast<int>(std::min<size_t>(left, bytes_to_read));
+    if (bytes_read > 0)
+      text_->copy(static_cast<char*>(data_out), bytes_read, offset_);
+    offset_ += bytes_read;
+    return bytes_read > 0;
+  }
+  void Cancel() override {}
+
+ private:
+  const std::string* const text_;
+  size_t offset_ = 0;
+  IMPLEMENT_REFCOUNTING(PageHandler);
+};
+
+class PageFactory : public CefSchemeHandlerFactory {
+ public:
+  // |pages| by URL, kept by the caller while the factory is registered.
+  explicit PageFactory(const std::map<std::string, std::string>* pages)
+      : pages_(pages) {}
+  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
+                                       CefRefPtr<CefFrame>,
+                                       const CefString&,
+                                       CefRefPtr<CefRequest> request) override {
+    auto it = pages_->find(request->GetURL().ToString());
+    return new PageHandler(it == pages_->end() ? nullptr : &it->second);
+  }
+
+ private:
+  const std::map<std::string, std::string>* const pages_;
+  IMPLEMENT_REFCOUNTING(PageFactory);
+};
+// The render processes this process started and has not reaped, oldest
+// first.
+std::vector<pid_t> RendererChildren() {
+  std::vector<std::pair<unsigned long long, pid_t>> found;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::ifstream stat_file(entry.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(stat_file)),
+                           std::istreambuf_iterator<char>());
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos)
+      continue;
+    // The fields after the command's name, from the third on: state, ppid,
+    // ... and the start time as the 22nd.
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    std::vector<std::string> values;
+    while (fields >> field)
+      values.push_back(field);
+    if (values.size() < 20 || std::stol(values[1]) != getpid())
+      continue;
+    std::ifstream command_file(entry.path() / "cmdline");
+    const std::string command((std::istreambuf_iterator<char>(command_file)),
+                              std::istreambuf_iterator<char>());
+    if (command.find("--type=renderer") == std::string::npos)
+      continue;
+    found.push_back({std::stoull(values[19]), std::stoi(name)});
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<pid_t> pids;
+  for (const auto& entry : found)
+    pids.push_back(entry.second);
+  return pids;
+}
+
+// Not yet reaped: a zombie counts.
+bool Exists(pid_t pid) {
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+pid_t ReadPid(const std::string& path) {
+  pid_t pid = 0;
+  std::ifstream(path) >> pid;
+  return pid;
+}
+
 class CefHostTest : public testing::Test {
  protected:
+  // The executable CEF starts as each render process.
+  virtual std::string Subprocess() { return BRAMBLE_SUBPROCESS; }
+
   void SetUp() override {
     char name[] = "/tmp/bramble-cef-host-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
@@ -135,11 +268,15 @@ class CefHostTest : public testing::Test {
     // CEF's render processes start in the browser process's directory.
     ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ASSERT_TRUE(Initialize(nullptr));
+    client_ = new RecordingClient();
+  }
+
+  bool Initialize(CefRefPtr<CefApp> app) {
     CefSettings settings;
     settings.no_sandbox = true;
-    CefString(&settings.browser_subprocess_path) = BRAMBLE_SUBPROCESS;
-    ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, nullptr, nullptr));
-    client_ = new RecordingClient();
+    CefString(&settings.browser_subprocess_path) = Subprocess();
+    return CefInitialize(CefMainArgs(), settings, app, nullptr);
   }
 
   void TearDown() override {
@@ -232,32 +369,41 @@ uCef.triggerEvent('ready', ['main', 1]);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
 
-// A same-site sub-frame shares the main frame's renderer, so its events come
-// through the main frame; a cross-site one runs in a renderer of its own
-// (Chromium's site isolation), where the main frame is remote, so its
-// events come through that frame itself and the host's answer goes back to
-// it. Sub-frames' OnLoadEnd come before the main frame's, as its load event
-// waits for theirs.
+// Page code that answers the host's 'who' with 'me' and says 'ready'.
+std::string AnsweringPage(const std::string& who) {
+  return "<script>uCef.addEvent('who', () => uCef.triggerEvent('me', ['" + who +
+         "']));\nuCef.triggerEvent('ready', ['" + who + "']);</script>";
+}
+
+// Pages served as a CEF host serves its own, by a scheme handler factory
+// over https. A same-site sub-frame (another host of the registrable
+// domain) shares the main frame's renderer, so its events come through the
+// main frame; a cross-site one runs in a renderer of its own (Chromium's
+// site isolation, SiteInfo::GetSiteForURLInternal), where the main frame
+// is remote, so its events come through that frame itself and the host's
+// answer goes back to it. Sub-frames' OnLoadEnd come before the main
+// frame's, as its load event waits for theirs.
 TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
-  const std::string answer = R"(
-uCef.addEvent('who', () => uCef.triggerEvent('me', [WHO]));
-uCef.triggerEvent('ready', [WHO]);)";
-  auto page = [&](const std::string& who) {
-    std::string code = answer;
-    for (size_t at; (at = code.find("WHO")) != std::string::npos;)
-      code.replace(at, 3, "'" + who + "'");
-    return "<script>" + code + "</script>";
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<script src=gone.js></script><script src=app.js></script>\n"
+       "<iframe src='https://sub.app.test/same.html'></iframe>\n"
+       "<iframe name='other' src='https://widgets.example/cross.html'>"
+       "</iframe>"},
+      {"https://app.test/app.js",
+       "uCef.addEvent('who', () => uCef.triggerEvent('me', ['main']));\n"
+       "uCef.triggerEvent('ready', ['main']);"},
+      {"https://sub.app.test/same.html", AnsweringPage("same")},
+      {"https://widgets.example/cross.html", AnsweringPage("cross")},
   };
-  Write("same.html", page("same"));
-  Write("cross.html", page("cross"));
-  Write("main.html", page("main") + "<iframe src=same.html></iframe>\n" +
-                         "<iframe name='other' src='file://other.localhost" +
-                         directory_ + "/cross.html'></iframe>");
+  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  for (const char* host : {"app.test", "sub.app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   client_->events().SetHandler(
       "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
         hostkit::DeliverEvent(frame, "who", CefListValue::Create());
       });
-  CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
   ASSERT_TRUE(RunUntil([&] { return Count("me") == 3; }));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
 
@@ -268,8 +414,8 @@ uCef.triggerEvent('ready', [WHO]);)";
   EXPECT_EQ(browser->GetFrameCount(), 3u);
   EXPECT_EQ(cross->GetParent()->GetIdentifier(), main->GetIdentifier());
   EXPECT_FALSE(cross->IsMain());
-  EXPECT_EQ(cross->GetURL().ToString(),
-            "file://other.localhost" + directory_ + "/cross.html");
+  EXPECT_EQ(same->GetURL().ToString(), "https://sub.app.test/same.html");
+  EXPECT_EQ(cross->GetURL().ToString(), "https://widgets.example/cross.html");
   for (const Received& r : client_->received) {
     SCOPED_TRACE(r.name + " " + r.arguments);
     const bool from_cross = r.arguments == "string \"cross\"";
@@ -280,6 +426,40 @@ uCef.triggerEvent('ready', [WHO]);)";
   EXPECT_EQ(Count("ready"), 3u);
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
+  EXPECT_TRUE(client_->load_errors.empty());
+  // A script the handler answers with 404 is not run (HTML's fetch of a
+  // classic script wants an ok status); the next one is.
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: the server responded with a status of "
+            "404 (Not Found)");
+  EXPECT_EQ(client_->console[0].source, "https://app.test/gone.js");
+  CloseAndWait(browser);
+}
+
+// Every file: URL is one site whatever its host (SiteInfo::
+// GetSiteForURLInternal skips file: hosts), so a file: page's sub-frame on
+// another local host shares its renderer: its events come through the main
+// frame.
+TEST_F(CefHostTest, FileFramesOnAnotherLocalHostShareTheMainRenderer) {
+  Write("local.html", AnsweringPage("local"));
+  Write("main.html", AnsweringPage("main") +
+                         "<iframe name='other' src='file://other.localhost" +
+                         directory_ + "/local.html'></iframe>");
+  client_->events().SetHandler(
+      "ready", [](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent&) {
+        hostkit::DeliverEvent(frame, "who", CefListValue::Create());
+      });
+  CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("me") == 2 && MainLoaded(); }));
+  CefRefPtr<CefFrame> other = browser->GetFrame("other");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->GetURL().ToString(),
+            "file://other.localhost" + directory_ + "/local.html");
+  for (const Received& r : client_->received) {
+    SCOPED_TRACE(r.name + " " + r.arguments);
+    EXPECT_TRUE(r.frame->IsMain());
+  }
   CloseAndWait(browser);
 }
 
@@ -316,6 +496,84 @@ TEST_F(CefHostTest, AnUncaughtExceptionReachesOnConsoleMessage) {
       << client_->console[2].message;
   EXPECT_EQ(client_->console[2].source, "host.js");
   CloseAndWait(browser);
+}
+
+// A page's console calls reach the display handler in the browser process
+// over the channel, with CEF 108's levels (CefBrowserContentsDelegate::
+// DidAddMessageToConsole over Blink's ConsoleMessageLevel) and the calling
+// script's URL and line; one made by a timer arrives while the host waits,
+// as the renderer runs the page's tasks between requests.
+TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
+  Write("page.html",
+        "<script>\nconsole.log('hello', 1, [2, 3]);\nconsole.debug('d');\n"
+        "setTimeout(() => console.warn('later'), 20);\n</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return client_->console.size() == 3; }));
+  const struct {
+    cef_log_severity_t level;
+    const char* message;
+    int line;
+  } expected[] = {{LOGSEVERITY_INFO, "hello 1 2,3", 2},
+                  {LOGSEVERITY_DEBUG, "d", 3},
+                  {LOGSEVERITY_WARNING, "later", 4}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].message);
+    EXPECT_EQ(client_->console[i].level, expected[i].level);
+    EXPECT_EQ(client_->console[i].message, expected[i].message);
+    EXPECT_EQ(client_->console[i].source, Url("page.html"));
+    EXPECT_EQ(client_->console[i].line, expected[i].line);
+  }
+  CloseAndWait(browser);
+}
+
+// Appends the switch in the browser process only, as the host guide asks.
+class FileAccessApp : public CefApp {
+ public:
+  void OnBeforeCommandLineProcessing(
+      const CefString& process_type,
+      CefRefPtr<CefCommandLine> command_line) override {
+    if (process_type.empty())
+      command_line->AppendSwitch("allow-file-access-from-files");
+  }
+
+ private:
+  IMPLEMENT_REFCOUNTING(FileAccessApp);
+};
+
+// Chromium's browser process reads --allow-file-access-from-files into the
+// page's WebPreferences (WebContentsImpl::ComputeWebPreferences); the copy
+// that the product appends in its renderer changes nothing. Without it a
+// file: page's origin is null (DocumentLoader::CalculateOrigin), so a
+// sub-frame from the same folder cannot reach it: a SecurityError.
+TEST_F(CefHostTest, FilePagesReachEachOtherOnlyWhenTheBrowserProcessAllows) {
+  Write("sub.html", "<p>sub</p>");
+  Write("main.html",
+        "<script>var secret = 'shared';</script><iframe src=sub.html>"
+        "</iframe>");
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "switch in the browser process" : "no switch");
+    if (allowed) {
+      CefShutdown();
+      ASSERT_TRUE(Initialize(new FileAccessApp()));
+      client_ = new RecordingClient();
+    }
+    CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
+    ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+    CefRefPtr<CefFrame> sub = browser->GetFrame("subframe1");
+    ASSERT_TRUE(sub);
+    sub->ExecuteJavaScript(
+        "var read; try { read = String(parent.secret); }"
+        "catch (e) { read = e.name + ': ' + e.message; }"
+        "uCef.triggerEvent('read', [read]);",
+        sub->GetURL(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Count("read") == 1; }));
+    EXPECT_EQ(client_->received.back().arguments,
+              allowed ? "string \"shared\""
+                      : "string \"SecurityError: Blocked a frame with origin "
+                        "\\\"null\\\" from accessing a cross-origin "
+                        "frame.\"");
+    CloseAndWait(browser);
+  }
 }
 
 // The page reader: scripts run in document order, inline or by src, and one
@@ -360,25 +618,32 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
             "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  // Its error page loads, as a sub-frame's does.
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CloseAndWait(browser);
 }
 
-// A sub-frame whose document does not load gets OnLoadError and, as
+// A sub-frame whose document does not load gets OnLoadError (CEF's
+// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc); as
 // Chromium commits an error page there (content/browser/renderer_host/
 // navigation_request.cc), a document of its own, where a host's script
-// runs; CEF calls no OnLoadEnd for it (libcef/browser/
-// browser_contents_delegate.cc, DidFinishNavigation). The main frame's
-// OnLoadEnd does not wait for it.
-TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
+// runs, and when that page has loaded CEF's DidFinishLoad calls OnLoadEnd
+// with status 0, no response having come. The main frame's OnLoadEnd waits
+// for it as for any sub-frame. The same holds for a page no scheme handler
+// serves, which fails as with no network.
+TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   Write("page.html",
         "<script>uCef.triggerEvent('ready', []);</script>\n"
-        "<iframe src=missing.html></iframe>");
+        "<iframe src=missing.html></iframe>"
+        "<iframe src='https://nowhere.example/'></iframe>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   EXPECT_EQ(client_->load_errors,
-            (std::vector<std::string>{"net::ERR_FILE_NOT_FOUND " +
-                                      Url("missing.html")}));
-  EXPECT_EQ(client_->loads_ended, (std::vector<std::string>{"(main)"}));
+            (std::vector<std::string>{
+                "net::ERR_FILE_NOT_FOUND " + Url("missing.html"),
+                "net::ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
+  ASSERT_EQ(client_->loads_ended.size(), 3u);
+  EXPECT_EQ(client_->loads_ended.back(), "(main)");
   CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->GetURL().ToString(), Url("missing.html"));
@@ -386,7 +651,7 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadStillRunsTheHostsScripts) {
                             "host.js", 1);
   ASSERT_TRUE(RunUntil([&] { return Count("alive") == 1; }));
   EXPECT_EQ(client_->received.back().arguments, "string \"object\"");
-  EXPECT_EQ(client_->loads_ended.size(), 1u);
+  EXPECT_EQ(client_->loads_ended.size(), 3u);
   CloseAndWait(browser);
 }
 
@@ -463,6 +728,101 @@ uCef.triggerEvent('ready', []);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
 
+// What a page names need not be a file: a FIFO would block open() for
+// ever and /dev/zero read until memory ends, on the UI thread. Each is a
+// load error at once, as a directory is (FileURLLoader's kFail policy),
+// and the page's other scripts still run.
+TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
+  ASSERT_EQ(mkfifo((directory_ + "/page.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((directory_ + "/script.fifo").c_str(), 0600), 0);
+  CefRefPtr<CefBrowser> browser = Open(Url("page.fifo"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_FILE_NOT_FOUND " + Url("page.fifo"));
+  CloseAndWait(browser);
+
+  client_ = new RecordingClient();
+  Write("page.html",
+        "<script src=script.fifo></script>"
+        "<script src=file:///dev/zero></script>"
+        "<script>uCef.triggerEvent('after', []);</script>");
+  browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("after") == 1 && MainLoaded(); }));
+  ASSERT_EQ(client_->console.size(), 2u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: net::ERR_FILE_NOT_FOUND");
+  EXPECT_EQ(client_->console[0].source, Url("script.fifo"));
+  EXPECT_EQ(client_->console[1].source, "file:///dev/zero");
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
+}
+
+// Building the tree of a document that nests elements by the hundred
+// thousand would take minutes on the UI thread: it is a load error at once.
+TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
+  std::string nested;
+  for (int i = 0; i < 200000; ++i)
+    nested += "<div>";
+  Write("deep.html", nested + "<script>uCef.triggerEvent('ran', []);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("deep.html"));
+  ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
+  EXPECT_EQ(client_->load_errors[0],
+            "net::ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
+  EXPECT_EQ(Count("ran"), 0u);
+  CloseAndWait(browser);
+}
+
+// A page's scripts reach the renderer in one channel message of at most
+// 128 MiB: those that fit run, in order, and each one that does not is
+// reported on the console; the page still loads.
+TEST_F(CefHostTest, ScriptsBeyondTheChannelsLimitAreLeftOutAndReported) {
+  // 30 MiB and 35 MiB of text, 60 and 70 MiB as UTF-16: each fits alone,
+  // not both.
+  Write("a.js",
+        "uCef.triggerEvent('order', ['a']);//" + std::string(30u << 20, 'x'));
+  Write("b.js",
+        "uCef.triggerEvent('order', ['b']);//" + std::string(35u << 20, 'x'));
+  Write("page.html",
+        "<script>uCef.triggerEvent('order', [1]);</script>"
+        "<script src=a.js></script><script src=b.js></script>"
+        "<script>uCef.triggerEvent('order', [2]);</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("order") == 3 && MainLoaded(); }));
+  std::vector<std::string> order;
+  for (const Received& r : client_->received)
+    order.push_back(r.arguments);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"double 1", "string \"a\"", "double 2"}));
+  ASSERT_EQ(client_->console.size(), 1u);
+  EXPECT_EQ(client_->console[0].message,
+            "Failed to load resource: net::ERR_INSUFFICIENT_RESOURCES");
+  EXPECT_EQ(client_->console[0].source, Url("b.js"));
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
+}
+
+// NavigationControllerImpl does not navigate to a URL longer than
+// url::kMaxURLChars (2 MiB): it logs a warning and nothing loads.
+TEST_F(CefHostTest, AUrlOverTwoMebibytesIsNotNavigatedTo) {
+  const std::string too_long =
+      "data:text/html,<script>uCef.triggerEvent('long', []);</script><!--" +
+      std::string(2u << 20, 'a') + "-->";
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open(too_long);
+  ASSERT_TRUE(browser);
+  browser->GetMainFrame()->LoadURL(
+      "data:text/html,<script>uCef.triggerEvent('short', []);</script>");
+  ASSERT_TRUE(RunUntil([&] { return Count("short") == 1; }));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      logged.find("Refusing to load URL as it exceeds 2097152 characters."),
+      std::string::npos)
+      << logged.substr(0, 2000);
+  EXPECT_EQ(Count("long"), 0u);
+  EXPECT_TRUE(client_->load_errors.empty());
+  CloseAndWait(browser);
+}
+
 // A subprocess that does not start as a renderer (it never says hello) is
 // no browser: CreateBrowserSync gives null, and the client hears of none.
 TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
@@ -478,6 +838,230 @@ TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
   EXPECT_FALSE(client->browser);
   EXPECT_EQ(client->before_close_calls, 0);
   CefShutdown();
+}
+
+// A page that sends fast loses nothing: 100,000 events reach the client,
+// each once and in the order sent, while the loop also reads the renderer's
+// replies.
+TEST_F(CefHostTest, AHundredThousandEventsArriveInOrder) {
+  Write("page.html",
+        "<script>uCef.addEvent('go', () => {"
+        "  for (let i = 0; i < 100000; ++i) uCef.triggerEvent('n', [i]);"
+        "});</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"go\"}')", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("n") == 100000; }));
+  size_t next = 0;
+  for (const Received& r : client_->received) {
+    if (r.name != "n")
+      continue;
+    if (r.arguments != "double " + std::to_string(next)) {
+      ADD_FAILURE() << "event " << next << " was " << r.arguments;
+      break;
+    }
+    ++next;
+  }
+  EXPECT_EQ(next, 100000u);
+  CloseAndWait(browser);
+}
+
+// A cross-site sub-frame's render process that dies takes its frames with
+// it, as Chromium deletes their render frames and CEF detaches them
+// (libcef/browser/browser_info.cc, RemoveFrame): the main frame's load ends
+// all the same and its page goes on. OnRenderProcessTerminated is not
+// called: CEF 108 calls it for the main frame's process alone
+// (libcef/browser/browser_contents_delegate.cc,
+// PrimaryMainFrameRenderProcessGone). The dead process is reaped at once.
+TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
+  // Its load is still running when the process is killed. Another site
+  // (a file: page never is one), so a render process of its own.
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<script>uCef.addEvent('ping', () => uCef.triggerEvent('pong', []));"
+       "</script><iframe name='other' src='https://widgets.example/"
+       "cross.html'></iframe>"},
+      {"https://widgets.example/cross.html",
+       "<script>for (const t = Date.now(); Date.now() - t < 60000;) {}"
+       "</script>"},
+  };
+  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  for (const char* host : {"app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  ASSERT_TRUE(browser);
+  CefRefPtr<CefFrame> cross = browser->GetFrame("other");
+  ASSERT_TRUE(cross);
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 2u);
+  ASSERT_EQ(kill(renderers.back(), SIGKILL), 0);
+
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_FALSE(cross->IsValid());
+  EXPECT_FALSE(browser->GetFrame("other"));
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  EXPECT_EQ(ids, std::vector<int64>{browser->GetMainFrame()->GetIdentifier()});
+  EXPECT_TRUE(client_->terminations.empty());
+  EXPECT_FALSE(Exists(renderers.back()));
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"ping\"}')", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return Count("pong") == 1; }));
+  CloseAndWait(browser);
+}
+
+// A page may have as many sub-frames as Blink makes: up to
+// Page::MaxNumberOfFrames(), 1000 (third_party/blink/renderer/core/page/
+// page.cc); past it HTMLFrameOwnerElement::LoadOrRedirectSubframe makes
+// none, and the stand-in warns of the iframes it skipped.
+TEST_F(CefHostTest, APageHasAsManySubFramesAsBlinkMakes) {
+  Write("empty.html", "");
+  for (const size_t iframes : {size_t{65}, size_t{1001}}) {
+    SCOPED_TRACE(iframes);
+    client_ = new RecordingClient();
+    std::string page = "<script>uCef.triggerEvent('ready', []);</script>";
+    for (size_t i = 0; i < iframes; ++i)
+      page += "<iframe src=empty.html></iframe>";
+    Write("page.html", page);
+    testing::internal::CaptureStderr();
+    CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+    ASSERT_TRUE(browser);
+    const bool loaded = RunUntil([&] { return MainLoaded(); });
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << logged;
+    const size_t made = std::min<size_t>(iframes, 1000);
+    EXPECT_EQ(browser->GetFrameCount(), made + 1);
+    EXPECT_EQ(client_->loads_ended.size(), made + 1);
+    EXPECT_EQ(Count("ready"), 1u);
+    EXPECT_EQ(logged.find("are not loaded") != std::string::npos,
+              iframes > 1000)
+        << logged;
+    CloseAndWait(browser);
+  }
+}
+
+// The main frame's render process that ends is reported through
+// CefRequestHandler::OnRenderProcessTerminated with the status CEF 108
+// gives (browser_contents_delegate.cc, PrimaryMainFrameRenderProcessGone,
+// from Chromium's base/process/kill_posix.cc GetTerminationStatus: a crash
+// signal is PROCESS_CRASHED, SIGKILL and SIGTERM PROCESS_WAS_KILLED). The
+// browser stays open for the host to close.
+TEST_F(CefHostTest, TheMainFramesRendererEndingIsReportedWithItsStatus) {
+  Write("page.html", "<script>uCef.triggerEvent('ready', []);</script>");
+  const struct {
+    int signal;
+    cef_termination_status_t status;
+  } cases[] = {
+      // Signals AddressSanitizer leaves alone: it turns a SIGSEGV into exit
+      // code 1.
+      {SIGABRT, TS_PROCESS_CRASHED},
+      {SIGILL, TS_PROCESS_CRASHED},
+      {SIGKILL, TS_PROCESS_WAS_KILLED},
+      {SIGTERM, TS_PROCESS_WAS_KILLED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    client_ = new RecordingClient();
+    CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+    const std::vector<pid_t> renderers = RendererChildren();
+    ASSERT_EQ(renderers.size(), 1u);
+    ASSERT_EQ(kill(renderers[0], c.signal), 0);
+    ASSERT_TRUE(RunUntil([&] { return !client_->terminations.empty(); }));
+    EXPECT_EQ(client_->terminations,
+              std::vector<cef_termination_status_t>{c.status});
+    EXPECT_FALSE(Exists(renderers[0]));
+    EXPECT_TRUE(browser->IsValid());
+    CloseAndWait(browser);
+  }
+}
+
+// A busy render process (a script that never ends) does not answer Quit:
+// CefShutdown kills it after a short wait and says so, as Chromium
+// terminates its children at shutdown instead of waiting on them.
+TEST_F(CefHostTest, ShutdownEndsABusyRenderer) {
+  Write("page.html",
+        "<script>uCef.addEvent('spin', () => { for (;;) {} });"
+        "</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 1u);
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "uCef.callFunction('{\"method\":\"spin\"}')", "host.js", 1);
+  CloseAndWait(browser);
+  testing::internal::CaptureStderr();
+  CefShutdown();
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("render process " + std::to_string(renderers[0]) +
+                        " killed: it did not end in the 1000 ms CefShutdown "
+                        "waits"),
+            std::string::npos)
+      << logged;
+  EXPECT_FALSE(Exists(renderers[0]));
+}
+
+// A render process that sends a frame the browser process cannot read is
+// ended at once, as Chromium's bad_message::ReceivedBadMessage ends one
+// (content/browser/renderer_host/render_process_host_impl.cc,
+// ShutdownForBadMessage, terminates the process), and the host is told of
+// a killed process: TS_PROCESS_WAS_KILLED, CEF 108's status for it
+// (browser_contents_delegate.cc, PrimaryMainFrameRenderProcessGone).
+class CefHostBadRendererTest : public CefHostTest {
+ protected:
+  std::string Subprocess() override { return BRAMBLE_MISBEHAVING_RENDERER; }
+};
+
+TEST_F(CefHostBadRendererTest, ARendererThatSendsWhatCannotBeReadIsEnded) {
+  testing::internal::CaptureStderr();
+  CefRefPtr<CefBrowser> browser = Open("data:text/html,<p>");
+  ASSERT_TRUE(browser);
+  const bool reported =
+      RunUntil([&] { return !client_->terminations.empty(); });
+  const std::string logged = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(reported) << logged;
+  EXPECT_EQ(client_->terminations,
+            std::vector<cef_termination_status_t>{TS_PROCESS_WAS_KILLED});
+  const pid_t pid = ReadPid(directory_ + "/misbehaving.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(Exists(pid));
+  EXPECT_NE(logged.find("render process " + std::to_string(pid) + " killed"),
+            std::string::npos)
+      << logged;
+  EXPECT_TRUE(client_->loads_ended.empty());
+  CloseAndWait(browser);
+}
+
+// A subprocess that never says hello holds the UI thread no longer than
+// the stand-in's answer limit: it is killed, and the log says so.
+class CefHostSilentRendererTest : public CefHostTest {
+ protected:
+  std::string Subprocess() override {
+    const std::string path = directory_ + "/silent.sh";
+    Write("silent.sh", "#!/bin/sh\necho $$ > silent.pid\nexec sleep 600\n");
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+};
+
+TEST_F(CefHostSilentRendererTest, ARendererThatNeverAnswersIsKilled) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
+      CefWindowInfo(), client_, "data:text/html,<p>", CefBrowserSettings(),
+      nullptr, nullptr));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  const pid_t pid = ReadPid(directory_ + "/silent.pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(Exists(pid));
+  EXPECT_NE(logged.find("render process " + std::to_string(pid) +
+                        " killed: no hello from the renderer"),
+            std::string::npos)
+      << logged;
+  EXPECT_FALSE(client_->browser);
 }
 
 }  // namespace

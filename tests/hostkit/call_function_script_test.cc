@@ -188,6 +188,39 @@ TEST(CallFunctionScriptTest, DeliverEventRunsTheScriptInTheFrame) {
   EXPECT_EQ(frame->scripts.size(), 1u);
 }
 
+// A list read from a message is a reference into it: kept past the
+// message it is invalid and reads as empty, so delivering it would hand the
+// page an event without its arguments. Both ways of delivering refuse; the
+// same list while the message lives still goes.
+TEST(CallFunctionScriptTest, AListKeptPastItsMessageIsRefused) {
+  CefRefPtr<hostkit_test::RecordingFrame> frame =
+      new hostkit_test::RecordingFrame();
+  CefRefPtr<CefListValue> kept;
+  {
+    CefRefPtr<CefProcessMessage> message = hostkit_test::ClientEventMessage(
+        u"chat", {List({String(u"hi"), Int(1)})});
+    const DecodeResult decoded = DecodeClientEvent(message);
+    ASSERT_EQ(decoded.status, DecodeStatus::kDecoded);
+    kept = decoded.event.arguments.GetList(0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(DeliverEvent(frame, CefString("chat"), kept), "");
+    ASSERT_EQ(frame->scripts.size(), 1u);
+  }
+  ASSERT_FALSE(kept->IsValid());
+  const std::string invalid =
+      "the argument list is no longer valid (a list from a message is valid "
+      "only while the message is)";
+  EXPECT_EQ(DeliverEvent(frame, CefString("chat"), kept), invalid);
+  EXPECT_EQ(DeliverEvent(frame, CefString("chat"), EventArguments(kept, 0)),
+            invalid);
+  EXPECT_FALSE(BuildCallFunctionScript(CefString("chat"), kept).ok());
+  EXPECT_EQ(frame->scripts.size(), 1u);
+  // No list at all is no arguments, as before.
+  EXPECT_EQ(DeliverEvent(frame, CefString("chat"), CefRefPtr<CefListValue>()),
+            "");
+  EXPECT_EQ(frame->scripts.size(), 2u);
+}
+
 // A script longer than a frame can take is refused, not handed over as if
 // it could be sent; one unit shorter goes.
 TEST(CallFunctionScriptTest, AScriptNoFrameCanTakeIsAnError) {

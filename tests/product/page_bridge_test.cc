@@ -29,12 +29,16 @@ class TwoWayBridgeTest : public testing_support::SubFrameBridgeTest {
 TEST_F(TwoWayBridgeTest, EveryContextHasItsOwnClient) {
   const std::string client = client_object::kGlobalName;
   const std::string function = client_object::kTriggerEvent;
+  // The object holds the functions that message/ lists, and nothing else.
+  std::string functions;
+  for (const char* name : client_object::kFunctions)
+    functions += std::string(functions.empty() ? "" : ",") + name;
   const std::string check =
-      "if (Object.keys(" + client + ").join() !== '" + function +
+      "if (Object.keys(" + client + ").join() !== '" + functions +
       "' ||"
-      "    typeof " +
-      client + "." + function +
-      " !== 'function')"
+      "    Object.values(" +
+      client +
+      ").some((f) => typeof f !== 'function'))"
       "  throw Error('client is ' + JSON.stringify(Object.keys(" +
       client + ")));";
   EXPECT_EQ(Run(main_, check), "");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/bramble_app.h"
+#include "cefsim/test_api/browser_ui_thread.h"
 #include "cefsim/test_api/in_process_renderer.h"
 #include "tests/round_trip/page_connection.h"
 
@@ -32,6 +33,9 @@ class InProcessPage : public PageConnection {
   }
 
  private:
+  // The test is the browser process too: its dispatcher runs on this thread,
+  // which a render process alone gives no UI thread.
+  cefsim::ScopedBrowserUiThread ui_thread_;
   cefsim::InProcessRenderer renderer_;
   CefRefPtr<cefsim::Browser> browser_;
 };

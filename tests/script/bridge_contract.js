@@ -1,51 +1,40 @@
 'use strict';
 // The bridge's contract as message/ states it, for the script tests: the
 // page-global object's names (client_object.h) and the bounds of one event
-// (bounds.h), read from the headers that the product builds against.
+// (bounds.h), from the JSON that tools/bridge-contract.sh has the compiler
+// write from those headers.
 
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const kMessageDir = path.resolve(__dirname, '..', '..', 'message');
+const kRoot = path.resolve(__dirname, '..', '..');
 
-// `inline constexpr <type> kName = <value>;` of one header, in order, with
-// string literals as strings and integer expressions (numbers, size_t{N},
-// <<, *, /, +, -, names defined above) as numbers.
-function readConstants(header) {
-  const text = fs.readFileSync(path.join(kMessageDir, header), 'utf8');
-  const constants = {};
-  const pattern = /inline constexpr [\w: ]+?(k\w+)(?:\[\])? =\s*([^;]+);/g;
-  for (const [, name, value] of text.matchAll(pattern)) {
-    const literal = value.match(/^"([^"\\]*)"$/);
-    if (literal) {
-      constants[name] = literal[1];
-      continue;
-    }
-    const expression = value.replace(/\w+\{(\d+)\}/g, '$1')
-                           .replace(/\bk\w+\b/g, (k) => {
-                             if (!(k in constants))
-                               throw new Error(`${header}: ${k} is unknown`);
-                             return String(constants[k]);
-                           });
-    if (!/^[\d\s<>*/+\-()]+$/.test(expression))
-      throw new Error(`${header}: cannot read ${name} = ${value}`);
-    const number = Function(`return (${expression});`)();
-    if (!Number.isSafeInteger(number))
-      throw new Error(`${header}: ${name} is not an exact integer here`);
-    constants[name] = number;
-  }
-  return constants;
+// The contract: {namespace: {constant: value}}, brought up to date first.
+function readContract() {
+  const file = execFileSync(
+      'bash', [path.join(kRoot, 'tools', 'bridge-contract.sh')],
+      {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit']});
+  return JSON.parse(fs.readFileSync(file.trim(), 'utf8'));
 }
 
-const client = readConstants('client_object.h');
-const bounds = readConstants('bounds.h');
+// A constant that the contract lacks is an error, not undefined.
+function constant(contract, namespace, name) {
+  const value = (contract[namespace] || {})[name];
+  if (value === undefined)
+    throw new Error(`bridge_contract.json has no ${namespace}::${name}`);
+  return value;
+}
+
+const contract = readContract();
 
 module.exports = {
-  // The global object and its native function's name.
-  kClientName: client.kGlobalName,
-  kTriggerEventName: client.kTriggerEvent,
-  kMaxArrayDepth: bounds.kMaxArrayDepth,
-  kMaxEventElements: bounds.kMaxEventElements,
-  kMaxEventBytes: bounds.kMaxEventBytes,
-  readConstants,
+  // The global object and its native functions' names.
+  kClientName: constant(contract, 'client_object', 'kGlobalName'),
+  kTriggerEventName: constant(contract, 'client_object', 'kTriggerEvent'),
+  kClientFunctions: constant(contract, 'client_object', 'kFunctions'),
+  kMaxArrayDepth: constant(contract, 'bridge_bounds', 'kMaxArrayDepth'),
+  kMaxEventElements: constant(contract, 'bridge_bounds', 'kMaxEventElements'),
+  kMaxEventBytes: constant(contract, 'bridge_bounds', 'kMaxEventBytes'),
+  kElementSlotBytes: constant(contract, 'bridge_bounds', 'kElementSlotBytes'),
 };

@@ -30,6 +30,8 @@ expect 'browser 1: frame 1 (main), frame 2 (subframe1), frame 3 (cross-site)'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 1 argument: string "main frame"'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 2 arguments: string "sub-frame", string "été 中文 😀"'
 expect 'TriggerClientEvent "ready" via frame 3 (cross-site): 1 argument: string "cross-site sub-frame"'
+# A page's console.log, as the host's OnConsoleMessage prints it.
+expect 'console info: main frame ready at https://app.test/ (https://app.test/main.js:17)'
 # Host to page and back: the host kit's answers and uCef.callFunction calls.
 expect 'TriggerClientEvent "welcomed" via frame 1 (main): 1 argument: string "the main frame got the welcome for sub-frame"'
 expect 'TriggerClientEvent "welcomed" via frame 3 (cross-site): 1 argument: string "the cross-site sub-frame got the welcome for cross-site sub-frame"'
@@ -71,9 +73,9 @@ for bad in --page=main:nope.js "--call=main:{\"method\":" --renderer-arg=-- \
 done
 expect 'tools/demo.sh: --timeout takes a number of seconds from 1 to 3600 (try --help)'
 
-# --help names the command that was run.
+# --help names the command that was run (its path may hold spaces).
 demo_from_user --help
-grep -q '^Usage: [^ ]*tools/demo.sh \[options\]$' "$out" ||
+grep -q '^Usage: .*tools/demo.sh \[options\]$' "$out" ||
   fail "--help: wanted tools/demo.sh in its usage line:"
 
 # The README's examples, run from another folder: the page is the user's,
@@ -87,11 +89,98 @@ JS
 demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}'
 [ $code -eq 0 ] || fail "with the user's page: exit $code:"
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 1'
-# A subprocess that never starts as a renderer makes no browser, so no
-# OnBeforeClose ends the loop: the timeout does, with exit 1.
-demo_from_user --page=main:my_page.js --exe=/bin/true --timeout=1
-[ $code -eq 1 ] || fail "with a renderer that does not start: exit $code:"
-expect 'host: no browser opened in 1 s'
+# A subprocess that never starts as a renderer makes no browser: the demo
+# ends at once with exit 1, not at its timeout.
+start=$(date +%s)
+demo_from_user --page=main:my_page.js --exe=/bin/true --timeout=60
+[ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 10 ] ||
+  fail "with a renderer that does not start: exit $code:"
+expect 'host: no browser opened: its render process did not start'
+# One that never answers is killed, and the demo ends within its timeout
+# and the stand-in's 5 s wait for a renderer's answer.
+printf '#!/bin/sh\nexec sleep 600\n' >"$user/silent.sh"
+chmod +x "$user/silent.sh"
+start=$(date +%s)
+demo_from_user --page=main:my_page.js --exe=silent.sh --timeout=2
+[ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 15 ] ||
+  fail "with a renderer that never answers: exit $code:"
+expect 'killed: no hello from the renderer'
+expect 'host: no browser opened: its render process did not start'
+# A page busy for ever: the demo ends at its timeout, and CefShutdown kills
+# the renderer that does not end instead of waiting on it.
+cat >"$user/spin.js" <<'JS'
+uCef.addEvent('spin', () => { for (;;) {} });
+JS
+start=$(date +%s)
+demo_from_user --page=main:spin.js --call='main:{"method":"spin"}' --timeout=2
+[ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 15 ] ||
+  fail "with a page that never settles: exit $code:"
+expect 'host: the pages did not settle in 2 s'
+expect 'killed: it did not end in the 1000 ms CefShutdown waits'
+# The main frame's render process ending mid-page ends the demo at once
+# (OnRenderProcessTerminated), not at its timeout: here a wrapper's child
+# renderer crashes, and the wrapper exits with a code that is not 0.
+cat >"$user/crashing.sh" <<SH
+#!/bin/sh
+"$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@" &
+child=\$!
+sleep 2
+kill -SEGV \$child
+wait \$child
+SH
+chmod +x "$user/crashing.sh"
+start=$(date +%s)
+demo_from_user --page=main:spin.js --call='main:{"method":"spin"}' \
+  --exe=crashing.sh --timeout=60
+[ $code -eq 1 ] && [ $(($(date +%s) - start)) -le 20 ] ||
+  fail "with a render process that crashes: exit $code:"
+expect "host: the main frame's render process ended with a non-zero exit code"
+# A cross-site sub-frame's render process that crashes while its page
+# still runs: the main frame's load ends all the same and its calls go.
+cat >"$user/crash_second.sh" <<SH
+#!/bin/sh
+if [ -e "$user/launched" ]; then
+  "$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@" &
+  child=\$!
+  sleep 2
+  kill -SEGV \$child
+  wait \$child
+else
+  touch "$user/launched"
+  exec "$root/build/$BRAMBLE_DEMO_PRESET/bramble_subprocess" "\$@"
+fi
+SH
+chmod +x "$user/crash_second.sh"
+echo '<script>for (;;) {}</script>' >"$user/busy.html"
+cat >"$user/with_cross_site.html" <<HTML
+<script src="my_page.js"></script>
+<iframe name="other" src="https://widgets.example/busy.html"></iframe>
+HTML
+rm -f "$user/launched"
+start=$(date +%s)
+# Served over https: a file: page's frames are all one site.
+demo_from_user --serve=app.test:. --serve=widgets.example:. \
+  --url=https://app.test/with_cross_site.html --exe=crash_second.sh \
+  --call='main:{"method":"hi","args":[5]}' --timeout=60
+[ $code -eq 0 ] && [ $(($(date +%s) - start)) -le 20 ] ||
+  fail "with a cross-site render process that crashes: exit $code:"
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 5'
+expect 'the render process of https://widgets.example failed'
+# A --call to a frame the page does not have: the other calls are delivered
+# and their answers printed, then the error, and exit 1.
+demo_from_user --page=main:my_page.js --call='main:{"method":"hi","args":[1]}' \
+  --call='nope:{"method":"hi","args":[2]}' \
+  --call='main:{"method":"hi","args":[3]}'
+[ $code -eq 1 ] || fail "with a --call to no frame: exit $code:"
+answers=$(grep -c 'TriggerClientEvent "hello"' "$out" || true)
+last_answer=$(grep -n 'TriggerClientEvent "hello"' "$out" | tail -1 | cut -d: -f1 ||
+  true)
+error=$(grep -n '^host: the page has no frame named nope$' "$out" | cut -d: -f1 ||
+  true)
+if [ "$answers" -ne 2 ] || [ -z "$error" ] ||
+   [ "$error" -le "${last_answer:-0}" ]; then
+  fail "with a --call to no frame: wanted both answers, then the error:"
+fi
 cat >"$user/my_page.html" <<'HTML'
 <script src="my_page.js"></script>
 <script>uCef.triggerEvent('inline', [1]); missing();</script>
@@ -106,6 +195,30 @@ expect "current directory $renderer_dir"
 expect "$renderer_dir/cef.log: empty"
 [ -e "$user/cef.log" ] && fail "left a cef.log in the user's folder:"
 [ $had_log -eq 0 ] && [ -e cef.log ] && fail "left a cef.log in the repository:"
+# A committed one would pass the check above on every run.
+tracked=$(git ls-files -- ':(glob)**/cef.log' 2>/dev/null || true)
+if [ -n "$tracked" ]; then
+  echo "demo: cef.log tracked in the repository: $tracked"
+  status=1
+fi
+
+# A folder of the user's own, served under a name of theirs: its page and
+# script come through the host's scheme handler, and a name nobody serves
+# fails as it would with no network.
+mkdir -p "$user/site"
+cp "$user/my_page.js" "$user/site/my_page.js"
+cat >"$user/site/index.html" <<'HTML'
+<script src="my_page.js"></script>
+<script>uCef.triggerEvent('served', []);</script>
+<iframe src="https://nobody.example/"></iframe>
+HTML
+demo_from_user --serve=my-app.test:site --url=https://my-app.test/ \
+  --call='main:{"method":"hi","args":[3]}'
+[ $code -eq 0 ] || fail "with the user's served folder: exit $code:"
+expect "serving $user/site at https://my-app.test/"
+expect 'TriggerClientEvent "served" via frame 1 (main): 0 arguments'
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 3'
+expect 'load error in frame 2 (subframe1): net::ERR_NAME_NOT_RESOLVED'
 
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
@@ -118,4 +231,49 @@ demo_from_user --url=with_missing.html --timeout=60
 expect 'load error in frame 2 (subframe1): net::ERR_FILE_NOT_FOUND'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 0 arguments'
 grep -q 'did not settle' "$out" && fail "with a sub-frame that does not load:"
+# A --call to it says it was not delivered, and the demo exits 1.
+demo_from_user --url=with_missing.html --call='subframe1:{"method":"hi"}'
+[ $code -eq 1 ] || fail "with a --call to a sub-frame that did not load:"
+expect '   not delivered: its document did not load (net::ERR_FILE_NOT_FOUND)'
+expect 'host: a --call to frame 2 (subframe1) was not delivered: its document did not load'
+
+# A page cannot end the demo early by raising its settle marker: the
+# marker's name is only the page's own event, and the calls still go.
+cat >"$user/forge.html" <<'HTML'
+<script src="my_page.js"></script>
+<script>
+client.TriggerEvent('bramble-demo:settled');
+uCef.triggerEvent('bramble-demo:settled', ['guess']);
+</script>
+HTML
+demo_from_user --url=forge.html --call='main:{"method":"hi","args":[4]}'
+[ $code -eq 0 ] || fail "with a page that raises the settle marker: exit $code:"
+expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 4'
+expect 'TriggerClientEvent "bramble-demo:settled" via frame 1 (main): 1 argument: string "guess"'
+
+# Text from a page is escaped as event text is, so a page cannot print a
+# line that looks like an event it never sent: its console messages, URLs
+# and frame names.
+cat >"$user/forge_lines.html" <<'HTML'
+<iframe name="x
+TriggerClientEvent named via frame 1 (main): 0 arguments" src="data:text/html,"></iframe>
+<script>throw "x\nTriggerClientEvent \"thrown\" via frame 1 (main): 0 arguments";</script>
+HTML
+demo_from_user --url=forge_lines.html
+if grep -q '^TriggerClientEvent \(named\|"thrown"\)' "$out"; then
+  fail "with page text that holds line breaks: a forged line:"
+fi
+expect 'x\u000aTriggerClientEvent "thrown" via frame 1 (main): 0 arguments'
+expect 'x\u000aTriggerClientEvent named via frame 1 (main): 0 arguments'
+
+# As many iframes as Blink makes are sub-frames; 65 once were refused.
+{
+  echo "<script>uCef.triggerEvent('ready', []);</script>"
+  for i in $(seq 65); do echo '<iframe src="data:text/html,"></iframe>'; done
+} >"$user/many_frames.html"
+start=$(date +%s)
+demo_from_user --url=many_frames.html --timeout=60
+[ $code -eq 0 ] && [ $(($(date +%s) - start)) -le 30 ] ||
+  fail "with 65 iframes: exit $code:"
+expect 'frame 66 (subframe65)'
 exit $status

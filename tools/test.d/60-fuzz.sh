@@ -10,7 +10,7 @@ echo "building the fuzz targets in build/fuzz (clang, ASan, UBSan;" \
 bash fuzz/build.sh >/dev/null
 work=$(mktemp -d /tmp/bramble-fuzz-XXXXXX)
 status=0
-for target in value_conversion page_script; do
+for target in value_conversion page_script page_reader; do
   echo "fuzz_$target: $seconds s from the committed seeds"
   bash fuzz/run_target.sh "$target" "$seconds" "$work/$target" || status=1
 done

@@ -67,11 +67,48 @@ typedef enum {
   ERR_FAILED = -2,
   ERR_ABORTED = -3,
   ERR_FILE_NOT_FOUND = -6,
+  ERR_FILE_TOO_BIG = -8,
   ERR_ACCESS_DENIED = -10,
+  ERR_NOT_IMPLEMENTED = -11,
+  ERR_INSUFFICIENT_RESOURCES = -12,
+  ERR_CONNECTION_REFUSED = -102,
+  ERR_NAME_NOT_RESOLVED = -105,
   ERR_INVALID_URL = -300,
   ERR_DISALLOWED_URL_SCHEME = -301,
   ERR_UNKNOWN_URL_SCHEME = -302,
 } cef_errorcode_t;
+
+// What a request loads, as CEF 108 numbers them.
+typedef enum {
+  RT_MAIN_FRAME = 0,
+  RT_SUB_FRAME,
+  RT_STYLESHEET,
+  RT_SCRIPT,
+  RT_IMAGE,
+  RT_FONT_RESOURCE,
+  RT_SUB_RESOURCE,
+  RT_OBJECT,
+  RT_MEDIA,
+  RT_WORKER,
+  RT_SHARED_WORKER,
+  RT_PREFETCH,
+  RT_FAVICON,
+  RT_XHR,
+  RT_PING,
+  RT_SERVICE_WORKER,
+  RT_CSP_REPORT,
+  RT_PLUGIN_RESOURCE,
+  RT_NAVIGATION_PRELOAD_MAIN_FRAME = 19,
+  RT_NAVIGATION_PRELOAD_SUB_FRAME,
+} cef_resource_type_t;
+
+// How a render process ended, as CEF 108 reports it.
+typedef enum {
+  TS_ABNORMAL_TERMINATION,  // A non-zero exit code.
+  TS_PROCESS_WAS_KILLED,    // SIGKILL or SIGTERM.
+  TS_PROCESS_CRASHED,       // A crash signal such as SIGSEGV.
+  TS_PROCESS_OOM,
+} cef_termination_status_t;
 
 typedef struct _cef_rect_t {
   int x;

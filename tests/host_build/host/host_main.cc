@@ -1,4 +1,4 @@
-// The README's host example, linked: the client takes a "TriggerClientEvent"
+// The kit's host example, linked: the client takes a "TriggerClientEvent"
 // for an event it has no handler for and logs it, as a browser's UI thread
 // would receive it.
 #include "host_client.h"

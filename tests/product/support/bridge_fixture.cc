@@ -25,7 +25,12 @@ void BridgeTest::TearDown() {
 
 CefRefPtr<CefBrowser> BridgeTest::OpenBrowser(int subframes,
                                               cefsim::MainFrame main_frame) {
-  return renderer_->OpenBrowser("file:///page.html", subframes, main_frame);
+  // The pages are files, in a browser process that the host gave
+  // --allow-file-access-from-files, as the host guide asks.
+  cefsim::WebPreferences web_preferences;
+  web_preferences.allow_file_access_from_file_urls = true;
+  return renderer_->OpenBrowser("file:///page.html", subframes, main_frame,
+                                web_preferences);
 }
 
 CefRefPtr<CefFrame> BridgeTest::SubFrame(CefRefPtr<CefBrowser> browser,

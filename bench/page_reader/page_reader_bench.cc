@@ -1,0 +1,83 @@
+// The stand-in browser's page reader, which runs on the browser's UI
+// thread: its time must grow with the document's size, not faster. The
+// cases are the inputs that once made it quadratic (entities searched
+// again after every '&', each script's line counted from the start) and a
+// nesting deep enough to make HTML tree building quadratic, which the
+// reader refuses after a linear scan.
+#include <string>
+
+#include "benchmark/benchmark.h"
+#include "cefsim/browser/html_document.h"
+
+namespace {
+
+std::string Repeat(const std::string& unit, size_t count) {
+  std::string out;
+  out.reserve(unit.size() * count);
+  for (size_t i = 0; i < count; ++i)
+    out += unit;
+  return out;
+}
+
+void Read(benchmark::State& state, const std::string& document) {
+  size_t scripts = 0;
+  for (auto _ : state) {
+    const cefsim::browser::HtmlDocument read =
+        cefsim::browser::ReadHtmlDocument(document);
+    scripts = read.scripts.size();
+    benchmark::DoNotOptimize(scripts);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(document.size()));
+  state.SetComplexityN(static_cast<int64_t>(document.size()));
+  state.counters["scripts"] = static_cast<double>(scripts);
+  state.counters["document_bytes"] = static_cast<double>(document.size());
+}
+
+// Bare '&' in an attribute value and in text: KiB of each.
+void BM_Ampersands(benchmark::State& state) {
+  const std::string run(static_cast<size_t>(state.range(0)) * 512, '&');
+  Read(state, "<script src=\"" + run + "\"></script><p>" + run);
+}
+BENCHMARK(BM_Ampersands)->Arg(160)->Arg(640)->Arg(2560)->Complexity();
+
+// range(0) scripts, each after 5,000 bytes of lines: 4,000 make 20 MB.
+void BM_ManyScripts(benchmark::State& state) {
+  const std::string filler = Repeat(std::string(49, 'x') + "\n", 100);
+  Read(state, Repeat(filler + "<script>f();</script>\n",
+                     static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_ManyScripts)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// range(0) nested <div>s: refused, after a scan as long as the document.
+void BM_DeepNesting(benchmark::State& state) {
+  Read(state, Repeat("<div>", static_cast<size_t>(state.range(0))) +
+                  "<script>f();</script>");
+}
+BENCHMARK(BM_DeepNesting)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(800000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// range(0) unclosed <noscript>s, each raw text to the end.
+void BM_UnclosedNoscripts(benchmark::State& state) {
+  Read(state, Repeat("<noscript><p>", static_cast<size_t>(state.range(0))) +
+                  "<script>f();</script>");
+}
+BENCHMARK(BM_UnclosedNoscripts)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

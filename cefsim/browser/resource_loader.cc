@@ -1,0 +1,398 @@
+#include "cefsim/browser/resource_loader.h"
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "cefsim/browser/page_url.h"
+#include "cefsim/browser/request_impl.h"
+#include "cefsim/browser/scheme_handler_registry.h"
+#include "cefsim/common/io_thread_mark.h"
+#include "cefsim/common/url_parse.h"
+#include "include/base/cef_logging.h"
+#include "include/cef_scheme.h"
+
+namespace cefsim {
+namespace browser {
+namespace {
+
+// What one Read may fill; Chromium's data pipe asks for about as much.
+constexpr int kReadSize = 64 * 1024;
+
+// net::GetHttpReasonPhrase, for the statuses pages meet most.
+std::string ReasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return std::string();
+  }
+}
+
+// No scheme handler took the request: the stand-in's built-in loaders.
+LoadedResource LoadBuiltIn(const std::string& url) {
+  LoadedResource loaded;
+  const std::string scheme = internal::SchemeOf(url);
+  if (scheme == "http" || scheme == "https") {
+    // There is no network: nothing listens on this machine, and no other
+    // name resolves.
+    loaded.error = IsLocalhost(HostOf(url)) ? ERR_CONNECTION_REFUSED
+                                            : ERR_NAME_NOT_RESOLVED;
+    return loaded;
+  }
+  UrlContent content = ReadUrl(url);
+  loaded.error = content.error;
+  if (content.error == ERR_NONE) {
+    loaded.status = 200;
+    loaded.status_text = "OK";
+    loaded.body = std::move(content.text);
+  }
+  return loaded;
+}
+
+// One request to a client's resource handler, driven on the IO thread.
+class Job : public std::enable_shared_from_this<Job> {
+ public:
+  Job(IoThread* io, const ResourceRequest& request)
+      : io_(io), request_(request) {}
+
+  std::future<LoadedResource> Result() { return done_.get_future(); }
+  void Post(std::function<void()> task) { io_->Post(std::move(task)); }
+
+  void Start(CefRefPtr<CefSchemeHandlerFactory> factory);
+  void Opened(bool go);
+  void ReadMore();
+  void ReadDone(int bytes_read);
+  void ReadResponseMore();
+  void Finish(int error);
+
+ private:
+  int WantedBytes();
+  // False, the load failed, when the handler claims more than it was given.
+  bool Append(int bytes_read, int wanted);
+
+  IoThread* const io_;
+  const ResourceRequest request_;
+  CefRefPtr<RequestImpl> cef_request_;
+  CefRefPtr<CefResourceHandler> handler_;
+  LoadedResource result_;
+  int64 expected_length_ = -1;
+  std::vector<char> buffer_;
+  int wanted_ = 0;
+  bool finished_ = false;
+  std::promise<LoadedResource> done_;
+};
+
+// The callbacks hand their answer to the job on the IO thread, once; one
+// released unanswered answers as CEF's wrappers do on destruction.
+template <typename Answer>
+class JobCallback {
+ public:
+  using Deliver = void (*)(Job*, Answer);
+
+  // The handler answered at once: this callback will not be used.
+  void Disconnect() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_.reset();
+  }
+
+ protected:
+  JobCallback(std::shared_ptr<Job> job, Answer dropped, Deliver deliver)
+      : job_(std::move(job)), dropped_(dropped), deliver_(deliver) {}
+  ~JobCallback() { Run(dropped_); }
+
+  void Run(Answer answer) {
+    std::shared_ptr<Job> job;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job.swap(job_);
+    }
+    if (job) {
+      Deliver deliver = deliver_;
+      job->Post([job, answer, deliver] { deliver(job.get(), answer); });
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<Job> job_;
+  const Answer dropped_;
+  const Deliver deliver_;
+};
+
+class OpenCallback : public CefCallback, public JobCallback<bool> {
+ public:
+  explicit OpenCallback(std::shared_ptr<Job> job)
+      : JobCallback(std::move(job), false, [](Job* job, bool go) {
+          job->Opened(go);
+        }) {}
+  void Continue() override { Run(true); }
+  void Cancel() override { Run(false); }
+
+ private:
+  IMPLEMENT_REFCOUNTING(OpenCallback);
+};
+
+class ReadCallback : public CefResourceReadCallback, public JobCallback<int> {
+ public:
+  explicit ReadCallback(std::shared_ptr<Job> job)
+      : JobCallback(std::move(job), ERR_FAILED, [](Job* job, int bytes_read) {
+          job->ReadDone(bytes_read);
+        }) {}
+  void Continue(int bytes_read) override { Run(bytes_read); }
+
+ private:
+  IMPLEMENT_REFCOUNTING(ReadCallback);
+};
+
+// ReadResponse's callback: Continue reads again, Cancel fails the load.
+class ReadResponseCallback : public CefCallback, public JobCallback<bool> {
+ public:
+  explicit ReadResponseCallback(std::shared_ptr<Job> job)
+      : JobCallback(std::move(job), false, [](Job* job, bool go) {
+          if (go)
+            job->ReadResponseMore();
+          else
+            job->Finish(ERR_FAILED);
+        }) {}
+  void Continue() override { Run(true); }
+  void Cancel() override { Run(false); }
+
+ private:
+  IMPLEMENT_REFCOUNTING(ReadResponseCallback);
+};
+
+void Job::Start(CefRefPtr<CefSchemeHandlerFactory> factory) {
+  cef_request_ = new RequestImpl();
+  // The fragment never reaches a server or a handler.
+  cef_request_->SetURL(request_.url.substr(0, request_.url.find('#')));
+  cef_request_->SetResourceType(request_.type);
+  cef_request_->SetReferrer(request_.referrer);
+  cef_request_->SetReadOnly();
+  const std::string scheme = internal::SchemeOf(request_.url);
+  handler_ = factory->Create(request_.browser, request_.frame, scheme,
+                             cef_request_.get());
+  if (!handler_) {
+    // The factory passed: the scheme's own handling.
+    finished_ = true;
+    done_.set_value(LoadBuiltIn(request_.url));
+    return;
+  }
+  CefRefPtr<OpenCallback> callback = new OpenCallback(shared_from_this());
+  bool handle_request = false;
+  if (handler_->Open(cef_request_.get(), handle_request, callback.get())) {
+    if (handle_request)
+      callback->Continue();
+    return;
+  }
+  if (handle_request) {
+    callback->Cancel();
+    return;
+  }
+  if (!handler_->ProcessRequest(cef_request_.get(), callback.get()))
+    callback->Cancel();
+}
+
+void Job::Opened(bool go) {
+  if (finished_)
+    return;
+  if (!go) {
+    // CEF's handler is detached, so the response headers fail.
+    Finish(ERR_FAILED);
+    return;
+  }
+  CefRefPtr<CefResponse> response = new ResponseImpl();
+  int64 length = -1;
+  CefString redirect;
+  handler_->GetResponseHeaders(response, length, redirect);
+  if (response->GetError() != ERR_NONE) {
+    Finish(response->GetError());
+    return;
+  }
+  const int status = response->GetStatus();
+  if (!redirect.empty() || ((status == 301 || status == 302 || status == 303 ||
+                             status == 307 || status == 308) &&
+                            !response->GetHeaderByName("Location").empty())) {
+    LOG(WARNING) << "the stand-in follows no redirect: " << request_.url;
+    Finish(ERR_NOT_IMPLEMENTED);
+    return;
+  }
+  result_.status = status;
+  result_.status_text = response->GetStatusText().ToString();
+  if (result_.status_text.empty())
+    result_.status_text = ReasonPhrase(status);
+  result_.mime_type = response->GetMimeType().ToString();
+  expected_length_ = length;
+  ReadMore();
+}
+
+int Job::WantedBytes() {
+  if (expected_length_ < 0)
+    return kReadSize;
+  const int64 left = expected_length_ - static_cast<int64>(result_.body.size());
+  return static_cast<int>(std::min<int64>(left, kReadSize));
+}
+
+bool Job::Append(int bytes_read, int wanted) {
+  if (bytes_read > wanted) {
+    LOG(ERROR) << "a resource handler read " << bytes_read
+               << " bytes into a buffer of " << wanted << ": " << request_.url;
+    Finish(ERR_FAILED);
+    return false;
+  }
+  result_.body.append(buffer_.data(), static_cast<size_t>(bytes_read));
+  return true;
+}
+
+void Job::ReadMore() {
+  while (!finished_) {
+    wanted_ = WantedBytes();
+    if (wanted_ <= 0) {
+      Finish(ERR_NONE);  // The length it gave is read.
+      return;
+    }
+    buffer_.assign(static_cast<size_t>(wanted_), 0);
+    CefRefPtr<ReadCallback> callback = new ReadCallback(shared_from_this());
+    int bytes_read = 0;
+    const bool result =
+        handler_->Read(buffer_.data(), wanted_, bytes_read, callback.get());
+    if (result) {
+      if (bytes_read <= 0)
+        return;  // The handler continues the callback when it has data.
+      callback->Disconnect();
+      if (!Append(bytes_read, wanted_))
+        return;
+      continue;
+    }
+    callback->Disconnect();
+    if (bytes_read == -1) {
+      ReadResponseMore();
+      return;
+    }
+    // 0 completes; an error code fails; a count with false is no answer.
+    Finish(bytes_read == 0  ? ERR_NONE
+           : bytes_read < 0 ? bytes_read
+                            : ERR_FAILED);
+    return;
+  }
+}
+
+void Job::ReadDone(int bytes_read) {
+  if (finished_)
+    return;
+  if (bytes_read == 0) {
+    Finish(ERR_NONE);
+  } else if (bytes_read < 0) {
+    Finish(bytes_read);
+  } else if (Append(bytes_read, wanted_)) {
+    ReadMore();
+  }
+}
+
+void Job::ReadResponseMore() {
+  while (!finished_) {
+    wanted_ = WantedBytes();
+    if (wanted_ <= 0) {
+      Finish(ERR_NONE);
+      return;
+    }
+    buffer_.assign(static_cast<size_t>(wanted_), 0);
+    CefRefPtr<ReadResponseCallback> callback =
+        new ReadResponseCallback(shared_from_this());
+    int bytes_read = 0;
+    if (!handler_->ReadResponse(buffer_.data(), wanted_, bytes_read,
+                                callback.get())) {
+      callback->Disconnect();
+      Finish(ERR_NONE);
+      return;
+    }
+    if (bytes_read <= 0)
+      return;  // Continue reads again.
+    callback->Disconnect();
+    if (!Append(bytes_read, wanted_))
+      return;
+  }
+}
+
+void Job::Finish(int error) {
+  if (finished_)
+    return;
+  finished_ = true;
+  result_.error = static_cast<cef_errorcode_t>(error);
+  if (error != ERR_NONE) {
+    result_.body.clear();
+    result_.status = 0;
+  }
+  // CEF cancels the handler when its request is over, whatever the end.
+  if (handler_) {
+    handler_->Cancel();
+    handler_ = nullptr;
+  }
+  done_.set_value(std::move(result_));
+}
+
+}  // namespace
+
+LoadedResource LoadResource(IoThread* io, const ResourceRequest& request) {
+  CefRefPtr<CefSchemeHandlerFactory> factory;
+  // data: URLs never reach the network service's interception.
+  if (internal::SchemeOf(request.url) != "data")
+    factory = FindSchemeHandlerFactory(request.url);
+  if (!factory)
+    return LoadBuiltIn(request.url);
+  if (!io || internal::OnIoThread()) {
+    LOG(ERROR) << "no IO thread to load " << request.url << " on";
+    LoadedResource failed;
+    failed.error = ERR_FAILED;
+    return failed;
+  }
+  auto job = std::make_shared<Job>(io, request);
+  std::future<LoadedResource> result = job->Result();
+  io->Post([job, factory] { job->Start(factory); });
+  return result.get();
+}
+
+std::string NetErrorText(cef_errorcode_t error) {
+  switch (error) {
+    case ERR_FAILED:
+      return "net::ERR_FAILED";
+    case ERR_ABORTED:
+      return "net::ERR_ABORTED";
+    case ERR_FILE_NOT_FOUND:
+      return "net::ERR_FILE_NOT_FOUND";
+    case ERR_FILE_TOO_BIG:
+      return "net::ERR_FILE_TOO_BIG";
+    case ERR_INSUFFICIENT_RESOURCES:
+      return "net::ERR_INSUFFICIENT_RESOURCES";
+    case ERR_ACCESS_DENIED:
+      return "net::ERR_ACCESS_DENIED";
+    case ERR_NOT_IMPLEMENTED:
+      return "net::ERR_NOT_IMPLEMENTED";
+    case ERR_CONNECTION_REFUSED:
+      return "net::ERR_CONNECTION_REFUSED";
+    case ERR_NAME_NOT_RESOLVED:
+      return "net::ERR_NAME_NOT_RESOLVED";
+    case ERR_INVALID_URL:
+      return "net::ERR_INVALID_URL";
+    case ERR_UNKNOWN_URL_SCHEME:
+      return "net::ERR_UNKNOWN_URL_SCHEME";
+    default:
+      return "net::ERR_FAILED";
+  }
+}
+
+}  // namespace browser
+}  // namespace cefsim

@@ -1,0 +1,26 @@
+// DOMException as Blink defines it (core/dom/dom_exception.cc): a name, a
+// message and the legacy code of that name, on a prototype whose own
+// prototype is Error.prototype (WebIDL's [ExceptionClass]).
+#ifndef CEFSIM_ENGINE_PAGE_DOM_EXCEPTION_H_
+#define CEFSIM_ENGINE_PAGE_DOM_EXCEPTION_H_
+
+#include <v8.h>
+
+#include <string>
+
+namespace cefsim {
+namespace internal {
+
+// A DOMException of |context|; empty if it could not be made.
+v8::MaybeLocal<v8::Object> NewDOMException(v8::Local<v8::Context> context,
+                                           const std::string& name,
+                                           const std::string& message);
+// Throws one made in the current context.
+void ThrowDOMException(v8::Isolate* isolate,
+                       const std::string& name,
+                       const std::string& message);
+
+}  // namespace internal
+}  // namespace cefsim
+
+#endif  // CEFSIM_ENGINE_PAGE_DOM_EXCEPTION_H_

@@ -1,0 +1,375 @@
+// The window's names for the frames around it, as Blink's LocalDOMWindow
+// gives them: window and self, and frames, are the window itself; length
+// counts its child frames and window[i] (so frames[i]) is the i-th child's
+// window; parent and top are the parent's and the main frame's windows, the
+// window itself for a main frame, null once the frame is detached. A parent
+// in another render process is a RemoteDOMWindow here: a proxy of its own,
+// never this frame's window, that answers only what a cross-origin window
+// gives (HTML's CrossOriginProperties: window, self, frames, parent, top,
+// length, closed, opener, indexed children, and undefined for then and the
+// @@toStringTag, @@hasInstance, @@isConcatSpreadable symbols) and throws a
+// SecurityError DOMException for the rest, with the message of Blink's
+// DOMWindow::SanitizedCrossDomainAccessErrorMessage. Its postMessage,
+// location, close, focus and blur are not modelled and throw too.
+#include <string>
+#include <vector>
+
+#include "cefsim/common/utf.h"
+#include "cefsim/engine/engine.h"
+#include "cefsim/engine/page_dom_exception.h"
+#include "cefsim/engine/page_globals.h"
+#include "cefsim/engine/v8_context_impl.h"
+#include "cefsim/engine/v8_strings.h"
+#include "cefsim/renderer/browser.h"
+#include "cefsim/renderer/security_origin.h"
+
+namespace cefsim {
+namespace internal {
+namespace {
+
+// The stand-in browser of a frame that is attached to one.
+Browser* BrowserOf(Frame* frame) {
+  CefRefPtr<CefBrowser> browser = frame ? frame->GetBrowser() : nullptr;
+  return static_cast<Browser*>(browser.get());
+}
+
+// The children of |frame|, a frame of |browser|, in document order; a
+// remote frame has no browser of its own to ask.
+std::vector<CefRefPtr<Frame>> ChildrenOf(Browser* browser, Frame* frame) {
+  std::vector<CefRefPtr<Frame>> children;
+  if (!browser)
+    return children;
+  // CEF gives no remote parent: a frame without one, other than the main
+  // frame, is a child of the remote main frame.
+  const bool remote_main =
+      frame->is_remote() && browser->main_frame().get() == frame;
+  for (const CefRefPtr<Frame>& candidate : browser->frames()) {
+    CefRefPtr<CefFrame> parent = candidate->GetParent();
+    if (parent ? parent.get() == static_cast<CefFrame*>(frame)
+               : remote_main && candidate.get() != frame) {
+      children.push_back(candidate);
+    }
+  }
+  return children;
+}
+
+// The global of a local frame's current document; null without one.
+v8::Local<v8::Value> WindowOf(v8::Isolate* isolate, Frame* frame) {
+  V8ContextImpl* context =
+      frame ? AsContextImpl(frame->GetV8Context()) : nullptr;
+  if (!context || !context->IsValid())
+    return v8::Null(isolate);
+  return context->Get()->Global();
+}
+
+ContextRecord* RecordOfHolder(v8::Local<v8::Object> holder) {
+  v8::Local<v8::Context> context;
+  if (!holder->GetCreationContext().ToLocal(&context))
+    return nullptr;
+  ContextRecord* record = Engine::RecordOf(context);
+  return record && record->frame ? record : nullptr;
+}
+
+void ThrowSecurityError(v8::Isolate* isolate, ContextRecord* accessing) {
+  std::string origin = "null";
+  if (accessing && accessing->frame) {
+    origin = SerializedOriginForUrl(ToUtf8(accessing->frame->GetURL()),
+                                    FileAccessOf(accessing->frame));
+  }
+  ThrowDOMException(isolate, "SecurityError",
+                    "Blocked a frame with origin \"" + origin +
+                        "\" from accessing a cross-origin frame.");
+}
+
+// --- The proxy of a main frame in another process.
+
+// Its creation context is the accessing window's: the proxy stands for that
+// window's main frame.
+void RemoteNamedGet(v8::Local<v8::Name> name,
+                    const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  if (name->IsSymbol()) {
+    v8::Local<v8::Symbol> symbol = name.As<v8::Symbol>();
+    if (symbol == v8::Symbol::GetToStringTag(isolate) ||
+        symbol == v8::Symbol::GetHasInstance(isolate) ||
+        symbol == v8::Symbol::GetIsConcatSpreadable(isolate)) {
+      info.GetReturnValue().SetUndefined();
+      return;
+    }
+    ThrowSecurityError(isolate, record);
+    return;
+  }
+  const std::string key = ToUtf8(FromV8String(isolate, name.As<v8::String>()));
+  if (key == "window" || key == "self" || key == "frames" || key == "parent" ||
+      key == "top") {
+    // The main frame is its own parent and top.
+    info.GetReturnValue().Set(info.Holder());
+  } else if (key == "length") {
+    Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+    info.GetReturnValue().Set(static_cast<uint32_t>(
+        browser ? ChildrenOf(browser, browser->main_frame().get()).size() : 0));
+  } else if (key == "closed") {
+    info.GetReturnValue().Set(false);
+  } else if (key == "opener") {
+    info.GetReturnValue().SetNull();
+  } else if (key == "then") {
+    info.GetReturnValue().SetUndefined();
+  } else {
+    ThrowSecurityError(isolate, record);
+  }
+}
+
+void RemoteIndexedGet(uint32_t index,
+                      const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+  if (browser) {
+    std::vector<CefRefPtr<Frame>> children =
+        ChildrenOf(browser, browser->main_frame().get());
+    if (index < children.size()) {
+      info.GetReturnValue().Set(WindowOf(isolate, children[index].get()));
+      return;
+    }
+  }
+  ThrowSecurityError(isolate, record);
+}
+
+void RemoteNamedSet(v8::Local<v8::Name>,
+                    v8::Local<v8::Value>,
+                    const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+void RemoteIndexedSet(uint32_t,
+                      v8::Local<v8::Value>,
+                      const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+void RemoteNamedDelete(v8::Local<v8::Name>,
+                       const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+void RemoteIndexedDelete(uint32_t,
+                         const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+void RemoteNamedDefine(v8::Local<v8::Name>,
+                       const v8::PropertyDescriptor&,
+                       const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+void RemoteIndexedDefine(uint32_t,
+                         const v8::PropertyDescriptor&,
+                         const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+}
+
+int g_remote_window_key;
+
+v8::Local<v8::ObjectTemplate> RemoteWindowTemplate(v8::Isolate* isolate) {
+  return CachedObjectTemplate(isolate, &g_remote_window_key, [isolate] {
+    v8::Local<v8::ObjectTemplate> remote = v8::ObjectTemplate::New(isolate);
+    remote->SetHandler(v8::NamedPropertyHandlerConfiguration(
+        RemoteNamedGet, RemoteNamedSet, nullptr, RemoteNamedDelete, nullptr,
+        RemoteNamedDefine, nullptr));
+    remote->SetHandler(v8::IndexedPropertyHandlerConfiguration(
+        RemoteIndexedGet, RemoteIndexedSet, nullptr, RemoteIndexedDelete,
+        nullptr, RemoteIndexedDefine, nullptr));
+    return remote;
+  });
+}
+
+v8::Local<v8::Private> RemoteParentKey(v8::Isolate* isolate) {
+  return v8::Private::ForApi(isolate,
+                             ToV8String(isolate, "cefsim::remote parent"));
+}
+
+// One proxy per accessing window, so that parent === top.
+v8::Local<v8::Value> RemoteMainWindow(v8::Local<v8::Context> context,
+                                      v8::Local<v8::Object> holder) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Value> cached;
+  if (holder->GetPrivate(context, RemoteParentKey(isolate)).ToLocal(&cached) &&
+      cached->IsObject()) {
+    return cached;
+  }
+  v8::Local<v8::Object> proxy;
+  if (!RemoteWindowTemplate(isolate)->NewInstance(context).ToLocal(&proxy))
+    return v8::Null(isolate);
+  // A cross-origin window has no prototype to show.
+  proxy->SetPrototype(context, v8::Null(isolate)).Check();
+  holder->SetPrivate(context, RemoteParentKey(isolate), proxy).Check();
+  return proxy;
+}
+
+// --- The window's own names.
+
+// window[i]: the child frames' windows.
+void ChildGet(uint32_t index, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  if (!record)
+    return;
+  std::vector<CefRefPtr<Frame>> children =
+      ChildrenOf(BrowserOf(record->frame), record->frame);
+  if (index < children.size())
+    info.GetReturnValue().Set(
+        WindowOf(info.GetIsolate(), children[index].get()));
+}
+
+void ChildQuery(uint32_t index,
+                const v8::PropertyCallbackInfo<v8::Integer>& info) {
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  if (record &&
+      index < ChildrenOf(BrowserOf(record->frame), record->frame).size())
+    info.GetReturnValue().Set(v8::ReadOnly | v8::DontDelete);
+}
+
+void ChildEnumerate(const v8::PropertyCallbackInfo<v8::Array>& info) {
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  const size_t count =
+      record ? ChildrenOf(BrowserOf(record->frame), record->frame).size() : 0;
+  v8::Local<v8::Context> context = info.GetIsolate()->GetCurrentContext();
+  v8::Local<v8::Array> indices =
+      v8::Array::New(info.GetIsolate(), static_cast<int>(count));
+  for (uint32_t i = 0; i < count; ++i)
+    indices->Set(context, i, v8::Integer::NewFromUnsigned(info.GetIsolate(), i))
+        .Check();
+  info.GetReturnValue().Set(indices);
+}
+
+void GetSelf(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  info.GetReturnValue().Set(info.GetIsolate()->GetCurrentContext()->Global());
+}
+
+void GetLength(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  ContextRecord* record = CurrentPageRecord(info.GetIsolate());
+  info.GetReturnValue().Set(static_cast<uint32_t>(
+      record ? ChildrenOf(BrowserOf(record->frame), record->frame).size() : 0));
+}
+
+// |data| keeps the window's proxy of a remote main frame.
+void GetParent(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  ContextRecord* record = CurrentPageRecord(isolate);
+  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+  if (!browser) {
+    info.GetReturnValue().SetNull();
+    return;
+  }
+  Frame* frame = record->frame;
+  if (browser->main_frame().get() == frame) {
+    info.GetReturnValue().Set(context->Global());
+    return;
+  }
+  CefRefPtr<CefFrame> parent = frame->GetParent();
+  if (parent) {
+    info.GetReturnValue().Set(WindowOf(isolate, AsStandInFrame(parent)));
+    return;
+  }
+  // The parent runs in another process.
+  info.GetReturnValue().Set(
+      RemoteMainWindow(context, info.Data().As<v8::Object>()));
+}
+
+void GetTop(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  ContextRecord* record = CurrentPageRecord(isolate);
+  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+  if (!browser) {
+    info.GetReturnValue().SetNull();
+    return;
+  }
+  CefRefPtr<Frame> main = browser->main_frame();
+  if (main.get() == record->frame) {
+    info.GetReturnValue().Set(context->Global());
+  } else if (main->is_remote()) {
+    info.GetReturnValue().Set(
+        RemoteMainWindow(context, info.Data().As<v8::Object>()));
+  } else {
+    info.GetReturnValue().Set(WindowOf(isolate, main.get()));
+  }
+}
+
+// [Replaceable]: a page's assignment puts its own value in place.
+void Replace(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  if (info.Length() < 1 || !info.This()->IsObject())
+    return;
+  v8::Maybe<bool> done = info.This().As<v8::Object>()->CreateDataProperty(
+      isolate->GetCurrentContext(), info.Data().As<v8::String>(), info[0]);
+  static_cast<void>(done);
+}
+
+v8::Local<v8::Function> NewFunction(v8::Local<v8::Context> context,
+                                    v8::FunctionCallback callback,
+                                    v8::Local<v8::Value> data,
+                                    const std::string& name) {
+  v8::Local<v8::Function> function =
+      v8::Function::New(context, callback, data, 0,
+                        v8::ConstructorBehavior::kThrow)
+          .ToLocalChecked();
+  function->SetName(ToV8String(context->GetIsolate(), name.c_str()));
+  return function;
+}
+
+int g_global_key;
+
+}  // namespace
+
+v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
+    v8::Isolate* isolate,
+    v8::AccessCheckCallback access_check) {
+  return CachedObjectTemplate(isolate, &g_global_key, [isolate, access_check] {
+    v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
+    global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
+        ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));
+    global->SetAccessCheckCallback(access_check);
+    return global;
+  });
+}
+
+void InstallWindowNames(v8::Local<v8::Context> context) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Object> global = context->Global();
+  v8::Local<v8::Object> holder = v8::Object::New(isolate);
+  // [LegacyUnforgeable]: not configurable, no setter.
+  for (const char* name : {"window"}) {
+    global->SetAccessorProperty(
+        ToV8String(isolate, name),
+        NewFunction(context, GetSelf, v8::Local<v8::Value>(),
+                    std::string("get ") + name),
+        v8::Local<v8::Function>(), v8::DontDelete);
+  }
+  global->SetAccessorProperty(ToV8String(isolate, "top"),
+                              NewFunction(context, GetTop, holder, "get top"),
+                              v8::Local<v8::Function>(), v8::DontDelete);
+  const struct {
+    const char* name;
+    v8::FunctionCallback get;
+  } kReplaceable[] = {
+      {"self", GetSelf},
+      {"frames", GetSelf},
+      {"parent", GetParent},
+      {"length", GetLength},
+  };
+  for (const auto& entry : kReplaceable) {
+    v8::Local<v8::String> name = ToV8String(isolate, entry.name);
+    global->SetAccessorProperty(
+        name,
+        NewFunction(context, entry.get, holder,
+                    std::string("get ") + entry.name),
+        NewFunction(context, Replace, name, std::string("set ") + entry.name),
+        v8::None);
+  }
+}
+
+}  // namespace internal
+}  // namespace cefsim

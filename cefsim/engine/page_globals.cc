@@ -1,0 +1,121 @@
+#include "cefsim/engine/page_globals.h"
+
+#include <map>
+#include <string>
+
+#include "cefsim/engine/v8_strings.h"
+
+namespace cefsim {
+namespace internal {
+namespace {
+
+class TemplateCache : public EngineHandle {
+ public:
+  // The running engine's cache, made on first use; null without an engine.
+  static TemplateCache* Get() {
+    if (!instance_) {
+      auto* cache = new TemplateCache();
+      if (!cache->AttachToEngine()) {
+        delete cache;
+        return nullptr;
+      }
+      instance_ = cache;
+    }
+    return instance_;
+  }
+
+  std::map<const void*, v8::Global<v8::FunctionTemplate>> functions;
+  std::map<const void*, v8::Global<v8::ObjectTemplate>> objects;
+
+  void OnEngineStopped() override {
+    instance_ = nullptr;
+    delete this;
+  }
+
+ private:
+  static TemplateCache* instance_;
+};
+
+TemplateCache* TemplateCache::instance_ = nullptr;
+
+}  // namespace
+
+v8::Local<v8::FunctionTemplate> CachedFunctionTemplate(
+    v8::Isolate* isolate,
+    const void* key,
+    const std::function<v8::Local<v8::FunctionTemplate>()>& make) {
+  TemplateCache* cache = TemplateCache::Get();
+  if (!cache)
+    return make();
+  auto it = cache->functions.find(key);
+  if (it != cache->functions.end())
+    return it->second.Get(isolate);
+  v8::Local<v8::FunctionTemplate> made = make();
+  cache->functions[key].Reset(isolate, made);
+  return made;
+}
+
+v8::Local<v8::ObjectTemplate> CachedObjectTemplate(
+    v8::Isolate* isolate,
+    const void* key,
+    const std::function<v8::Local<v8::ObjectTemplate>()>& make) {
+  TemplateCache* cache = TemplateCache::Get();
+  if (!cache)
+    return make();
+  auto it = cache->objects.find(key);
+  if (it != cache->objects.end())
+    return it->second.Get(isolate);
+  v8::Local<v8::ObjectTemplate> made = make();
+  cache->objects[key].Reset(isolate, made);
+  return made;
+}
+
+ContextRecord* CurrentPageRecord(v8::Isolate* isolate) {
+  if (!isolate->InContext())
+    return nullptr;
+  ContextRecord* record = Engine::RecordOf(isolate->GetCurrentContext());
+  return record && record->frame ? record : nullptr;
+}
+
+void DefineMethod(v8::Local<v8::Context> context,
+                  v8::Local<v8::Object> target,
+                  const char* name,
+                  v8::Local<v8::FunctionTemplate> method) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Function> function;
+  if (!method->GetFunction(context).ToLocal(&function))
+    return;
+  v8::Local<v8::String> key = ToV8String(isolate, name);
+  function->SetName(key);
+  target->DefineOwnProperty(context, key, function, v8::None).Check();
+}
+
+bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
+                        const char* interface_name,
+                        const char* operation,
+                        int required) {
+  if (info.Length() >= required)
+    return true;
+  v8::Isolate* isolate = info.GetIsolate();
+  const std::string text = std::string("Failed to execute '") + operation +
+                           "' on '" + interface_name +
+                           "': " + std::to_string(required) + " argument" +
+                           (required == 1 ? "" : "s") + " required, but only " +
+                           std::to_string(info.Length()) + " present.";
+  isolate->ThrowException(
+      v8::Exception::TypeError(ToV8String(isolate, text.c_str())));
+  return false;
+}
+
+void InstallPageGlobals(v8::Local<v8::Context> context) {
+  v8::Context::Scope context_scope(context);
+  InstallDOMException(context);
+  InstallWindowNames(context);
+  InstallTimers(context);
+  InstallConsole(context);
+  InstallLocation(context);
+  InstallCrypto(context);
+}
+
+}  // namespace internal
+}  // namespace cefsim

@@ -1,0 +1,70 @@
+// The names that Blink gives every window besides the language's own:
+// timers and queueMicrotask (page_timers.cc), console (page_console.cc),
+// location and name (page_location.cc), crypto (page_crypto.cc),
+// DOMException (page_dom_exception.cc), and window, self, frames, parent,
+// top and length (page_frames.cc). No DOM: docs/page-authors.md lists what
+// a page has.
+#ifndef CEFSIM_ENGINE_PAGE_GLOBALS_H_
+#define CEFSIM_ENGINE_PAGE_GLOBALS_H_
+
+#include <v8.h>
+
+#include <functional>
+
+#include "cefsim/engine/engine.h"
+
+namespace cefsim {
+namespace internal {
+
+// The template of every window's global object (Context::New takes it):
+// indexed access to the child frames' windows, and |access_check| for
+// access from other contexts. Made once per engine.
+v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
+    v8::Isolate* isolate,
+    v8::AccessCheckCallback access_check);
+
+// Installs the names above in a new context whose record is set.
+void InstallPageGlobals(v8::Local<v8::Context> context);
+
+// The parts; each installs its names on the context's global.
+void InstallDOMException(v8::Local<v8::Context> context);
+void InstallTimers(v8::Local<v8::Context> context);
+void InstallConsole(v8::Local<v8::Context> context);
+void InstallLocation(v8::Local<v8::Context> context);
+void InstallCrypto(v8::Local<v8::Context> context);
+void InstallWindowNames(v8::Local<v8::Context> context);
+
+// Templates made once per engine and kept while it runs (a template belongs
+// to its isolate; making them for every context would cost each page).
+// |key| is the address of something of the caller's own.
+v8::Local<v8::FunctionTemplate> CachedFunctionTemplate(
+    v8::Isolate* isolate,
+    const void* key,
+    const std::function<v8::Local<v8::FunctionTemplate>()>& make);
+v8::Local<v8::ObjectTemplate> CachedObjectTemplate(
+    v8::Isolate* isolate,
+    const void* key,
+    const std::function<v8::Local<v8::ObjectTemplate>()>& make);
+
+// The record of the context that runs the current callback; null outside
+// one the stand-in made, or for one that is released.
+ContextRecord* CurrentPageRecord(v8::Isolate* isolate);
+
+// Defines |name| on |target| as a method, as WebIDL operations are:
+// writable, enumerable, configurable.
+void DefineMethod(v8::Local<v8::Context> context,
+                  v8::Local<v8::Object> target,
+                  const char* name,
+                  v8::Local<v8::FunctionTemplate> method);
+
+// Throws the TypeError that Blink's bindings throw for a call that is short
+// of arguments: "Failed to execute '<operation>' on '<interface>': ...".
+bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
+                        const char* interface_name,
+                        const char* operation,
+                        int required);
+
+}  // namespace internal
+}  // namespace cefsim
+
+#endif  // CEFSIM_ENGINE_PAGE_GLOBALS_H_

@@ -1,0 +1,509 @@
+// The names Blink gives every window, in the stand-in's pages: timers and
+// microtasks, console, location and name, crypto.getRandomValues,
+// DOMException, and the frame names. Each test names the Chromium or V8
+// function whose behaviour it pins.
+#include <string>
+#include <vector>
+
+#include "cefsim/test_api/browser.h"
+#include "cefsim/test_api/console_messages.h"
+#include "cefsim/test_api/task_loop.h"
+#include "tests/cefsim/test_app.h"
+#include "gtest/gtest.h"
+
+namespace cefsim_test {
+namespace {
+
+class PageGlobalsTest : public RenderProcessFixture {
+ protected:
+  void SetUp() override {
+    RenderProcessFixture::SetUp();
+    process_->set_uncaught_exception_stack_size(10);
+    process_->Start();
+    process_->tasks().UseVirtualClock();
+    cefsim::SetConsoleMessageSink(
+        [this](CefRefPtr<CefFrame> frame, const cefsim::ConsoleMessage& m) {
+          console_.push_back(m);
+          console_frames_.push_back(frame);
+        });
+  }
+
+  void TearDown() override {
+    cefsim::SetConsoleMessageSink(nullptr);
+    console_frames_.clear();
+    browser_ = nullptr;
+    RenderProcessFixture::TearDown();
+  }
+
+  // A browser whose frames are all loaded at |url|.
+  void Open(int subframes,
+            const std::string& url = "https://page.test/",
+            cefsim::MainFrame main = cefsim::MainFrame::kLocal) {
+    browser_ = process_->CreateBrowser(subframes, main);
+    for (const CefRefPtr<cefsim::Frame>& frame : browser_->frames()) {
+      if (!frame->is_remote())
+        process_->LoadFrame(frame, url);
+    }
+  }
+
+  CefRefPtr<cefsim::Frame> Frame(size_t index) {
+    return browser_->frames()[index];
+  }
+
+  // String(result) of |code| run as a script in the frame, or
+  // "exception: <message>".
+  std::string Run(CefRefPtr<cefsim::Frame> frame, const std::string& code) {
+    cefsim::ScriptResult result =
+        frame->EvaluateScript(code, "https://page.test/t.js", 1);
+    return result.ok ? result.value : "exception: " + result.exception;
+  }
+  std::string Run(const std::string& code) { return Run(Frame(0), code); }
+
+  void RunFor(double ms) { process_->tasks().RunFor(ms); }
+
+  CefRefPtr<cefsim::Browser> browser_;
+  std::vector<cefsim::ConsoleMessage> console_;
+  std::vector<CefRefPtr<CefFrame>> console_frames_;
+};
+
+std::string Utf8(const std::u16string& text) {
+  return CefString(text).ToString();
+}
+
+// DOMTimer: each timer is a task of its own, never run within the call that
+// set it; due ones run in due order, equal ones in the order they were set;
+// extra arguments reach the callback; ids count from 1 in each window
+// (DOMTimerCoordinator::NextID).
+TEST_F(PageGlobalsTest, TimersRunAsTasksInTheOrderTheyAreDue) {
+  Open(1);
+  EXPECT_EQ(Run("globalThis.log = [];"
+                "[setTimeout(() => log.push('late'), 10),"
+                " setTimeout(() => log.push('early'), 5),"
+                " setTimeout((a, b) => log.push(a + b), 5, 'x', 'y'),"
+                " setTimeout(\"log.push('text')\", 5)]"),
+            "1,2,3,4");
+  EXPECT_EQ(Run("log.join()"), "");
+  RunFor(4);
+  EXPECT_EQ(Run("log.join()"), "");
+  RunFor(1);
+  EXPECT_EQ(Run("log.join()"), "early,xy,text");
+  RunFor(5);
+  EXPECT_EQ(Run("log.join()"), "early,xy,text,late");
+  // Another window counts its own ids.
+  EXPECT_EQ(Run(Frame(1), "setTimeout(() => {}, 0)"), "1");
+  // The delay is a WebIDL long: ToInt32, negative as 0.
+  EXPECT_EQ(Run("log = [];"
+                "setTimeout(() => log.push('wrapped'), 2 ** 32 + 3);"
+                "setTimeout(() => log.push('negative'), -50); 0"),
+            "0");
+  RunFor(0);
+  EXPECT_EQ(Run("log.join()"), "negative");
+  RunFor(3);
+  EXPECT_EQ(Run("log.join()"), "negative,wrapped");
+}
+
+// DOMTimer::RemoveByID: clearTimeout and clearInterval clear either kind,
+// also from within the interval's own callback; unknown ids are ignored.
+TEST_F(PageGlobalsTest, ClearingStopsATimerOfEitherKind) {
+  Open(0);
+  Run("globalThis.n = 0; globalThis.t = 0;"
+      "const id = setInterval(() => { if (++n === 3) clearInterval(id); }, 2);"
+      "const once = setTimeout(() => { t = 1; }, 1);"
+      "clearInterval(once); clearTimeout(12345); clearTimeout('x');");
+  RunFor(100);
+  EXPECT_EQ(Run("n + ',' + t"), "3,0");
+}
+
+// DOMTimer's constructor and Fired: a timer set while another runs is
+// nested one level deeper; from level 5 a delay under 4 ms becomes 4 ms.
+// Single shots are not raised to 1 ms (SetTimeoutWithoutClamp, on in
+// Chromium 108); intervals are, and from their fifth beat they repeat
+// every 4 ms at least.
+TEST_F(PageGlobalsTest, NestedTimersAreClampedFromTheFifthLevel) {
+  Open(0);
+  Run("globalThis.count = 0;"
+      "function again() { ++count; setTimeout(again, 0); }"
+      "setTimeout(again, 0);");
+  RunFor(0);
+  EXPECT_EQ(Run("count"), "4");  // Levels 1 to 4 run at once.
+  RunFor(3.5);
+  EXPECT_EQ(Run("count"), "4");
+  RunFor(0.5);
+  EXPECT_EQ(Run("count"), "5");
+  RunFor(4);
+  EXPECT_EQ(Run("count"), "6");
+
+  Open(0);
+  Run(Frame(0),
+      "globalThis.beats = [];"
+      "setInterval(() => beats.push(performance_now()), 0);"
+      "function performance_now() { return beats.length; }");
+  // Beats at 1, 2, 3 and 4 ms, then every 4 ms: 8, 12.
+  const struct {
+    double advance;
+    const char* beats;
+  } steps[] = {{0.5, "0"}, {0.5, "1"}, {1, "2"}, {1, "3"},
+               {1, "4"},   {3, "4"},   {1, "5"}, {4, "6"}};
+  for (const auto& step : steps) {
+    RunFor(step.advance);
+    EXPECT_EQ(Run(Frame(0), "beats.length"), step.beats)
+        << "at " << process_->tasks().Now() << " ms";
+  }
+}
+
+// Blink's microtask checkpoints: at the end of every task, and when a
+// script run from outside (ExecuteJavaScript) returns; queueMicrotask
+// (WindowOrWorkerGlobalScope::queueMicrotask) and Promise jobs share the
+// queue, in order.
+TEST_F(PageGlobalsTest, MicrotasksRunAtTheEndOfEveryTask) {
+  Open(0);
+  Run("globalThis.log = [];"
+      "Promise.resolve().then(() => log.push('promise'));"
+      "queueMicrotask(() => log.push('microtask'));"
+      "log.push('script');"
+      "setTimeout(() => {"
+      "  log.push('task1');"
+      "  queueMicrotask(() => log.push('task1 microtask'));"
+      "  Promise.resolve().then(() => log.push('task1 promise'));"
+      "}, 0);"
+      "setTimeout(() => log.push('task2'), 0);");
+  EXPECT_EQ(Run("log.join()"), "script,promise,microtask");
+  RunFor(0);
+  EXPECT_EQ(Run("log.join()"),
+            "script,promise,microtask,task1,task1 microtask,task1 promise,"
+            "task2");
+  EXPECT_EQ(Run("try { queueMicrotask(1) } catch (e) { e.message }"),
+            "Failed to execute 'queueMicrotask' on 'Window': The callback "
+            "provided as parameter 1 is not a function.");
+  EXPECT_EQ(Run("try { setTimeout() } catch (e) { e.message }"),
+            "Failed to execute 'setTimeout' on 'Window': 1 argument "
+            "required, but only 0 present.");
+}
+
+// ScheduledAction::Execute reports what a callback throws as any uncaught
+// error (V8Initializer's message handler, OnUncaughtException), and the
+// loop goes on with the next task; a throwing microtask likewise.
+TEST_F(PageGlobalsTest, ACallbackThatThrowsIsReportedAndLaterTasksRun) {
+  Open(0);
+  Run("globalThis.after = 0;"
+      "setTimeout(() => { throw new Error('in timer'); }, 1);"
+      "setTimeout(() => { queueMicrotask(() => { throw new Error('in mt') });"
+      "                   after = 1; }, 2);"
+      "setTimeout(() => { after = 2; }, 3);");
+  const int before = app_->CallCount("OnUncaughtException");
+  RunFor(3);
+  EXPECT_EQ(app_->CallCount("OnUncaughtException"), before + 2);
+  EXPECT_EQ(Run("after"), "2");
+}
+
+// DOMTimer::ContextDestroyed: a document's timers stop with its context;
+// the frame's next document starts without them.
+TEST_F(PageGlobalsTest, TimersOfAReleasedContextNeverRun) {
+  Open(1);
+  Run(Frame(1), "setTimeout(() => { parent.first = true; }, 1)");
+  RunFor(1);
+  EXPECT_EQ(Run("String(globalThis.first)"), "true");
+  Run(Frame(1),
+      "setTimeout(() => { parent.second = true; }, 5);"
+      "setInterval(() => { parent.third = true; }, 5);");
+  process_->LoadFrame(Frame(1), "https://page.test/next.html");
+  RunFor(50);
+  EXPECT_EQ(Run("String(globalThis.second) + String(globalThis.third)"),
+            "undefinedundefined");
+  EXPECT_TRUE(process_->tasks().empty());
+}
+
+// V8ConsoleMessage::createForConsoleAPI: the arguments' texts joined by
+// spaces (V8ValueStringBuilder), at the calling script's URL and line; the
+// level by ThreadDebuggerCommonImpl::V8MessageLevelToMessageLevel and
+// CefBrowserContentsDelegate::DidAddMessageToConsole.
+TEST_F(PageGlobalsTest, ConsoleCallsReachTheSinkWithCefLevelsAndPlace) {
+  Open(1);
+  const struct {
+    const char* method;
+    cef_log_severity_t level;
+  } levels[] = {{"log", LOGSEVERITY_INFO},
+                {"info", LOGSEVERITY_INFO},
+                {"warn", LOGSEVERITY_WARNING},
+                {"error", LOGSEVERITY_ERROR},
+                {"debug", LOGSEVERITY_DEBUG}};
+  for (const auto& entry : levels) {
+    SCOPED_TRACE(entry.method);
+    console_.clear();
+    console_frames_.clear();
+    Frame(1)->EvaluateScript(
+        std::string("\n\nconsole.") + entry.method + "('m', 1)",
+        "https://page.test/app.js", 10);
+    ASSERT_EQ(console_.size(), 1u);
+    EXPECT_EQ(console_[0].level, entry.level);
+    EXPECT_EQ(Utf8(console_[0].message), "m 1");
+    EXPECT_EQ(Utf8(console_[0].source), "https://page.test/app.js");
+    // Line 3 of the script: CEF 108 drops the start line (frame_impl.cc).
+    EXPECT_EQ(console_[0].line, 3);
+    EXPECT_EQ(console_frames_[0].get(), Frame(1).get());
+  }
+}
+
+TEST_F(PageGlobalsTest, ConsoleTextIsV8ValueStringBuilders) {
+  Open(0);
+  const struct {
+    const char* arguments;
+    const char* text;
+  } cases[] = {
+      {"'a', 1, true, null, undefined", "a 1 true null undefined"},
+      // Arrays flatten, without null and undefined items; cycles stop.
+      {"[1, [2, null], undefined]", "1,2,,"},
+      {"(() => { const a = [1]; a.push(a); return a; })()", "1,"},
+      {"{}, new Map()", "[object Object] [object Map]"},
+      {"Symbol('s'), Symbol(), 10n", "Symbol(s) Symbol() 10n"},
+      {"new String('w'), new Number(2), Object(3n)", "w 2 3n"},
+      {"new Proxy({}, {})", "[object Proxy]"},
+      {"new Error('e'), /r/g", "Error: e /r/g"},
+      // A text that throws is empty; the call goes on.
+      {"'x', { [Symbol.toStringTag]: 'T' }, (() => { const f = () => 1;"
+       " f.toString = () => { throw 1 }; return f; })(), 'y'",
+       "x [object T]  y"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    console_.clear();
+    EXPECT_EQ(Run(std::string("console.log(") + c.arguments + "); 'ran'"),
+              "ran");
+    ASSERT_EQ(console_.size(), 1u);
+    EXPECT_EQ(Utf8(console_[0].message), c.text);
+  }
+  // V8's other console methods stay, silent.
+  console_.clear();
+  EXPECT_EQ(Run("console.table([1]); console.count(); typeof console.trace"),
+            "function");
+  EXPECT_TRUE(console_.empty());
+}
+
+// Location's getters (core/frame/location.cc over KURL) and the origin's
+// serialization (SecurityOrigin::ToString).
+TEST_F(PageGlobalsTest, LocationReadsTheDocumentsUrl) {
+  const struct {
+    const char* url;
+    const char*
+        parts;  // origin|protocol|host|hostname|port|pathname|search|hash
+  } cases[] = {
+      {"https://user@Page.Test:8443/a/b.html?q=1#h",
+       "https://page.test:8443|https:|page.test:8443|page.test|8443|/a/b.html|"
+       "?q=1|#h"},
+      {"https://page.test:443/",
+       "https://page.test|https:|page.test|"
+       "page.test||/||"},
+      {"http://page.test", "http://page.test|http:|page.test|page.test||/||"},
+      {"https://page.test/p?#",
+       "https://page.test|https:|page.test|page.test|"
+       "|/p||"},
+      {"file:///dir/p.html#top", "file://|file:||||/dir/p.html||#top"},
+      {"data:text/html,hi?x", "null|data:||||text/html,hi|?x|"},
+      {"about:blank", "null|about:||||blank||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    Open(0, c.url);
+    EXPECT_EQ(Run("[location.origin, location.protocol, location.host,"
+                  " location.hostname, location.port, location.pathname,"
+                  " location.search, location.hash].join('|')"),
+              c.parts);
+    EXPECT_EQ(Run("location.href === String(location) &&"
+                  " location.href === location.toString() && location.href"),
+              c.url);
+  }
+  // [LegacyUnforgeable]: neither the members nor window.location go.
+  EXPECT_EQ(Run("delete location.href; delete window.location;"
+                "typeof location.href"),
+            "string");
+}
+
+// LocalDOMWindow::name: the frame's name; a page sets it as a string.
+TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
+  Open(1);
+  EXPECT_EQ(Run("JSON.stringify(name)"), "\"\"");
+  EXPECT_EQ(Run(Frame(1), "name"), "subframe1");
+  EXPECT_EQ(Run(Frame(1), "name = 5; typeof name + ':' + name"), "string:5");
+  EXPECT_EQ(Run("frames[0].name"), "5");
+}
+
+// Crypto::getRandomValues and the bindings of its argument (NotShared
+// ArrayBufferView).
+TEST_F(PageGlobalsTest, GetRandomValuesChecksTheViewAndFillsIt) {
+  Open(0);
+  const struct {
+    const char* view;
+    const char* outcome;
+  } cases[] = {
+      {"new Int8Array(8)", "filled"},
+      {"new Uint8Array(65536)", "filled"},
+      {"new Uint8ClampedArray(8)", "filled"},
+      {"new Int16Array(8)", "filled"},
+      {"new Uint16Array(8)", "filled"},
+      {"new Int32Array(8)", "filled"},
+      {"new Uint32Array(16384)", "filled"},
+      {"new BigInt64Array(8)", "filled"},
+      {"new BigUint64Array(8)", "filled"},
+      {"new Uint8Array(0)", "empty"},
+      {"new Float32Array(8)",
+       "DOMException TypeMismatchError 17: Failed to execute "
+       "'getRandomValues' on 'Crypto': The provided ArrayBufferView is of "
+       "type 'Float32', which is not an integer array type."},
+      {"new Float64Array(1)",
+       "DOMException TypeMismatchError 17: Failed to execute "
+       "'getRandomValues' on 'Crypto': The provided ArrayBufferView is of "
+       "type 'Float64', which is not an integer array type."},
+      {"new DataView(new ArrayBuffer(8))",
+       "DOMException TypeMismatchError 17: Failed to execute "
+       "'getRandomValues' on 'Crypto': The provided ArrayBufferView is of "
+       "type 'DataView', which is not an integer array type."},
+      {"new Uint8Array(65537)",
+       "DOMException QuotaExceededError 22: Failed to execute "
+       "'getRandomValues' on 'Crypto': The ArrayBufferView's byte length "
+       "(65537) exceeds the number of bytes of entropy available via this "
+       "API (65536)."},
+      {"new Uint32Array(16385)",
+       "DOMException QuotaExceededError 22: Failed to execute "
+       "'getRandomValues' on 'Crypto': The ArrayBufferView's byte length "
+       "(65540) exceeds the number of bytes of entropy available via this "
+       "API (65536)."},
+      {"new ArrayBuffer(8)",
+       "TypeError: Failed to execute 'getRandomValues' on 'Crypto': "
+       "parameter 1 is not of type 'ArrayBufferView'."},
+      {"[1, 2]",
+       "TypeError: Failed to execute 'getRandomValues' on 'Crypto': "
+       "parameter 1 is not of type 'ArrayBufferView'."},
+      {"new Uint8Array(new SharedArrayBuffer(8))",
+       "TypeError: Failed to execute 'getRandomValues' on 'Crypto': The "
+       "provided ArrayBufferView value must not be shared."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    EXPECT_EQ(Run(std::string("(() => { const v = ") + c.view +
+                  ";"
+                  "try {"
+                  "  if (crypto.getRandomValues(v) !== v) return 'another';"
+                  "  if (v.byteLength === 0) return 'empty';"
+                  "  const bytes = new Uint8Array(v.buffer);"
+                  // 8 zero bytes in a row: 1 in 2^64 by chance.
+                  "  for (let i = 0; i + 8 <= bytes.length; i += 8)"
+                  "    if (bytes.slice(i, i + 8).every(b => b === 0))"
+                  "      return 'zeros at ' + i;"
+                  "  return 'filled';"
+                  "} catch (e) {"
+                  "  if (e instanceof DOMException)"
+                  "    return 'DOMException ' + e.name + ' ' + e.code + ': ' +"
+                  "           e.message;"
+                  "  return e.name + ': ' + e.message;"
+                  "} })()"),
+              c.outcome);
+  }
+  // Only the view's own bytes change.
+  EXPECT_EQ(Run("const all = new Uint8Array(48);"
+                "crypto.getRandomValues(all.subarray(16, 32));"
+                "all.slice(0, 16).every(b => b === 0) &&"
+                " all.slice(32).every(b => b === 0) &&"
+                " !all.slice(16, 32).every(b => b === 0)"),
+            "true");
+  EXPECT_EQ(Run("try { crypto.getRandomValues() } catch (e) { e.message }"),
+            "Failed to execute 'getRandomValues' on 'Crypto': 1 argument "
+            "required, but only 0 present.");
+  EXPECT_EQ(Run("try { crypto.getRandomValues.call({}, new Uint8Array(1)) }"
+                "catch (e) { e.constructor.name + ': ' + e.message }"),
+            "TypeError: Illegal invocation");
+}
+
+// DOMException (core/dom/dom_exception.cc): a name, a message, the legacy
+// code, Error.prototype behind its prototype.
+TEST_F(PageGlobalsTest, DOMExceptionHasNameMessageAndLegacyCode) {
+  Open(0);
+  EXPECT_EQ(Run("const e = new DOMException('m', 'SecurityError');"
+                "[e.name, e.message, e.code, e instanceof Error,"
+                " Object.prototype.toString.call(e),"
+                " new DOMException().name, new DOMException('x', 'Own').code]"
+                ".join()"),
+            "SecurityError,m,18,true,[object DOMException],Error,0");
+  EXPECT_EQ(Run("try { DOMException() } catch (e) { e.constructor.name }"),
+            "TypeError");
+}
+
+// LocalDOMWindow's frames, length, parent and top, and the indexed access
+// to child windows (V8Window's indexed getter): frames is the window,
+// length counts every child frame, parent and top are the window itself in
+// a main frame.
+TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
+  Open(2);
+  EXPECT_EQ(Run("[frames === window, self === window, length, frames.length,"
+                " parent === window, top === window,"
+                " frames[0].name, frames[1].name, frames[2],"
+                " Object.keys(window).filter(k => /^\\d+$/.test(k)).join('+')]"
+                ".join()"),
+            "true,true,2,2,true,true,subframe1,subframe2,,0+1");
+  EXPECT_EQ(Run(Frame(2),
+                "[parent === top, parent !== window, parent.frames[1] === "
+                "window, parent[0].name, length, frames[0]].join()"),
+            "true,true,true,subframe1,0,");
+  // A child frame without a document yet still counts.
+  Open(1);
+  CefRefPtr<cefsim::Browser> partly = process_->CreateBrowser(3);
+  process_->LoadFrame(partly->frames()[0], "https://page.test/");
+  EXPECT_EQ(Run(partly->frames()[0], "length + ':' + frames[1]"), "3:null");
+  process_->CloseBrowser(partly);
+  // [Replaceable] names give way to a page's own; [LegacyUnforgeable] ones
+  // do not.
+  EXPECT_EQ(Run("var length = 'mine'; parent = 'p'; top = 't';"
+                "[length, parent, top === window].join()"),
+            "mine,p,true");
+}
+
+// A detached window has no parent or top (LocalDOMWindow::parent and top
+// are null once the frame is gone).
+TEST_F(PageGlobalsTest, ARemovedFramesWindowHasNoParentOrTop) {
+  Open(1);
+  Run(Frame(1), "globalThis.relatives = () => [parent, top];");
+  Run("globalThis.kept = frames[0].relatives;");
+  EXPECT_EQ(Run("kept()[0] === window"), "true");
+  process_->RemoveFrame(Frame(1));
+  EXPECT_EQ(Run("JSON.stringify(kept())"), "[null,null]");
+}
+
+// A parent in another render process: Blink's RemoteDOMWindow behind a
+// cross-origin WindowProxy, never the frame's own window. What HTML's
+// CrossOriginProperties allow is answered from the frame tree; the rest
+// throws a SecurityError DOMException
+// (DOMWindow::SanitizedCrossDomainAccessErrorMessage).
+TEST_F(PageGlobalsTest, ARemoteParentIsACrossOriginProxy) {
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote);
+  CefRefPtr<cefsim::Frame> sub = Frame(1);
+  EXPECT_EQ(Run(sub,
+                "[parent !== window, parent === top, typeof parent,"
+                " parent.window === parent, parent.top === parent,"
+                " parent.length, parent[0] === window, parent[1].name,"
+                " parent.closed, parent.opener, typeof parent.then,"
+                " Object.getPrototypeOf(parent), length].join()"),
+            "true,true,object,true,true,2,true,subframe2,false,,undefined,,0");
+  const char* const kAccesses[] = {
+      "parent.document",
+      "parent.uCef",
+      "parent.x = 1",
+      "delete parent.a",
+      "parent[2]",
+      "top.location",
+      "String(parent)",
+      "parent.postMessage",
+      "Object.defineProperty(parent, 'y', {value: 1})",
+  };
+  for (const char* access : kAccesses) {
+    SCOPED_TRACE(access);
+    EXPECT_EQ(Run(sub, std::string("try { ") + access +
+                           "; 'no error' } catch (e) {"
+                           " (e instanceof DOMException) + ' ' + e.name +"
+                           " ' ' + e.code + ': ' + e.message }"),
+              "true SecurityError 18: Blocked a frame with origin "
+              "\"https://sub.test\" from accessing a cross-origin frame.");
+  }
+}
+
+}  // namespace
+}  // namespace cefsim_test
