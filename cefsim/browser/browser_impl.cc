@@ -337,10 +337,10 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                  const std::string& source, int line) {
     const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
     if (size > channel::kMaxPayloadSize - payload) {
-      ConsoleMessage(
-          LOGSEVERITY_ERROR,
-          "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
-          source, line);
+      ConsoleMessage(LOGSEVERITY_ERROR,
+                     "Failed to load resource: " +
+                         NetErrorText(ERR_INSUFFICIENT_RESOURCES),
+                     source, line);
       return;
     }
     payload += size;
@@ -575,6 +575,9 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
         --self->subframe_loads_before_main_;
       frame->set_load_pending(false);
       self->RemoveFrame(frame.get());
+      // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
+      if (self->frame_handler_)
+        self->frame_handler_->OnFrameDetached(self.get(), frame.get());
     }
     self->EndMainLoad();
     cef_termination_status_t status;
