@@ -506,7 +506,9 @@ def requests_section(requests, run=None):
         "host's heap each (the router's entry and the `Reply`), and "
         f"{fmt(requests['renderer_bytes_per_pending'] / 1024, 1)} KiB of the "
         "render process's resident size each (the promise, its entry and "
-        "the engine's heap growing by whole pages; an upper bound).\n")
+        "its share of the engine's heap; rough, as resident size moves by "
+        "whole pages and the heap grows in steps: from run to run it varies "
+        "by up to an order of magnitude).\n")
     out.append(
         "Published figures to set beside these, from other engines on other "
         "machines, as context rather than targets: Electron's "
