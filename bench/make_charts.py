@@ -15,6 +15,8 @@ the others of its own there, so no chart outlives its figures:
   page-side.svg           uCef.callFunction against JSON.parse alone
   memory.svg              the renderer's peak resident size over the events
                           of both runs through the executable
+  requests.svg            the request layer's round trip beside a plain
+                          event each way, and requests per second in flight
 """
 
 import math
@@ -31,6 +33,9 @@ CHARTS = [
     ("page-side.svg", "Page side: uCef.callFunction against JSON.parse"),
     ("memory.svg",
      "Memory: the renderer's peak resident size over the events"),
+    ("requests.svg",
+     "Requests: round trip beside one plain event each way, and requests "
+     "per second in flight"),
 ]
 
 
@@ -267,7 +272,46 @@ def draw_memory(plt, memory, path):
     return True
 
 
+def draw_requests(plt, requests, path):
+    fig, (left, right) = plt.subplots(1, 2, figsize=(9, 3.6))
+    paths = [("request", requests["request_round_trip"]),
+             ("plain event\neach way", requests["event_each_way"])]
+    xs = range(len(paths))
+    left.bar([x - 0.2 for x in xs], [p["median_us"] / 1000 for _, p in paths],
+             width=0.4, label="median")
+    left.bar([x + 0.2 for x in xs], [p["p99_us"] / 1000 for _, p in paths],
+             width=0.4, label="99th percentile")
+    left.set_xticks(list(xs))
+    left.set_xticklabels([name for name, _ in paths])
+    left.set_ylabel("round trip, ms")
+    left.set_ylim(bottom=0)
+    left.grid(True, axis="y", alpha=0.3)
+    left.legend()
+    rows = requests["in_flight"]
+    right.bar([str(r["in_flight"]) for r in rows],
+              [r["per_second"] for r in rows])
+    right.set_xlabel("requests in flight")
+    right.set_ylabel("requests per second")
+    right.set_ylim(bottom=0)
+    right.grid(True, axis="y", alpha=0.3)
+    fig.tight_layout()
+    fig.savefig(path, metadata={"Date": None})
+    plt.close(fig)
+    return True
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--requests":
+        # One chart from a run of bramble_requests_bench alone.
+        import matplotlib
+        matplotlib.use("svg")
+        import matplotlib.pyplot as plt
+        plt.rcParams["svg.fonttype"] = "none"
+        plt.rcParams["svg.hashsalt"] = "bramble-bench"
+        import json
+        draw_requests(plt, json.load(open(sys.argv[2])),
+                      os.path.join(sys.argv[3], "requests.svg"))
+        return
     run_dir, charts_dir = sys.argv[1], sys.argv[2]
     import matplotlib
     matplotlib.use("svg")
@@ -281,6 +325,7 @@ def main():
         "native-per-element.svg": (draw_native, load(run_dir, "native.json")),
         "page-side.svg": (draw_page, load(run_dir, "page.json")),
         "memory.svg": (draw_memory, load(run_dir, "memory.json")),
+        "requests.svg": (draw_requests, load(run_dir, "requests.json")),
     }
     for name, _ in CHARTS:
         draw, data = drawers[name]

@@ -12,13 +12,17 @@ Inputs (files in the run directory given as the first argument):
   memory.json   the memory run's output (optional: absent when not run)
   whole_path.json  both ways through the real executable (optional)
   hostile.json  the hostile-input peaks (optional: absent when not run)
+  requests.json  requests and answers through the real executable (optional)
   fuzz.json     the last long fuzz run (optional, from tools/fuzz.sh)
 The section bench/product-changes.md is copied in as it is.
 
 With --update-fuzz only the fuzzing section of bench/results.md is
-rewritten, from fuzz/fuzz-run.json (tools/fuzz.sh does this).
+rewritten, from fuzz/fuzz-run.json (tools/fuzz.sh does this). With
+--update-requests <requests.json> only the requests section is, from a run
+of bramble_requests_bench alone.
 """
 
+import json
 import os
 import sys
 
@@ -469,6 +473,76 @@ def update_fuzz_section():
     print(section)
 
 
+REQUESTS_HEADING = "## Requests and answers through the real executable"
+
+
+def requests_section(requests, run=None):
+    """Round trip, throughput and memory of script/requests.js and the
+    kit's RequestRouter."""
+    out = [REQUESTS_HEADING + "\n"]
+    if run:
+        out.append(f"From a run of `bramble_requests_bench` alone: {run}.\n")
+    out.append(
+        requests.get("description", "") + ". Round trip: a page awaiting "
+        f"{requests['requests']:,} requests one after another, page call to "
+        "promise settled, timed between the handler's calls; beside it one "
+        "plain event each way (the host's `DeliverEvent`, the page's "
+        "`uCef.triggerEvent` back). Both include the stand-in's message "
+        "loop (`CefDoMessageLoopWork`) and its channel, which stand for "
+        "CEF's IPC.\n")
+    out.append("| path | median µs | 99th percentile µs | samples |")
+    out.append("|---|---|---|---|")
+    for key, title in (("request_round_trip", "request, page to answer"),
+                       ("event_each_way", "one plain event each way")):
+        r = requests[key]
+        out.append(f"| {title} | {fmt(r['median_us'])} | {fmt(r['p99_us'])} "
+                   f"| {r['samples']:,} |")
+    out.append("")
+    out.append("| requests in flight | requests | requests per second |")
+    out.append("|---|---|---|")
+    for row in requests["in_flight"]:
+        out.append(f"| {row['in_flight']} | {row['requests']:,} "
+                   f"| {row['per_second']:,.0f} |")
+    out.append("")
+    out.append(
+        f"A pending request, {requests['pending']} held at once (the page's "
+        f"bound): {fmt(requests['host_bytes_per_pending'], 0)} bytes of the "
+        "host's heap each (the router's entry and the `Reply`), and "
+        f"{fmt(requests['renderer_bytes_per_pending'] / 1024, 1)} KiB of the "
+        "render process's resident size each (the promise, its entry and "
+        "its share of the engine's heap; rough, as resident size moves by "
+        "whole pages and the heap grows in steps: from run to run it varies "
+        "by up to an order of magnitude).\n")
+    out.append(
+        "Published figures to set beside these, from other engines on other "
+        "machines, as context rather than targets: Electron's "
+        "`ipcRenderer.invoke` round trip about 0.2 ms; WebView2's "
+        "`ExecuteScript` at most about 250 calls a second.\n")
+    if not requests.get("complete", True) or requests.get("problems"):
+        out.append(f"The run was incomplete or reported "
+                   f"{requests.get('problems', 0)} problems.\n")
+    return out
+
+
+def update_requests_section(path):
+    target = os.path.join(HERE, "results.md")
+    text = open(target).read()
+    requests = json.load(open(path))
+    run = requests.get("run", "")
+    section = "\n".join(requests_section(requests, run)) + "\n"
+    if REQUESTS_HEADING in text:
+        head, rest = text.split(REQUESTS_HEADING, 1)
+        after = rest.split("\n## ", 1)
+        tail = "## " + after[1] if len(after) > 1 else ""
+        text = head + section + tail
+    else:
+        head, rest = text.split(FUZZ_HEADING, 1)
+        text = head + section + FUZZ_HEADING + rest
+    with open(target, "w") as f:
+        f.write(text)
+    print(section)
+
+
 def page_reader_section(reader):
     """Time against document size for the stand-in browser's page reader."""
     out = ["## Page reader (stand-in browser, UI thread)\n",
@@ -505,6 +579,9 @@ def main():
     if sys.argv[1:] == ["--update-fuzz"]:
         update_fuzz_section()
         return
+    if len(sys.argv) == 3 and sys.argv[1] == "--update-requests":
+        update_requests_section(sys.argv[2])
+        return
     run_dir = sys.argv[1]
     target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         HERE, "results.md")
@@ -515,6 +592,7 @@ def main():
     whole = load(run_dir, "whole_path.json")
     hostile = load(run_dir, "hostile.json")
     reader = load(run_dir, "page_reader.json")
+    requests = load(run_dir, "requests.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
     out = ["# Benchmark results\n",
@@ -539,6 +617,8 @@ def main():
     out += hostile_section(hostile)
     if reader:
         out += page_reader_section(reader)
+    if requests:
+        out += requests_section(requests)
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:

@@ -5,6 +5,8 @@
 #include "demo/demo_client.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -90,6 +92,42 @@ DemoClient::DemoClient(const HostOptions& options) : options_(options) {
         PrintLine("   not delivered: " + error);
     });
   }
+  requests_.SetHandler(
+      "add", [](const hostkit::Request& request, hostkit::Reply reply) {
+        double sum = 0;
+        for (size_t i = 0; i < request.arguments.GetSize(); ++i)
+          sum += request.arguments.GetDouble(i);
+        PrintLine("host: request \"add\" from " + DescribeFrame(request.frame) +
+                  " answered: " + hostkit::DescribeValue([sum] {
+                    CefRefPtr<CefValue> value = CefValue::Create();
+                    value->SetDouble(sum);
+                    return value;
+                  }()));
+        CefRefPtr<CefListValue> values = CefListValue::Create();
+        values->SetDouble(0, sum);
+        reply.Resolve(values);
+      });
+  requests_.SetHandler(
+      "format-disk", [](const hostkit::Request& request, hostkit::Reply reply) {
+        PrintLine("host: request \"format-disk\" from " +
+                  DescribeFrame(request.frame) + " refused: E_FORBIDDEN");
+        reply.Reject("E_FORBIDDEN", "the host does not let pages do that");
+      });
+  requests_.SetHandler(
+      "slow", [](const hostkit::Request& request, hostkit::Reply reply) {
+        const std::string frame = DescribeFrame(request.frame);
+        PrintLine("host: request \"slow\" from " + frame + " kept for later");
+        // The callback keeps the reply, unanswered, until the page gives up.
+        reply.OnCancel([frame, reply] {
+          PrintLine("host: request \"slow\" from " + frame +
+                    " cancelled by the page");
+        });
+      });
+  requests_.SetProblemHandler([](const hostkit::RequestProblem& problem) {
+    PrintLine(std::string("   request layer: ") +
+              hostkit::RequestProblemName(problem.kind) + ": " +
+              problem.detail);
+  });
   events_.SetProblemHandler(
       [](CefRefPtr<CefFrame>, const hostkit::DispatchProblem& problem) {
         // Events without an answer rule are only printed.
@@ -110,6 +148,11 @@ bool DemoClient::OnProcessMessageReceived(
     return true;
   }
   other_events_in_round_ = true;
+  // The layer's own events carry the page's token: never printed.
+  if (requests_.OnProcessMessageReceived(browser, frame, source_process,
+                                         message)) {
+    return true;
+  }
   PrintLine(DescribeMessage(frame, message, decoded));
   return events_.OnProcessMessageReceived(browser, frame, source_process,
                                           message);
@@ -174,8 +217,15 @@ void DemoClient::StartTimeout() {
       options_.timeout_seconds * 1000LL);
 }
 
+void DemoClient::OnFrameDetached(CefRefPtr<CefBrowser> browser,
+                                 CefRefPtr<CefFrame> frame) {
+  CEF_REQUIRE_UI_THREAD();
+  requests_.OnFrameDetached(browser, frame);
+}
+
 void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   CEF_REQUIRE_UI_THREAD();
+  requests_.OnBeforeClose(browser);
   // The browser holds its client: letting go ends the cycle.
   browser_ = nullptr;
   PrintLine("browser " + std::to_string(browser->GetIdentifier()) + " closed");
@@ -191,6 +241,7 @@ void DemoClient::OnLoadEnd(CefRefPtr<CefBrowser> browser,
   if (!frame->IsMain() || finished_)
     return;
   DeliverCalls(browser);
+  StartRequests(frame);
   if (!finished_)
     StartSettleRound(browser);
 }
@@ -247,6 +298,22 @@ void DemoClient::DeliverCalls(CefRefPtr<CefBrowser> browser) {
         ");";
     frame->ExecuteJavaScript(code, frame->GetURL(), 1);
   }
+}
+
+void DemoClient::StartRequests(CefRefPtr<CefFrame> main) {
+  std::ifstream file(BRAMBLE_REQUESTS_SCRIPT_PATH, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+  if (script.empty()) {
+    PrintLine("host: no request layer at " BRAMBLE_REQUESTS_SCRIPT_PATH);
+    return;
+  }
+  main->ExecuteJavaScript(script, "bramble-demo-requests.js", 1);
+  // Held by the router until the layer in the frame has proven itself.
+  const std::string error =
+      requests_.SendEvent(main, "demo-requests", CefListValue::Create());
+  if (!error.empty())
+    PrintLine("host: " + error);
 }
 
 void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {

@@ -17,6 +17,7 @@
 
 #include "demo/host_options.h"
 #include "hostkit/client_event_dispatcher.h"
+#include "hostkit/request_router.h"
 #include "include/cef_client.h"
 #include "include/cef_request_handler.h"
 
@@ -24,6 +25,7 @@ namespace demo {
 
 class DemoClient : public CefClient,
                    public CefDisplayHandler,
+                   public CefFrameHandler,
                    public CefLifeSpanHandler,
                    public CefLoadHandler,
                    public CefRequestHandler {
@@ -32,6 +34,7 @@ class DemoClient : public CefClient,
 
   // CefClient:
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefFrameHandler> GetFrameHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -46,6 +49,10 @@ class DemoClient : public CefClient,
                         const CefString& message,
                         const CefString& source,
                         int line) override;
+
+  // CefFrameHandler:
+  void OnFrameDetached(CefRefPtr<CefBrowser> browser,
+                       CefRefPtr<CefFrame> frame) override;
 
   // CefLifeSpanHandler:
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
@@ -80,6 +87,9 @@ class DemoClient : public CefClient,
 
  private:
   void DeliverCalls(CefRefPtr<CefBrowser> browser);
+  // The request layer, injected into the main frame, and the event that
+  // has its page ask: one request answered, one refused, one cancelled.
+  void StartRequests(CefRefPtr<CefFrame> main);
   // Every frame echoes a marker event with a token of its own for the
   // round, which no page knows before; when all have come back and nothing
   // else arrived meanwhile, everything the pages sent before has arrived.
@@ -91,6 +101,8 @@ class DemoClient : public CefClient,
 
   const HostOptions options_;
   hostkit::ClientEventDispatcher events_;
+  // Requests from the pages, with the frame that asked.
+  hostkit::RequestRouter requests_;
   // Between OnAfterCreated and OnBeforeClose.
   CefRefPtr<CefBrowser> browser_;
   int exit_code_ = 1;

@@ -21,7 +21,7 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
   bramble_whole_path_bench bramble_hostile_bench bramble_page_reader_bench \
-  bramble_subprocess
+  bramble_requests_bench bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$run"
@@ -91,6 +91,13 @@ whole_args=()
 "$build/bench/bramble_whole_path_bench" "$build/bramble_subprocess" \
   "${whole_args[@]}" --json="$run/whole_path.json" ||
   echo "the whole-path run stopped early; its figures show where"
+
+echo "=== requests and answers (real executable, host kit's router)"
+requests_args=()
+[ $quick -eq 1 ] && requests_args=(--quick)
+"$build/bench/bramble_requests_bench" "$build/bramble_subprocess" \
+  "${requests_args[@]}" --json="$run/requests.json" >/dev/null ||
+  echo "the requests run failed; its figures show where"
 
 echo "=== page side (node)"
 node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \

@@ -166,7 +166,9 @@ void FrameImpl::LoadURL(const CefString& url) {
 }
 
 BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
-    : FrameTreeBrowser(identifier), client_(client) {}
+    : FrameTreeBrowser(identifier),
+      client_(client),
+      frame_handler_(client ? client->GetFrameHandler() : nullptr) {}
 
 BrowserImpl::~BrowserImpl() = default;
 
@@ -339,10 +341,10 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                  const std::string& source, int line) {
     const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
     if (size > channel::kMaxPayloadSize - payload) {
-      ConsoleMessage(
-          LOGSEVERITY_ERROR,
-          "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
-          source, line);
+      ConsoleMessage(LOGSEVERITY_ERROR,
+                     "Failed to load resource: " +
+                         NetErrorText(ERR_INSUFFICIENT_RESOURCES),
+                     source, line);
       return;
     }
     payload += size;
@@ -577,6 +579,9 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
         --self->subframe_loads_before_main_;
       frame->set_load_pending(false);
       self->RemoveFrame(frame.get());
+      // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
+      if (self->frame_handler_)
+        self->frame_handler_->OnFrameDetached(self.get(), frame.get());
     }
     self->EndMainLoad();
     cef_termination_status_t status;
@@ -627,6 +632,18 @@ void BrowserImpl::Close() {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
       handler->OnBeforeClose(this);
   }
+  // Then every frame but the main frame is detached, as CEF 108's
+  // CefBrowserInfo::RemoveAllFrames does after OnBeforeClose.
+  if (frame_handler_) {
+    const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
+    for (const CefRefPtr<FrameImpl>& frame : frames) {
+      if (frame == frames.front())
+        continue;
+      frame->Detach();
+      frame_handler_->OnFrameDetached(this, frame.get());
+    }
+  }
+  frame_handler_ = nullptr;
   // The client often holds the browser; letting go ends the cycle.
   client_ = nullptr;
   if (process)

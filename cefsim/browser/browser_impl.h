@@ -138,6 +138,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   void RendererGone(RendererProcess* process);
 
   CefRefPtr<CefClient> client_;
+  // Taken when the browser is made, as CEF caches it.
+  CefRefPtr<CefFrameHandler> frame_handler_;
   std::vector<Renderer> renderers_;
   std::map<std::pair<RendererProcess*, int64_t>, CefRefPtr<FrameImpl>>
       by_renderer_id_;

@@ -12,6 +12,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_display_handler.h"
 #include "include/cef_frame.h"
+#include "include/cef_frame_handler.h"
 #include "include/cef_life_span_handler.h"
 #include "include/cef_load_handler.h"
 #include "include/cef_process_message.h"
@@ -20,6 +21,8 @@
 class CefClient : public virtual CefBaseRefCounted {
  public:
   virtual CefRefPtr<CefDisplayHandler> GetDisplayHandler() { return nullptr; }
+  // Asked once, when the browser is created, as CEF caches it.
+  virtual CefRefPtr<CefFrameHandler> GetFrameHandler() { return nullptr; }
   virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() { return nullptr; }
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
   virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }

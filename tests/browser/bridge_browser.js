@@ -147,8 +147,9 @@ class BridgeBrowser {
   }
 
   // A new page with the bridge, showing the fixture (main.html holds a
-  // sub-frame named "child").
-  async open(fixture = 'main.html') {
+  // sub-frame named "child"), or |url| when given; |scripts| run at document
+  // start after the bridge, as a host's injected scripts do.
+  async open(fixture = 'main.html', {url, scripts = []} = {}) {
     const page = await this.context.newPage();
     const bridgePage = new BridgePage(page);
     this.pages.set(page, bridgePage);
@@ -157,10 +158,10 @@ class BridgeBrowser {
     // declarations must become globals, as an extension's do.
     const cdp = await this.context.newCDPSession(page);
     await cdp.send('Page.enable');
-    for (const source of [this.script, kClientSetup]) {
+    for (const source of [this.script, kClientSetup, ...scripts]) {
       await cdp.send('Page.addScriptToEvaluateOnNewDocument', {source});
     }
-    await page.goto(pathToFileURL(path.join(kFixtures, fixture)).href);
+    await page.goto(url || pathToFileURL(path.join(kFixtures, fixture)).href);
     return bridgePage;
   }
 

@@ -42,6 +42,17 @@ expect 'TriggerClientEvent "welcomed" via frame 3 (cross-site): 1 argument: stri
 expect 'TriggerClientEvent "greeted" via frame 1 (main): 5 arguments: string "hello world from the main frame", double 42, bool true, null, list [double 0.30000000000000004, list [string "nested", double -0]]'
 expect 'TriggerClientEvent "greeted" via frame 1 (main): 1 argument: string "hello world from the sub-frame"'
 expect 'TriggerClientEvent "greeted" via frame 3 (cross-site): 1 argument: string "hello world from the cross-site sub-frame"'
+# The request layer: one request answered, one refused, one cancelled by
+# the page, each with the frame that asked.
+expect 'host: request "add" from frame 1 (main) answered: double 5'
+expect 'TriggerClientEvent "request answered" via frame 1 (main): 1 argument: double 5'
+expect 'TriggerClientEvent "request refused" via frame 1 (main): 3 arguments: string "failed", string "E_FORBIDDEN", string "the host does not let pages do that"'
+expect 'host: request "slow" from frame 1 (main) cancelled by the page'
+expect 'TriggerClientEvent "request cancelled" via frame 1 (main): 2 arguments: string "cancelled", string "the user moved on"'
+if grep -q '__uCefHost\|request layer:' "$out"; then
+  echo "demo: the request layer's own events, or its problems, were printed"
+  status=1
+fi
 # One render process per site, each as CEF launches it.
 if [ "$(grep -c -- '--type=renderer' "$out")" -ne 2 ]; then
   echo "demo: wanted two render processes launched"

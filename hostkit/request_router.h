@@ -1,0 +1,183 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
+// Requests from pages that get answers, page events whose sender frame is
+// known, and host events held until a frame's page script has started: the
+// host's half of script/requests.js, over the bridge's ordinary events
+// (message/requests.h). A host that does not use it sees no difference.
+//
+// Which frame sent a message: a same-site sub-frame's events arrive through
+// the main frame, so the frame CEF names is only the carrier. The page script
+// proves its frame instead: it announces a random token, the router delivers
+// a fresh nonce into each candidate frame alone, and the script that answers
+// with its token and the nonce it saw is bound to the frame the nonce went to.
+// Requests and events carry the token; one with a token that is unknown,
+// bound in another browser, or arriving through a frame other than the one it
+// was bound through is refused and reported.
+#ifndef HOSTKIT_REQUEST_ROUTER_H_
+#define HOSTKIT_REQUEST_ROUTER_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "hostkit/client_event_decoder.h"
+#include "include/cef_browser.h"
+#include "include/cef_frame.h"
+#include "include/cef_process_message.h"
+#include "include/cef_values.h"
+
+namespace hostkit {
+
+// A request or an event from a page, with the frame whose page script sent
+// it, proven by the challenge.
+struct Request {
+  CefString name;
+  EventArguments arguments;
+  CefRefPtr<CefBrowser> browser;
+  CefRefPtr<CefFrame> frame;
+};
+
+class RequestRouterCore;
+struct ReplyState;
+
+// The answer to one request. Copies share it; keep one to answer later, from
+// any thread: the answer is posted to the UI thread, where the router runs.
+// The first Resolve or Reject answers; later ones do nothing and return
+// false. When the last copy goes without an answer the page's promise
+// rejects with "unanswered".
+class Reply {
+ public:
+  Reply();
+  ~Reply();
+  Reply(const Reply&);
+  Reply& operator=(const Reply&);
+  Reply(Reply&&) noexcept;
+  Reply& operator=(Reply&&) noexcept;
+
+  // Settles the page's promise with |values| (null: an empty list). False
+  // when the request was already answered or had ended (the page cancelled
+  // it, its document or frame went away, its browser closed); an answer
+  // that loses the race with such an end is dropped and reported, never
+  // delivered to a later document.
+  bool Resolve(CefRefPtr<CefListValue> values = nullptr);
+  // Rejects with the page's code "failed", |code| as its hostCode, |message|
+  // and |details| (null: an empty list).
+  bool Reject(const std::string& code,
+              const std::string& message,
+              CefRefPtr<CefListValue> details = nullptr);
+  // True until the request is answered or ends.
+  bool IsLive() const;
+  // |callback| runs once on the UI thread when the request ends without an
+  // answer (cancelled, timed out in the page, document gone, frame detached,
+  // browser closed); at once when it has already ended. Replaces any earlier
+  // callback.
+  void OnCancel(std::function<void()> callback);
+
+ private:
+  friend class RequestRouterCore;
+  explicit Reply(std::shared_ptr<ReplyState> state);
+  std::shared_ptr<ReplyState> state_;
+};
+
+enum class RequestProblemKind {
+  kMalformed,        // A reserved event whose arguments are not the layer's.
+  kUnknownToken,     // No page script is bound with that token.
+  kWrongBrowser,     // The token is bound in another browser.
+  kWrongCarrier,     // It came through a frame other than its binding's.
+  kRefusedProof,     // A proof whose nonce, token or carrier does not fit.
+  kTooManyHellos,    // A browser's pending hellos are at their bound.
+  kTooMany,          // A request past a pending bound, refused.
+  kDuplicateId,      // A request id the frame has pending already.
+  kNoHandler,        // A request with no handler, answered "no-handler".
+  kUnknownEvent,     // An event with no handler, dropped.
+  kLateAnswer,       // An answer after its request ended, dropped.
+  kDeliveryFailed,   // A script for a frame could not be made or run.
+  kHeldEventDropped  // A held event dropped: bound reached or document gone.
+};
+
+struct RequestProblem {
+  RequestProblemKind kind;
+  int browser_id = 0;
+  // The frame the message came through, or the frame something was for.
+  int64 frame_id = 0;
+  CefString name;  // The request's or event's name, when known.
+  std::string detail;
+};
+
+// Text of |kind| for logs: "unknown token" and so on.
+const char* RequestProblemName(RequestProblemKind kind);
+
+// Make it and use it on the browser process's UI thread, as the event
+// dispatcher. Wire it into the client:
+//   OnProcessMessageReceived: router.OnProcessMessageReceived(...) first,
+//     then the host's own dispatcher when it returns false;
+//   CefLoadHandler::OnLoadStart: router.OnLoadStart(browser, frame);
+//   CefFrameHandler::OnFrameDetached: router.OnFrameDetached(browser, frame);
+//   CefLifeSpanHandler::OnBeforeClose: router.OnBeforeClose(browser).
+class RequestRouter {
+ public:
+  using Handler = std::function<void(const Request& request, Reply reply)>;
+  using EventHandler = std::function<void(const Request& event)>;
+  using ProblemHandler = std::function<void(const RequestProblem& problem)>;
+  // Runs |task| on the UI thread soon; false when it cannot.
+  using TaskPoster = std::function<bool(std::function<void()> task)>;
+
+  // Posts with CefPostTask(TID_UI, ...).
+  RequestRouter();
+  // For tests and hosts with a loop of their own.
+  explicit RequestRouter(TaskPoster poster);
+  ~RequestRouter();
+  RequestRouter(const RequestRouter&) = delete;
+  RequestRouter& operator=(const RequestRouter&) = delete;
+
+  // Replace any handler for |name|; an empty one removes it. Handlers may
+  // call these while they run.
+  void SetHandler(const CefString& name, Handler handler);
+  void SetEventHandler(const CefString& name, EventHandler handler);
+  // Problems go to standard error until this is called; empty drops them.
+  void SetProblemHandler(ProblemHandler handler);
+
+  // True when |message| was one of the layer's events (handled or refused);
+  // false for every other message, which the host dispatches as before.
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
+                                CefProcessId source_process,
+                                CefRefPtr<CefProcessMessage> message);
+  // The same for an event already decoded; |carrier| is the frame it came
+  // through.
+  bool HandleEvent(CefRefPtr<CefFrame> carrier, const ClientEvent& event);
+
+  // |frame| has a new document: its pending requests end, its held events
+  // are dropped, its binding and challenge are gone.
+  void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame);
+  // |frame| is gone: as OnLoadStart, and hellos that came through it.
+  void OnFrameDetached(CefRefPtr<CefBrowser> browser,
+                       CefRefPtr<CefFrame> frame);
+  // Everything of |browser| ends.
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser);
+
+  // Delivers a host event to |frame| for its uCefHost.on callbacks (they
+  // are uCef.addEvent callbacks too). Until the frame's page script is
+  // bound the event is held, within kMaxHeldEventsPerFrame and
+  // kMaxHeldEventsPerBrowser, and delivered in order once it is. Returns the
+  // error, or an empty string once delivered or held.
+  std::string SendEvent(CefRefPtr<CefFrame> frame,
+                        const CefString& name,
+                        CefRefPtr<CefListValue> arguments);
+
+  // The frame a page script with |token| is bound to; null when none. For
+  // tests and diagnostics.
+  CefRefPtr<CefFrame> BoundFrame(const std::string& token) const;
+  // Requests pending in all browsers.
+  size_t PendingCount() const;
+
+ private:
+  std::shared_ptr<RequestRouterCore> core_;
+};
+
+}  // namespace hostkit
+
+#endif  // HOSTKIT_REQUEST_ROUTER_H_
