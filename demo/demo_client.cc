@@ -233,6 +233,14 @@ void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   CefQuitMessageLoop();
 }
 
+void DemoClient::OnLoadStart(CefRefPtr<CefBrowser> browser,
+                             CefRefPtr<CefFrame> frame,
+                             TransitionType transition_type) {
+  CEF_REQUIRE_UI_THREAD();
+  // A new document: the old one's requests end with it.
+  requests_.OnLoadStart(browser, frame);
+}
+
 void DemoClient::OnLoadEnd(CefRefPtr<CefBrowser> browser,
                            CefRefPtr<CefFrame> frame,
                            int httpStatusCode) {

@@ -277,12 +277,12 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
     return browser;
   browser->main_end_pending_ = true;
   browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
-  browser->StartLoad(main_frame, main, /*iframes_made=*/true);
+  browser->StartLoad(main_frame, main, /*iframes_made=*/true, TT_EXPLICIT);
   for (size_t i = 0; i < subframes.size(); ++i) {
     browser->StartLoad(subframe_objects[i],
                        ReadDocument(subframes[i].url, browser.get(),
                                     subframe_objects[i].get(), false),
-                       /*iframes_made=*/false);
+                       /*iframes_made=*/false, TT_AUTO_SUBFRAME);
   }
   return browser;
 }
@@ -309,7 +309,8 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
 
 void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                             const Document& document,
-                            bool iframes_made) {
+                            bool iframes_made,
+                            cef_transition_type_t transition) {
   frame->set_url(document.url);
   CefRefPtr<BrowserImpl> self(this);
   if (document.error != ERR_NONE) {
@@ -328,6 +329,14 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                                 });
     return;
   }
+  // CEF's DidFinishNavigation: a committed document starts its load before
+  // its scripts run (a failed one above gets no OnLoadStart).
+  PostUiTask([self, frame, transition] {
+    if (!self->IsValid() || !self->client_)
+      return;
+    if (CefRefPtr<CefLoadHandler> handler = self->client_->GetLoadHandler())
+      handler->OnLoadStart(self.get(), frame.get(), transition);
+  });
   if (!iframes_made && !document.html.iframes.empty()) {
     LOG(WARNING) << "the stand-in makes the sub-frames of a new browser's "
                     "main document only: the iframes of "
@@ -433,7 +442,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     return;
   }
   StartLoad(frame, ReadDocument(url, this, frame, frame->IsMain()),
-            /*iframes_made=*/false);
+            /*iframes_made=*/false, TT_EXPLICIT);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {

@@ -122,10 +122,12 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                       int line);
   // The document's scripts, read in order, sent to run in |frame|; a
   // warning when it has iframes and they were not made (|iframes_made|
-  // only for the main document CreateBrowser loads).
+  // only for the main document CreateBrowser loads). A document that loaded
+  // commits first: OnLoadStart with |transition|.
   void StartLoad(CefRefPtr<FrameImpl> frame,
                  const Document& document,
-                 bool iframes_made);
+                 bool iframes_made,
+                 cef_transition_type_t transition);
   void LoadError(CefRefPtr<FrameImpl> frame,
                  cef_errorcode_t error,
                  const std::string& url);

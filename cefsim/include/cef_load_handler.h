@@ -13,6 +13,14 @@
 class CefLoadHandler : public virtual CefBaseRefCounted {
  public:
   typedef cef_errorcode_t ErrorCode;
+  typedef cef_transition_type_t TransitionType;
+
+  // |frame| committed a document and begins loading it; not for a
+  // navigation that failed (its error page gets OnLoadError, then
+  // OnLoadEnd).
+  virtual void OnLoadStart(CefRefPtr<CefBrowser> browser,
+                           CefRefPtr<CefFrame> frame,
+                           TransitionType transition_type) {}
 
   // |frame|'s document and its scripts are done; a main frame's comes
   // after its sub-frames'.

@@ -110,9 +110,18 @@ class RecordingClient : public CefClient,
       CefQuitMessageLoop();
   }
 
+  void OnLoadStart(CefRefPtr<CefBrowser>,
+                   CefRefPtr<CefFrame> frame,
+                   TransitionType transition_type) override {
+    load_order.push_back("start " + frame->GetName().ToString() +
+                         (frame->IsMain() ? "(main)" : "") + " " +
+                         std::to_string(transition_type));
+  }
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int http_status_code) override {
+    load_order.push_back("end " + frame->GetName().ToString() +
+                         (frame->IsMain() ? "(main)" : ""));
     // An error page has no response to take a status from; the pages here
     // are served with 200.
     EXPECT_EQ(http_status_code,
@@ -126,6 +135,7 @@ class RecordingClient : public CefClient,
                    const CefString& error_text,
                    const CefString& failed_url) override {
     load_errors.push_back(error_text.ToString() + " " + failed_url.ToString());
+    load_order.push_back("error " + frame->GetName().ToString());
     failed_frames.insert(frame->GetIdentifier());
     EXPECT_NE(error_code, ERR_NONE);
   }
@@ -141,6 +151,9 @@ class RecordingClient : public CefClient,
   std::vector<Received> received;
   std::vector<Console> console;
   std::vector<std::string> loads_ended;
+  // OnLoadStart (with its transition type), OnLoadError and OnLoadEnd, in
+  // the order they came.
+  std::vector<std::string> load_order;
   std::vector<std::string> load_errors;
   std::set<int64> failed_frames;
   std::vector<cef_termination_status_t> terminations;
@@ -658,6 +671,44 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   ASSERT_TRUE(RunUntil([&] { return Count("alive") == 1; }));
   EXPECT_EQ(client_->received.back().arguments, "string \"object\"");
   EXPECT_EQ(client_->loads_ended.size(), 3u);
+  CloseAndWait(browser);
+}
+
+// OnLoadStart comes for a document that committed, before its OnLoadEnd,
+// with the navigation's transition type: TT_EXPLICIT for the browser's own
+// load and for LoadURL, TT_AUTO_SUBFRAME for an iframe's; a failed
+// navigation has none, its error page only OnLoadError and OnLoadEnd
+// (CefBrowserContentsDelegate::DidFinishNavigation, DidFinishLoad,
+// libcef/browser/browser_contents_delegate.cc).
+TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
+  Write("sub.html", "<p>sub</p>");
+  Write("page.html",
+        "<iframe name=good src=sub.html></iframe>"
+        "<iframe name=bad src=missing.html></iframe>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  const std::string explicit_load = " " + std::to_string(TT_EXPLICIT);
+  const std::string subframe_load = " " + std::to_string(TT_AUTO_SUBFRAME);
+  std::vector<std::string> order = client_->load_order;
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order,
+            (std::vector<std::string>{
+                "end (main)", "end bad", "end good", "error bad",
+                "start (main)" + explicit_load, "start good" + subframe_load}));
+  const auto at = [&](const std::string& entry) {
+    const auto& log = client_->load_order;
+    return std::find(log.begin(), log.end(), entry) - log.begin();
+  };
+  EXPECT_LT(at("start good" + subframe_load), at("end good"));
+  EXPECT_LT(at("error bad"), at("end bad"));
+  EXPECT_EQ(client_->load_order.back(), "end (main)");
+
+  client_->load_order.clear();
+  browser->GetFrame("good")->LoadURL(Url("sub.html"));
+  ASSERT_TRUE(RunUntil([&] { return client_->load_order.size() == 2; }));
+  EXPECT_EQ(
+      client_->load_order,
+      (std::vector<std::string>{"start good" + explicit_load, "end good"}));
   CloseAndWait(browser);
 }
 

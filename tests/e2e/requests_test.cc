@@ -158,6 +158,11 @@ class RequestClient : public CefClient,
     closed = true;
     router.OnBeforeClose(browser);
   }
+  void OnLoadStart(CefRefPtr<CefBrowser> browser,
+                   CefRefPtr<CefFrame> frame,
+                   TransitionType) override {
+    router.OnLoadStart(browser, frame);
+  }
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int) override {
@@ -430,8 +435,7 @@ function send(...args) { client.TriggerEvent(...args); }
 
 // A new document in the frame ends its pending request: the handler hears
 // of it, the late answer is dropped and reported, and the new document gets
-// only its own answer. (The stand-in has no OnLoadStart: the new document's
-// proof ends the binding before it.)
+// only its own answer.
 TEST_F(RequestsTest, ANavigationDuringARequestEndsIt) {
   Open({{"https://app.test/main.html", Page(kMainWithFrames)},
         {"https://sub.app.test/same.html", Page()},
