@@ -26,8 +26,9 @@ host::RendererOptions RendererIn(const std::string& directory) {
   options.executable = BRAMBLE_SUBPROCESS;
   options.working_directory = directory;
   // Generous for a loaded 2-core machine, and for the pages that move
-  // hundreds of megabytes under AddressSanitizer; a hang still ends the test.
-  options.timeout = std::chrono::seconds(kUnderAddressSanitizer ? 120 : 30);
+  // hundreds of megabytes under AddressSanitizer (one took 124 s beside the
+  // other suites' tests); a hang still ends the test, within ctest's 300 s.
+  options.timeout = std::chrono::seconds(kUnderAddressSanitizer ? 240 : 30);
   options.address_space_limit = kRendererAddressSpace;
   return options;
 }
