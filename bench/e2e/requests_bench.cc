@@ -31,6 +31,7 @@
 
 #include "bench/memory/process_memory.h"
 #include "bench/support/scratch_directory.h"
+#include "cefsim/test_api/memory_pages.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_decoder.h"
 #include "hostkit/request_router.h"
@@ -78,60 +79,6 @@ function hold(n) {
     uCefHost.request('hold', [], {timeout: 0});
 }
 </script>)";
-
-class Handler : public CefResourceHandler {
- public:
-  Handler(std::string text, std::string mime)
-      : text_(std::move(text)), mime_(std::move(mime)) {}
-  bool Open(CefRefPtr<CefRequest>,
-            bool& handle,
-            CefRefPtr<CefCallback>) override {
-    handle = true;
-    return true;
-  }
-  void GetResponseHeaders(CefRefPtr<CefResponse> response,
-                          int64& length,
-                          CefString&) override {
-    response->SetStatus(200);
-    response->SetMimeType(mime_);
-    length = static_cast<int64>(text_.size());
-  }
-  bool Read(void* out,
-            int want,
-            int& got,
-            CefRefPtr<CefResourceReadCallback>) override {
-    got = static_cast<int>(std::min<size_t>(text_.size() - offset_, want));
-    text_.copy(static_cast<char*>(out), got, offset_);
-    offset_ += got;
-    return got > 0;
-  }
-  void Cancel() override {}
-
- private:
-  const std::string text_;
-  const std::string mime_;
-  size_t offset_ = 0;
-  IMPLEMENT_REFCOUNTING(Handler);
-};
-
-class Factory : public CefSchemeHandlerFactory {
- public:
-  explicit Factory(std::string script) : script_(std::move(script)) {}
-  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
-                                       CefRefPtr<CefFrame>,
-                                       const CefString&,
-                                       CefRefPtr<CefRequest> request) override {
-    if (request->GetURL().ToString() == "https://app.test/requests.js")
-      return new Handler(script_, "text/javascript");
-    return new Handler("<script src='https://app.test/requests.js'></script>" +
-                           std::string(kPageScript),
-                       "text/html");
-  }
-
- private:
-  const std::string script_;
-  IMPLEMENT_REFCOUNTING(Factory);
-};
 
 class Client : public CefClient,
                public CefLifeSpanHandler,
@@ -297,7 +244,13 @@ int main(int argc, char** argv) {
   if (!CefInitialize(CefMainArgs(), settings, nullptr, nullptr))
     return 1;
   CefRefPtr<Client> client = new Client();
-  CefRegisterSchemeHandlerFactory("https", "app.test", new Factory(script));
+  CefRegisterSchemeHandlerFactory(
+      "https", "app.test",
+      new cefsim::MemoryPageFactory(
+          {{"https://app.test/requests.js", script},
+           {"https://app.test/main.html",
+            "<script src='https://app.test/requests.js'></script>" +
+                std::string(kPageScript)}}));
   CefRefPtr<CefBrowser> browser = CefBrowserHost::CreateBrowserSync(
       CefWindowInfo(), client, "https://app.test/main.html",
       CefBrowserSettings(), nullptr, nullptr);

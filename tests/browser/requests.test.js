@@ -178,6 +178,9 @@ describe('requests.js in Chromium', {timeout: 300000}, () => {
        async () => {
          const {page, host, frame} = await open();
          const codes = await frame('main').evaluate(`(async () => {
+           // Bound first: a request cancelled before the frame's proof is
+           // done never reached the host, which then hears of no cancel.
+           await uCefHost.request('whoami');
            const codes = [];
            const c = new AbortController();
            const p = uCefHost.request('slow', [], {signal: c.signal});

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "cefsim/test_api/memory_pages.h"
 #include "gtest/gtest.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_decoder.h"
@@ -168,61 +169,6 @@ class RecordingClient : public CefClient,
   IMPLEMENT_REFCOUNTING(RecordingClient);
 };
 
-// A host's pages from memory, as CEF hosts serve theirs: every request is
-// answered at once, 404 for what it does not have.
-class PageHandler : public CefResourceHandler {
- public:
-  explicit PageHandler(const std::string* text) : text_(text) {}
-
-  bool Open(CefRefPtr<CefRequest>,
-            bool& handle_request,
-            CefRefPtr<CefCallback>) override {
-    handle_request = true;
-    return true;
-  }
-  void GetResponseHeaders(CefRefPtr<CefResponse> response,
-                          int64& response_length,
-                          CefString&) override {
-    response->SetStatus(text_ ? 200 : 404);
-    response->SetMimeType(text_ ? "text/html" : "text/plain");
-    response_length = text_ ? static_cast<int64>(text_->size()) : 0;
-  }
-  bool Read(void* data_out,
-            int bytes_to_read,
-            int& bytes_read,
-            CefRefPtr<CefResourceReadCallback>) override {
-    const size_t left = text_ ? text_->size() - offset_ : 0;
-    bytes_read = static_cast<int>(std::min<size_t>(left, bytes_to_read));
-    if (bytes_read > 0)
-      text_->copy(static_cast<char*>(data_out), bytes_read, offset_);
-    offset_ += bytes_read;
-    return bytes_read > 0;
-  }
-  void Cancel() override {}
-
- private:
-  const std::string* const text_;
-  size_t offset_ = 0;
-  IMPLEMENT_REFCOUNTING(PageHandler);
-};
-
-class PageFactory : public CefSchemeHandlerFactory {
- public:
-  // |pages| by URL, kept by the caller while the factory is registered.
-  explicit PageFactory(const std::map<std::string, std::string>* pages)
-      : pages_(pages) {}
-  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
-                                       CefRefPtr<CefFrame>,
-                                       const CefString&,
-                                       CefRefPtr<CefRequest> request) override {
-    auto it = pages_->find(request->GetURL().ToString());
-    return new PageHandler(it == pages_->end() ? nullptr : &it->second);
-  }
-
- private:
-  const std::map<std::string, std::string>* const pages_;
-  IMPLEMENT_REFCOUNTING(PageFactory);
-};
 // The render processes this process started and has not reaped, oldest
 // first.
 std::vector<pid_t> RendererChildren() {
@@ -415,7 +361,8 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
       {"https://sub.app.test/same.html", AnsweringPage("same")},
       {"https://widgets.example/cross.html", AnsweringPage("cross")},
   };
-  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  CefRefPtr<cefsim::MemoryPageFactory> factory =
+      new cefsim::MemoryPageFactory(pages);
   for (const char* host : {"app.test", "sub.app.test", "widgets.example"})
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   client_->events().SetHandler(
@@ -949,7 +896,8 @@ TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
        "<script>for (const t = Date.now(); Date.now() - t < 60000;) {}"
        "</script>"},
   };
-  CefRefPtr<PageFactory> factory = new PageFactory(&pages);
+  CefRefPtr<cefsim::MemoryPageFactory> factory =
+      new cefsim::MemoryPageFactory(pages);
   for (const char* host : {"app.test", "widgets.example"})
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");

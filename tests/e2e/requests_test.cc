@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cefsim/test_api/memory_pages.h"
 #include "gtest/gtest.h"
 #include "hostkit/client_event_decoder.h"
 #include "hostkit/request_router.h"
@@ -39,66 +40,6 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)),
                      std::istreambuf_iterator<char>());
 }
-
-class PageHandler : public CefResourceHandler {
- public:
-  explicit PageHandler(const std::string* text, std::string mime)
-      : text_(text), mime_(std::move(mime)) {}
-  bool Open(CefRefPtr<CefRequest>,
-            bool& handle_request,
-            CefRefPtr<CefCallback>) override {
-    handle_request = true;
-    return true;
-  }
-  void GetResponseHeaders(CefRefPtr<CefResponse> response,
-                          int64& response_length,
-                          CefString&) override {
-    response->SetStatus(text_ ? 200 : 404);
-    response->SetMimeType(mime_);
-    response_length = text_ ? static_cast<int64>(text_->size()) : 0;
-  }
-  bool Read(void* data_out,
-            int bytes_to_read,
-            int& bytes_read,
-            CefRefPtr<CefResourceReadCallback>) override {
-    const size_t left = text_ ? text_->size() - offset_ : 0;
-    bytes_read = static_cast<int>(std::min<size_t>(left, bytes_to_read));
-    if (bytes_read > 0)
-      text_->copy(static_cast<char*>(data_out), bytes_read, offset_);
-    offset_ += bytes_read;
-    return bytes_read > 0;
-  }
-  void Cancel() override {}
-
- private:
-  const std::string* const text_;
-  const std::string mime_;
-  size_t offset_ = 0;
-  IMPLEMENT_REFCOUNTING(PageHandler);
-};
-
-// Pages by URL; the request layer's script as the page includes it.
-class PageFactory : public CefSchemeHandlerFactory {
- public:
-  explicit PageFactory(const std::map<std::string, std::string>* pages)
-      : pages_(pages), script_(ReadFile(BRAMBLE_REQUESTS_SCRIPT)) {}
-  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
-                                       CefRefPtr<CefFrame>,
-                                       const CefString&,
-                                       CefRefPtr<CefRequest> request) override {
-    const std::string url = request->GetURL().ToString();
-    if (url == "https://app.test/requests.js")
-      return new PageHandler(&script_, "text/javascript");
-    auto it = pages_->find(url);
-    return new PageHandler(it == pages_->end() ? nullptr : &it->second,
-                           "text/html");
-  }
-
- private:
-  const std::map<std::string, std::string>* const pages_;
-  const std::string script_;
-  IMPLEMENT_REFCOUNTING(PageFactory);
-};
 
 struct Received {
   int64 frame_id;
@@ -252,8 +193,9 @@ class RequestsTest : public testing::Test {
 
   // Serves |pages| and opens the first of them.
   void Open(std::map<std::string, std::string> pages) {
-    pages_ = std::move(pages);
-    factory_ = new PageFactory(&pages_);
+    // The request layer's script where the pages include it.
+    pages["https://app.test/requests.js"] = ReadFile(BRAMBLE_REQUESTS_SCRIPT);
+    factory_ = new cefsim::MemoryPageFactory(std::move(pages));
     for (const char* host :
          {"app.test", "sub.app.test", "evil.app.test", "widgets.example"})
       ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory_));
@@ -317,8 +259,7 @@ class RequestsTest : public testing::Test {
 
   std::string directory_;
   char previous_[4096];
-  std::map<std::string, std::string> pages_;
-  CefRefPtr<PageFactory> factory_;
+  CefRefPtr<cefsim::MemoryPageFactory> factory_;
   CefRefPtr<RequestClient> client_;
   CefRefPtr<CefBrowser> browser_;
   int asks_ = 0;
