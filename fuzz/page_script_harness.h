@@ -3,7 +3,7 @@
 // found in the LICENSE file.
 
 // The page-side half of the page script fuzzer: a script that a fuzz input's
-// program runs against. It drives uCef, predicts from the description of
+// program runs against. It drives uCef, predicts from its own model of
 // the registry and the JSON call text what each call must do, and keeps the
 // first difference.
 #ifndef FUZZ_PAGE_SCRIPT_HARNESS_H_

@@ -50,8 +50,19 @@ bool Split(const std::string& url, Parts* parts) {
   return true;
 }
 
-// As Chromium's URL parser takes a reference (url_util.cc, RemoveURLWhitespace;
-// url_parse_internal.h, TrimURL).
+// Tabs and line breaks anywhere in a URL are not part of it (url_util.cc,
+// RemoveURLWhitespace).
+std::string WithoutTabsAndNewlines(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '\t' && c != '\n' && c != '\r')
+      out.push_back(c);
+  }
+  return out;
+}
+
+// As Chromium's URL parser takes a reference (url_parse_internal.h, TrimURL;
+// then RemoveURLWhitespace).
 std::string CleanReference(const std::string& reference) {
   size_t begin = 0;
   size_t end = reference.size();
@@ -59,12 +70,7 @@ std::string CleanReference(const std::string& reference) {
     ++begin;
   while (end > begin && static_cast<unsigned char>(reference[end - 1]) <= ' ')
     --end;
-  std::string out;
-  for (size_t i = begin; i < end; ++i) {
-    if (reference[i] != '\t' && reference[i] != '\n' && reference[i] != '\r')
-      out.push_back(reference[i]);
-  }
-  return out;
+  return WithoutTabsAndNewlines(reference.substr(begin, end - begin));
 }
 
 bool IsIpv4Literal(const std::string& host, int* first_octet) {
@@ -370,19 +376,16 @@ UrlContent ReadUrl(const std::string& url) {
     return content;
   }
   if (IsDataUrl(url)) {
-    // URL parsing drops tabs and line breaks; the fragment is no content.
-    std::string spec = url.substr(0, url.find('#'));
-    spec.erase(std::remove_if(
-                   spec.begin(), spec.end(),
-                   [](char c) { return c == '\t' || c == '\n' || c == '\r'; }),
-               spec.end());
-    const size_t comma = spec.find(',');
+    // The fragment is no content.
+    const std::string data_url =
+        WithoutTabsAndNewlines(url.substr(0, url.find('#')));
+    const size_t comma = data_url.find(',');
     if (comma == std::string::npos) {
       content.error = ERR_INVALID_URL;
       return content;
     }
-    const std::string payload = PercentDecode(spec.substr(comma + 1));
-    if (!NamesBase64(spec.substr(5, comma - 5))) {
+    const std::string payload = PercentDecode(data_url.substr(comma + 1));
+    if (!NamesBase64(data_url.substr(5, comma - 5))) {
       content.text = payload;
     } else if (!Base64Decode(payload, &content.text)) {
       content.error = ERR_INVALID_URL;
