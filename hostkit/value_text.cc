@@ -13,7 +13,7 @@
 namespace hostkit {
 namespace {
 
-// Lines for people show nesting deeper than this as "...": they are for
+// Log lines show nesting deeper than this as "...": they are for
 // people. Tests compare whole trees.
 constexpr int kMaxShownDepth = 16;
 constexpr int kWholeTree = 1 << 20;
