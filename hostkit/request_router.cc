@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -217,6 +218,9 @@ class RequestRouterCore
   void EndBinding(const FrameKey& key);
   void EndBindingOfToken(const std::string& token);
   void DropHeld(const FrameKey& key, const char* why);
+  // Hellos that came through |carrier| from a document before
+  // |before_document| of it: no proof can come for them now.
+  void DropHellosThrough(const FrameKey& carrier, int before_document);
   void FlushHeld(const FrameKey& key, CefRefPtr<CefFrame> frame);
   void AnswerError(CefRefPtr<CefFrame> frame,
                    const std::string& id,
@@ -782,16 +786,7 @@ void RequestRouterCore::OnLoadStart(CefRefPtr<CefBrowser> browser,
   // documents that are gone: no proof can come for them now. Those of the
   // previous document stay, as the new one's hello may have come first.
   const int document = ++documents_[key];
-  for (auto it = hellos_.begin(); it != hellos_.end();) {
-    if (it->second.browser_id == key.first &&
-        it->second.carrier_id == key.second &&
-        it->second.carrier_document < document - 1) {
-      --hello_counts_[key.first];
-      it = hellos_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropHellosThrough(key, document - 1);
   // The new document's hello may have come first: challenge it again.
   if (hello_counts_[key.first] > 0 && frame->IsValid())
     IssueNonce(key.first, frame);
@@ -817,10 +812,16 @@ void RequestRouterCore::OnFrameDetached(CefRefPtr<CefBrowser> browser,
   }
   for (const std::string& token : tokens)
     EndBindingOfToken(token);
+  DropHellosThrough(key, std::numeric_limits<int>::max());
+}
+
+void RequestRouterCore::DropHellosThrough(const FrameKey& carrier,
+                                          int before_document) {
   for (auto it = hellos_.begin(); it != hellos_.end();) {
-    if (it->second.browser_id == browser_id &&
-        it->second.carrier_id == frame_id) {
-      --hello_counts_[browser_id];
+    if (it->second.browser_id == carrier.first &&
+        it->second.carrier_id == carrier.second &&
+        it->second.carrier_document < before_document) {
+      --hello_counts_[carrier.first];
       it = hellos_.erase(it);
     } else {
       ++it;
