@@ -48,39 +48,20 @@ size_t DecodeCharacter(const unsigned char* bytes,
                        size_t count,
                        uint32_t* code_point) {
   const unsigned char lead = bytes[0];
-  if (lead < 0x80) {
-    *code_point = lead;
-    return 1;
-  }
-  size_t length;
-  unsigned char second_min = 0x80;
-  unsigned char second_max = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0)
-      second_min = 0xA0;  // Overlong.
-    if (lead == 0xED)
-      second_max = 0x9F;  // Surrogates.
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0)
-      second_min = 0x90;  // Overlong.
-    if (lead == 0xF4)
-      second_max = 0x8F;  // Beyond U+10FFFF.
-  } else {
+  const size_t length = lead < 0x80   ? 1
+                        : lead < 0xC2 ? 0
+                        : lead < 0xE0 ? 2
+                        : lead < 0xF0 ? 3
+                        : lead < 0xF5 ? 4
+                                      : 0;
+  String16 units;
+  if (length == 0 || length > count ||
+      !Utf8ToUtf16(reinterpret_cast<const char*>(bytes), length, &units)) {
     return 0;
   }
-  if (count < length || bytes[1] < second_min || bytes[1] > second_max)
-    return 0;
-  uint32_t value = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (!IsTrail(bytes[i]))
-      return 0;
-    value = (value << 6) | (bytes[i] & 0x3F);
-  }
-  *code_point = value;
+  *code_point = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800u) << 10) +
+                                        (units[1] - 0xDC00u)
+                                  : units[0];
   return length;
 }
 
