@@ -8,35 +8,11 @@
 #include <cstring>
 
 #include "demo/regular_file.h"
+#include "include/cef_parser.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace demo {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 +
-                                      HexValue(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
 
 // The URL's path: after "scheme://authority", up to a query or fragment.
 std::string PathOf(const std::string& url) {
@@ -110,7 +86,14 @@ class FileHandler : public CefResourceHandler {
 }  // namespace
 
 std::string FolderFileFor(const std::string& folder, const std::string& url) {
-  std::string path = PercentDecode(PathOf(url));
+  // Every escape a file name may hold, separators too: the checks below see
+  // what they make. Text that unescapes to no UTF-8 stays escaped.
+  std::string path =
+      CefURIDecode(PathOf(url), true,
+                   static_cast<cef_uri_unescape_rule_t>(
+                       UU_SPACES | UU_PATH_SEPARATORS |
+                       UU_URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS))
+          .ToString();
   if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos ||
       path.find('\\') != std::string::npos) {
     return std::string();

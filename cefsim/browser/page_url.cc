@@ -12,6 +12,7 @@
 #include "cefsim/browser/local_file.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/url_parse.h"
+#include "cefsim/common/url_unescape.h"
 
 namespace cefsim {
 namespace browser {
@@ -135,21 +136,6 @@ int HexValue(char c) {
     return c - '0';
   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::string PercentDecode(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 +
-                                      HexValue(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
 }
 
 // WHATWG's forgiving-base64 decode, as Chromium reads a data: URL's
@@ -384,7 +370,11 @@ UrlContent ReadUrl(const std::string& url) {
       content.error = ERR_INVALID_URL;
       return content;
     }
-    const std::string payload = PercentDecode(data_url.substr(comma + 1));
+    // Byte for byte, as DataURL::Parse (net/base/data_url.cc) and
+    // FileURLToFilePath unescape: CefURIDecode's rules would keep control
+    // bytes escaped and lose bytes that are no UTF-8.
+    const std::string payload =
+        internal::UnescapeBinaryUrlComponent(data_url.substr(comma + 1));
     if (!NamesBase64(data_url.substr(5, comma - 5))) {
       content.text = payload;
     } else if (!Base64Decode(payload, &content.text)) {
@@ -406,7 +396,8 @@ UrlContent ReadUrl(const std::string& url) {
     return content;
   }
   content.error =
-      ReadLocalFile(PercentDecode(parts.path), kMaxFileSize, &content.text);
+      ReadLocalFile(internal::UnescapeBinaryUrlComponent(parts.path),
+                    kMaxFileSize, &content.text);
   return content;
 }
 

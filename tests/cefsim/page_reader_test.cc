@@ -199,6 +199,9 @@ TEST(PageReaderTest, DataUrlsDecodeAndOtherSchemesDoNotLoad) {
       {"data:text/html;charset=utf-8;base64,PHA+aGk8L3A+", ERR_NONE,
        "<p>hi</p>"},
       {"data:,plain%", ERR_NONE, "plain%"},
+      // Every escaped byte, as DataURL::Parse unescapes
+      // (base::UnescapeBinaryURLComponent), not CefURIDecode's rules.
+      {"data:,a%0Ab%FF%2F%E2%80%AE", ERR_NONE, "a\nb\xFF/\xE2\x80\xAE"},
       {"data:;base64,***", ERR_INVALID_URL, ""},
       {"data:no-comma", ERR_INVALID_URL, ""},
       {"https://example.test/", ERR_UNKNOWN_URL_SCHEME, ""},

@@ -35,7 +35,11 @@ TEST(FolderSchemeHandlerTest, AUrlNamesAFileInsideTheFolderOnly) {
       {"https://app.test/a/%2E%2E%2Fsecret", ""},
       {"https://app.test/a/..%2f..%2fsecret", ""},
       {"https://app.test/a%5c..%5csecret", ""},
-      {"https://app.test/x%00.html", ""},
+      // CefURIDecode never unescapes a control character, and leaves a path
+      // that would unescape to no UTF-8 as it is: the name stays escaped.
+      {"https://app.test/x%00.html", "/srv/x%00.html"},
+      {"https://app.test/x%FF.html", "/srv/x%FF.html"},
+      {"https://app.test/%C3%A9t%C3%A9.html", "/srv/\xC3\xA9t\xC3\xA9.html"},
       {"https://app.test/./x", ""},
   };
   for (const Case& c : cases) {

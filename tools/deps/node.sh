@@ -4,7 +4,7 @@
 # found in the LICENSE file.
 
 # Node.js and npm for the script suites (tests/script, tests/types,
-# tests/browser): the machine's own when it has them, whatever their source,
+# tests/chromium): the machine's own when it has them, whatever their source,
 # else Debian's nodejs and npm (Node 18 on Debian 12). A Node already there
 # is never replaced.
 set -euo pipefail

@@ -10,4 +10,4 @@ cd "$(dirname "$0")/../.."
 command -v "${CHROMIUM:-chromium}" >/dev/null ||
   { echo "chromium not found: tools/install-deps.sh installs it"; exit 1; }
 bash tools/node-modules.sh
-node --test tests/browser/
+node --test tests/chromium/

@@ -134,6 +134,18 @@ typedef enum {
   TT_QUALIFIER_MASK = 0xFFFFFF00,
 } cef_transition_type_t;
 
+// What CefURIDecode unescapes, as CEF 108 numbers it: any rule but
+// UU_NONE unescapes the characters that keep a URL's meaning; the others
+// add their characters.
+typedef enum {
+  UU_NONE = 0,
+  UU_NORMAL = 1 << 0,
+  UU_SPACES = 1 << 1,
+  UU_PATH_SEPARATORS = 1 << 2,
+  UU_URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS = 1 << 3,
+  UU_REPLACE_PLUS_WITH_SPACE = 1 << 4,
+} cef_uri_unescape_rule_t;
+
 // How a render process ended, as CEF 108 reports it.
 typedef enum {
   TS_ABNORMAL_TERMINATION,  // A non-zero exit code.

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/product/support/bridge_fixture.h"
+#include "tests/subprocess/support/bridge_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // CEF values as text, so tests compare whole trees at once, in the one
 // notation of hostkit/value_text.h: null, bool true, int 2, double 1.5,
 // string "hi", list [a, b], dictionary {"k": v}.
-#ifndef TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
-#define TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
+#ifndef TESTS_SUBPROCESS_SUPPORT_VALUE_TEXT_H_
+#define TESTS_SUBPROCESS_SUPPORT_VALUE_TEXT_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ std::string MessageText(CefRefPtr<CefProcessMessage> message);
 
 }  // namespace testing_support
 
-#endif  // TESTS_PRODUCT_SUPPORT_VALUE_TEXT_H_
+#endif  // TESTS_SUBPROCESS_SUPPORT_VALUE_TEXT_H_

@@ -12,7 +12,7 @@
 #include "cefsim/test_api/render_process.h"
 #include "include/cef_browser.h"
 #include "message/client_object.h"
-#include "tests/product/support/bridge_fixture.h"
+#include "tests/subprocess/support/bridge_fixture.h"
 #include "v8helpers/context_setup.h"
 
 namespace {

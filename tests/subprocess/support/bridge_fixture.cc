@@ -2,11 +2,11 @@
 // Use of this source code is governed by a BSD-style license that can be
 // found in the LICENSE file.
 
-#include "tests/product/support/bridge_fixture.h"
+#include "tests/subprocess/support/bridge_fixture.h"
 
 #include "cefsim/test_api/browser.h"
 #include "cefsim/test_api/counters.h"
-#include "tests/product/support/value_text.h"
+#include "tests/subprocess/support/value_text.h"
 
 namespace testing_support {
 

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "include/cef_browser.h"
-#include "tests/product/support/bridge_fixture.h"
-#include "tests/product/support/value_text.h"
+#include "tests/subprocess/support/bridge_fixture.h"
+#include "tests/subprocess/support/value_text.h"
 #include "v8helpers/process_message.h"
 
 namespace {

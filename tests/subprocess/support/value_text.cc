@@ -2,7 +2,7 @@
 // Use of this source code is governed by a BSD-style license that can be
 // found in the LICENSE file.
 
-#include "tests/product/support/value_text.h"
+#include "tests/subprocess/support/value_text.h"
 
 #include "hostkit/value_text.h"
 

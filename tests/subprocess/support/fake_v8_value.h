@@ -4,8 +4,8 @@
 
 // A scripted CefV8Value: answers only what a test sets and counts what it is
 // asked, for conversion paths that real script values never take.
-#ifndef TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_
-#define TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_
+#ifndef TESTS_SUBPROCESS_SUPPORT_FAKE_V8_VALUE_H_
+#define TESTS_SUBPROCESS_SUPPORT_FAKE_V8_VALUE_H_
 
 #include <map>
 #include <optional>
@@ -140,4 +140,4 @@ class FakeV8Value : public CefV8Value {
 
 }  // namespace testing_support
 
-#endif  // TESTS_PRODUCT_SUPPORT_FAKE_V8_VALUE_H_
+#endif  // TESTS_SUBPROCESS_SUPPORT_FAKE_V8_VALUE_H_

@@ -13,7 +13,7 @@
 #include "include/cef_browser.h"
 #include "message/bounds.h"
 #include "message/trigger_client_event.h"
-#include "tests/product/support/bridge_fixture.h"
+#include "tests/subprocess/support/bridge_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "cefsim/test_api/render_process.h"
 #include "include/cef_browser.h"
-#include "tests/product/support/bridge_fixture.h"
+#include "tests/subprocess/support/bridge_fixture.h"
 
 namespace {
 

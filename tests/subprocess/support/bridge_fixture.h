@@ -5,8 +5,8 @@
 // A render process of the CEF stand-in with the product's application object,
 // for tests that run real page scripts. Every test ends with no stand-in
 // object left alive: the product's reference counting is checked there.
-#ifndef TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
-#define TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
+#ifndef TESTS_SUBPROCESS_SUPPORT_BRIDGE_FIXTURE_H_
+#define TESTS_SUBPROCESS_SUPPORT_BRIDGE_FIXTURE_H_
 
 #include <memory>
 #include <string>
@@ -94,4 +94,4 @@ class SubFrameBridgeTest : public BridgeTest {
 
 }  // namespace testing_support
 
-#endif  // TESTS_PRODUCT_SUPPORT_BRIDGE_FIXTURE_H_
+#endif  // TESTS_SUBPROCESS_SUPPORT_BRIDGE_FIXTURE_H_

@@ -15,9 +15,9 @@
 #include "cefsim/test_api/counters.h"
 #include "message/bounds.h"
 #include "message/trigger_client_event.h"
-#include "tests/product/support/bridge_fixture.h"
-#include "tests/product/support/fake_v8_value.h"
-#include "tests/product/support/value_text.h"
+#include "tests/subprocess/support/bridge_fixture.h"
+#include "tests/subprocess/support/fake_v8_value.h"
+#include "tests/subprocess/support/value_text.h"
 #include "v8helpers/process_message.h"
 
 namespace {
