@@ -59,7 +59,9 @@ if [ "$(grep -c -- '--type=renderer' "$out")" -ne 2 ]; then
   status=1
 fi
 expect 'browser 1 closed'
-if grep -q 'console error\|\[ERROR\|load error' "$out"; then
+expect 'loaded frame 1 (main): HTTP status 200'
+expect 'loaded frame 3 (cross-site): HTTP status 200'
+if grep -q 'console error\|\[ERROR\|load error\|^host: .* still has' "$out"; then
   echo "demo: a page threw, a load failed or a render process failed"
   status=1
 fi
@@ -87,6 +89,15 @@ for bad in --page=main:nope.js "--call=main:{\"method\":" --renderer-arg=-- \
   fi
 done
 expect 'tools/demo.sh: --timeout takes a number of seconds from 1 to 3600 (try --help)'
+# A value of the wrong shape says what was wanted instead.
+while IFS='|' read -r bad said; do
+  demo_from_user "$bad"
+  [ $code -eq 2 ] || fail "$bad: wanted exit 2, got $code:"
+  expect "$said"
+done <<'CASES'
+--call={"method":"ping"}|has no FRAME: for the main frame, --call=main:{"method":"ping"}
+--serve=https://my-app.test:app|--serve takes HOST:DIR with no scheme, such as --serve=my-app.test:app
+CASES
 
 # --help names the command that was run (its path may hold spaces).
 demo_from_user --help
@@ -291,4 +302,97 @@ demo_from_user --url=many_frames.html --timeout=60
 [ $code -eq 0 ] && [ $(($(date +%s) - start)) -le 30 ] ||
   fail "with 65 iframes: exit $code:"
 expect 'frame 66 (subframe65)'
+
+# Timers the pages set are waited for, within the timeout: every event
+# arrives, from a page made of files, from served frames of two sites, and
+# from a chain of timers that call's callback starts.
+cat >"$user/timers.js" <<'JS'
+for (const ms of [10, 100, 1000]) setTimeout(() => uCef.triggerEvent('tick', [ms]), ms);
+uCef.addEvent('chain', () => setTimeout(() =>
+    setTimeout(() => uCef.triggerEvent('chained', []), 300), 300));
+JS
+demo_from_user --page=main:timers.js --call='main:{"method":"chain"}'
+[ $code -eq 0 ] || fail "with timers: exit $code:"
+for ms in 10 100 1000; do
+  expect "TriggerClientEvent \"tick\" via frame 1 (main): 1 argument: double $ms"
+done
+expect 'TriggerClientEvent "chained" via frame 1 (main): 0 arguments'
+mkdir -p "$user/two"
+cat >"$user/two/index.html" <<'HTML'
+<!DOCTYPE html>
+<script>setTimeout(() => uCef.triggerEvent('main late', []), 50);</script>
+<iframe src="https://widgets.example/widget.html"></iframe>
+HTML
+cat >"$user/two/widget.html" <<'HTML'
+<script>setTimeout(() => uCef.triggerEvent('widget late', []), 20);</script>
+HTML
+demo_from_user --serve=app.test:two --serve=widgets.example:two \
+  --url=https://app.test/
+[ $code -eq 0 ] || fail "with timers in two sites: exit $code:"
+expect 'TriggerClientEvent "main late" via frame 1 (main): 0 arguments'
+expect 'TriggerClientEvent "widget late" via frame 2 (subframe1): 0 arguments'
+# What it could not wait for, it says: a timer past the timeout, an
+# interval, and the timers of a page it does not serve.
+cat >"$user/never.js" <<'JS'
+setTimeout(() => {}, 60000);
+JS
+demo_from_user --page=main:never.js --timeout=2
+[ $code -eq 1 ] || fail "with a timer past the timeout: exit $code:"
+expect 'host: the pages did not settle in 2 s'
+expect 'host: frame 1 (main) still has 1 timer(s) pending'
+cat >"$user/beat.js" <<'JS'
+setInterval(() => {}, 50);
+JS
+demo_from_user --page=main:beat.js --timeout=20
+[ $code -eq 0 ] || fail "with an interval: exit $code:"
+expect 'host: frame 1 (main) still has 1 setInterval timer(s) running, which were not waited for'
+echo '<script>setTimeout(() => {}, 10);</script>' >"$user/file_timer.html"
+demo_from_user --url=file_timer.html
+expect 'host: frame 1 (main) set 1 timer(s) before the host could watch them'
+
+# Every load prints its HTTP status; a missing main page fails the run, and
+# a missing sub-frame page takes no call.
+mkdir -p "$user/missing"
+echo '<iframe name="w" src="nope.html"></iframe>' >"$user/missing/index.html"
+demo_from_user --serve=my-app.test:missing --url=https://my-app.test/nope.html
+[ $code -eq 1 ] || fail "with a missing main page: exit $code:"
+expect 'loaded frame 1 (main): HTTP status 404'
+expect 'host: the page https://my-app.test/nope.html answered HTTP status 404'
+demo_from_user --serve=my-app.test:missing --url=https://my-app.test/ \
+  --call='w:{"method":"hi"}'
+[ $code -eq 1 ] || fail "with a missing sub-frame page: exit $code:"
+expect 'loaded frame 2 (w): HTTP status 404'
+expect '   not delivered: its document did not load (HTTP status 404)'
+
+# The page guide's request example, as printed, against the demo's
+# handlers; the layer is in the page before the calls.
+awk '/^## Requests that get answers/ { on = 1 }
+     on && /^```js$/ { code = 1; next }
+     code && /^```$/ { exit }
+     code { print }' "$root/docs/page-authors.md" >"$user/ask.js"
+grep -q "uCefHost.request('add'" "$user/ask.js" ||
+  fail "no request example in docs/page-authors.md:"
+demo_from_user --page=main:ask.js --call='main:{"method":"sum","args":[2,3]}'
+[ $code -eq 0 ] || fail "with the page guide's request example: exit $code:"
+expect 'host: request "add" from frame 1 (main) answered: double 5'
+expect 'TriggerClientEvent "sum is" via frame 1 (main): 1 argument: double 5'
+expect 'host: request "format-disk" from frame 1 (main) refused: E_FORBIDDEN'
+expect 'console error: E_FORBIDDEN the host does not let pages do that'
+expect '   request layer: unknown event: "moved" via frame 1 (main): no handler registered'
+cat >"$user/unknown.js" <<'JS'
+uCef.addEvent('ask', () => uCefHost.request('xyz').catch(
+    (e) => uCef.triggerEvent('refused', [e.code])));
+JS
+demo_from_user --page=main:unknown.js --call='main:{"method":"ask"}'
+expect '   request layer: no handler: "xyz" via frame 1 (main): no handler registered'
+expect 'TriggerClientEvent "refused" via frame 1 (main): 1 argument: string "no-handler"'
+
+# A rejection nothing handles reaches the console, as in Chromium.
+cat >"$user/reject.js" <<'JS'
+Promise.reject('oops');
+uCef.addEvent('go', async () => { throw new TypeError('in a callback'); });
+JS
+demo_from_user --page=main:reject.js --call='main:{"method":"go"}'
+expect 'console error: Uncaught (in promise) oops'
+expect 'console error: Uncaught (in promise) TypeError: in a callback'
 exit $status
