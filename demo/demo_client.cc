@@ -387,10 +387,10 @@ void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
     if (!frame)
       continue;
     settle_tokens_[token] = frame;
-    frame->ExecuteJavaScript(
-        std::string("client.TriggerEvent('") + kSettleMarker + "', '" + token +
-            "', " + kTimerWatchReport + ");",
-        "bramble-demo-settle", 1);
+    frame->ExecuteJavaScript(std::string("client.TriggerEvent('") +
+                                 kSettleMarker + "', '" + token + "', " +
+                                 kTimerWatchReport + ");",
+                             "bramble-demo-settle", 1);
   }
 }
 

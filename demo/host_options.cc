@@ -145,8 +145,7 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
     } else if (name == "--serve" && has_value) {
       ServedFolder served;
       const size_t scheme = value.find("://");
-      if (scheme != std::string::npos &&
-          value.find_first_of("./") > scheme) {
+      if (scheme != std::string::npos && value.find_first_of("./") > scheme) {
         // The scheme is always https: the host name alone is wanted.
         *error = "--serve takes HOST:DIR with no scheme, such as --serve=" +
                  value.substr(scheme + 3) + " to serve DIR at https://HOST/";

@@ -33,17 +33,7 @@ CefString ReportText(v8::Isolate* isolate, v8::Local<v8::Message> message) {
 
 class RejectedPromises : public EngineHandle {
  public:
-  static RejectedPromises* Get() {
-    if (!instance_) {
-      auto* promises = new RejectedPromises();
-      if (!promises->AttachToEngine()) {
-        delete promises;
-        return nullptr;
-      }
-      instance_ = promises;
-    }
-    return instance_;
-  }
+  static RejectedPromises* Get() { return AttachedInstance(&instance_); }
 
   // RejectedPromises::RejectedWithNoHandler, with the location and text
   // taken now, as Blink takes them.
@@ -108,6 +98,8 @@ class RejectedPromises : public EngineHandle {
     CefRefPtr<CefV8Exception> exception;
   };
 
+  friend RejectedPromises* AttachedInstance<RejectedPromises>(
+      RejectedPromises** instance);
   RejectedPromises() = default;
   ~RejectedPromises() override = default;
 

@@ -98,8 +98,8 @@ class V8StackTraceImpl : public CefV8StackTrace, public LiveObject {
 
 CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,
                                         v8::Local<v8::Message> message) {
-  return new V8ExceptionImpl(context, message,
-                             FromV8String(context->GetIsolate(), message->Get()));
+  return new V8ExceptionImpl(
+      context, message, FromV8String(context->GetIsolate(), message->Get()));
 }
 
 CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,

@@ -331,21 +331,20 @@ demo_from_user --serve=app.test:two --serve=widgets.example:two \
 [ $code -eq 0 ] || fail "with timers in two sites: exit $code:"
 expect 'TriggerClientEvent "main late" via frame 1 (main): 0 arguments'
 expect 'TriggerClientEvent "widget late" via frame 2 (subframe1): 0 arguments'
-# What it could not wait for, it says: a timer past the timeout, an
-# interval, and the timers of a page it does not serve.
-cat >"$user/never.js" <<'JS'
-setTimeout(() => {}, 60000);
-JS
-demo_from_user --page=main:never.js --timeout=2
-[ $code -eq 1 ] || fail "with a timer past the timeout: exit $code:"
-expect 'host: the pages did not settle in 2 s'
-expect 'host: frame 1 (main) still has 1 timer(s) pending'
-cat >"$user/beat.js" <<'JS'
-setInterval(() => {}, 50);
-JS
-demo_from_user --page=main:beat.js --timeout=20
-[ $code -eq 0 ] || fail "with an interval: exit $code:"
-expect 'host: frame 1 (main) still has 1 setInterval timer(s) running, which were not waited for'
+# What it could not wait for, it says: a timer past the timeout (after the
+# timeout's own line), an interval, which never ends and so holds nothing,
+# and the timers of a page it does not serve.
+# <script>|<timeout>|<exit code>|<line>
+while IFS='|' read -r script seconds wanted said; do
+  echo "$script" >"$user/left.js"
+  demo_from_user --page=main:left.js --timeout="$seconds"
+  [ $code -eq "$wanted" ] || fail "with $script: exit $code:"
+  expect "$said"
+done <<'CASES'
+setTimeout(() => {}, 60000);|2|1|host: the pages did not settle in 2 s
+setTimeout(() => {}, 60000);|2|1|host: frame 1 (main) still has 1 timer(s) pending
+setInterval(() => {}, 50);|20|0|host: frame 1 (main) still has 1 setInterval timer(s) running, which were not waited for
+CASES
 echo '<script>setTimeout(() => {}, 10);</script>' >"$user/file_timer.html"
 demo_from_user --url=file_timer.html
 expect 'host: frame 1 (main) set 1 timer(s) before the host could watch them'

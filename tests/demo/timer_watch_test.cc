@@ -32,8 +32,7 @@ TEST(TimerWatchTest, GoesFirstAfterADoctypeOnItsLine) {
     SCOPED_TRACE(c.html);
     EXPECT_EQ(demo::WithTimerWatch(c.html), c.before + watch + c.after);
   }
-  EXPECT_EQ(std::string(demo::kTimerWatchScript).find('\n'),
-            std::string::npos);
+  EXPECT_EQ(std::string(demo::kTimerWatchScript).find('\n'), std::string::npos);
 }
 
 }  // namespace
