@@ -247,6 +247,19 @@ void DemoClient::OnFrameDetached(CefRefPtr<CefBrowser> browser,
                                  CefRefPtr<CefFrame> frame) {
   CEF_REQUIRE_UI_THREAD();
   requests_.OnFrameDetached(browser, frame);
+  // A removed frame's marker never comes: the round goes on without it.
+  bool waited = false;
+  for (auto it = settle_tokens_.begin(); it != settle_tokens_.end();) {
+    if (it->second->GetIdentifier() == frame->GetIdentifier()) {
+      it = settle_tokens_.erase(it);
+      waited = true;
+    } else {
+      ++it;
+    }
+  }
+  timer_reports_.erase(frame->GetIdentifier());
+  if (waited && settle_tokens_.empty())
+    OnSettleMarker(browser);
 }
 
 void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {

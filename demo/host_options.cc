@@ -43,10 +43,10 @@ Options:
                         beside this program)
   --cwd=DIR             the current directory of this program and so of the
                         render processes, where they create cef.log (default:
-                        this program's; tools/demo.sh run with options gives
-                        it build/PRESET/renderer, build/demo/renderer unless
-                        BRAMBLE_DEMO_PRESET names another, and its own
-                        sample run a temporary folder it removes after)
+                        this program's; tools/demo.sh given options sets it
+                        to build/demo/renderer, or build/PRESET/renderer
+                        with BRAMBLE_DEMO_PRESET=PRESET, and its own sample
+                        run to a temporary folder that it removes after)
   --uncaught-exception-stack-size=N
                         CefSettings.uncaught_exception_stack_size, 0 to 1000
   --renderer-arg=ARG    one more switch for each render process, --NAME or
@@ -70,7 +70,7 @@ Requests its handlers answer, for uCefHost.request(NAME, ARGS):
   slow                  never answers: kept until the page cancels it or
                         its timeout ends it
 Any other name is refused with no-handler, and the host prints a line
-"request layer: no handler: NAME ...".
+request layer: no handler: "NAME" via FRAME: ...
 
 Paths are read from the directory this program was started in. Exit code: 0
 when the page loaded and every call was delivered, 1 when not, 2 for a bad
