@@ -4,8 +4,9 @@
 # found in the LICENSE file.
 
 # The project in a CEF host's own build, over the stand-in laid out as a CEF
-# binary distribution (tests/host_build/cef_distribution, with libcef.so
-# built from the stand-in): a host tree that has loaded CEF takes the
+# binary distribution by tools/try-host-build.sh (tests/host_build/
+# cef_distribution, with libcef.so built from the stand-in), whose own run
+# installs against it too: a host tree that has loaded CEF takes the
 # repository as a subdirectory; the host guide's build and install commands run
 # as printed in a copy of the tracked tree; the host finds that install as a
 # package (version 1.0, the subprocess copied beside it), which refuses
@@ -184,6 +185,17 @@ for file in bin/bramble_subprocess lib/libbramble_hostkit.a \
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 echo "the host guide's commands build and install the subprocess, the kit, its headers and its package"
+
+# 2a. The tool a host developer runs to try the route does the same.
+bash tools/try-host-build.sh --work="$out/try" --prefix="$out/try-prefix" \
+  >"$out/try.log" 2>&1 || { cat "$out/try.log"; fail "tools/try-host-build.sh"; }
+for file in bin/bramble_subprocess lib/cmake/bramble/bramble-config.cmake; do
+  [ -e "$out/try-prefix/$file" ] ||
+    { cat "$out/try.log"; fail "tools/try-host-build.sh did not install $file"; }
+done
+grep -qF "  bin/bramble_subprocess" "$out/try.log" ||
+  { cat "$out/try.log"; fail "tools/try-host-build.sh did not list the install"; }
+echo "tools/try-host-build.sh lays out the stand-in and installs against it"
 
 # 2b. CEF_ROOT only in the environment selects the distribution too.
 CEF_ROOT=$dist configure "$out/own.log" -S . -B "$out/own"
