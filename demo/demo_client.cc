@@ -4,6 +4,7 @@
 
 #include "demo/demo_client.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "demo/event_line.h"
 #include "demo/print_line.h"
+#include "demo/timer_watch.h"
 #include "hostkit/call_function_script.h"
 #include "hostkit/client_event_decoder.h"
 #include "hostkit/script_string_literal.h"
@@ -26,6 +28,21 @@ namespace {
 
 // The event each frame echoes when the host asks whether it has settled.
 constexpr char kSettleMarker[] = "bramble-demo:settled";
+// How soon a round follows one that found work, and how long the pages must
+// stay quiet between the two rounds that end the demo.
+constexpr int64 kBusyRoundDelayMs = 20;
+constexpr int64 kQuietPeriodMs = 250;
+
+int ReportNumber(CefRefPtr<CefListValue> list, size_t index) {
+  switch (list->GetType(index)) {
+    case VTYPE_INT:
+      return list->GetInt(index);
+    case VTYPE_DOUBLE:
+      return static_cast<int>(list->GetDouble(index));
+    default:
+      return 0;
+  }
+}
 
 class FunctionTask : public CefTask {
  public:
@@ -123,9 +140,16 @@ DemoClient::DemoClient(const HostOptions& options) : options_(options) {
                     " cancelled by the page");
         });
       });
-  requests_.SetProblemHandler([](const hostkit::RequestProblem& problem) {
+  requests_.SetProblemHandler([this](const hostkit::RequestProblem& problem) {
+    std::string about;
+    if (!problem.name.empty())
+      about += " " + hostkit::QuoteText(problem.name.ToString16());
+    CefRefPtr<CefFrame> frame =
+        browser_ ? browser_->GetFrame(problem.frame_id) : nullptr;
+    if (frame)
+      about += " via " + DescribeFrame(frame);
     PrintLine(std::string("   request layer: ") +
-              hostkit::RequestProblemName(problem.kind) + ": " +
+              hostkit::RequestProblemName(problem.kind) + ":" + about + ": " +
               problem.detail);
   });
   events_.SetProblemHandler(
@@ -148,6 +172,7 @@ bool DemoClient::OnProcessMessageReceived(
     return true;
   }
   other_events_in_round_ = true;
+  last_round_quiet_ = false;
   // The layer's own events carry the page's token: never printed.
   if (requests_.OnProcessMessageReceived(browser, frame, source_process,
                                          message)) {
@@ -212,6 +237,7 @@ void DemoClient::StartTimeout() {
           return;
         }
         PrintLine("host: the pages did not settle in " + seconds);
+        self->PrintPendingWork();
         self->Finish(self->browser_, 1);
       }),
       options_.timeout_seconds * 1000LL);
@@ -221,6 +247,19 @@ void DemoClient::OnFrameDetached(CefRefPtr<CefBrowser> browser,
                                  CefRefPtr<CefFrame> frame) {
   CEF_REQUIRE_UI_THREAD();
   requests_.OnFrameDetached(browser, frame);
+  // A removed frame's marker never comes: the round goes on without it.
+  bool waited = false;
+  for (auto it = settle_tokens_.begin(); it != settle_tokens_.end();) {
+    if (it->second->GetIdentifier() == frame->GetIdentifier()) {
+      it = settle_tokens_.erase(it);
+      waited = true;
+    } else {
+      ++it;
+    }
+  }
+  timer_reports_.erase(frame->GetIdentifier());
+  if (waited && settle_tokens_.empty())
+    OnSettleMarker(browser);
 }
 
 void DemoClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
@@ -245,11 +284,31 @@ void DemoClient::OnLoadEnd(CefRefPtr<CefBrowser> browser,
                            CefRefPtr<CefFrame> frame,
                            int httpStatusCode) {
   CEF_REQUIRE_UI_THREAD();
-  PrintLine("loaded " + DescribeFrame(frame));
-  if (!frame->IsMain() || finished_)
+  PrintLine("loaded " + DescribeFrame(frame) + ": HTTP status " +
+            std::to_string(httpStatusCode));
+  // Chromium shows an error status's body as the page: not what was meant.
+  const bool error_status = httpStatusCode >= 400;
+  if (!frame->IsMain()) {
+    if (error_status)
+      failed_loads_[frame->GetIdentifier()] =
+          "HTTP status " + std::to_string(httpStatusCode);
+    else
+      frame->ExecuteJavaScript(kTimerWatchScript, "bramble-demo-timers", 1);
     return;
-  DeliverCalls(browser);
+  }
+  if (finished_)
+    return;
+  if (error_status) {
+    PrintLine("host: the page " + ShortUrl(frame->GetURL().ToString()) +
+              " answered HTTP status " + std::to_string(httpStatusCode));
+    Finish(browser, 1);
+    return;
+  }
+  // Before the request layer and the calls, so their timers are watched.
+  frame->ExecuteJavaScript(kTimerWatchScript, "bramble-demo-timers", 1);
+  // The layer first: a call's callback may ask the host.
   StartRequests(frame);
+  DeliverCalls(browser);
   if (!finished_)
     StartSettleRound(browser);
 }
@@ -328,37 +387,98 @@ void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
   std::vector<int64> ids;
   browser->GetFrameIdentifiers(ids);
   settle_tokens_.clear();
-  other_events_in_round_ = false;
+  // A frame gone since the last round has nothing pending.
+  for (auto it = timer_reports_.begin(); it != timer_reports_.end();) {
+    if (std::find(ids.begin(), ids.end(), it->first) == ids.end())
+      it = timer_reports_.erase(it);
+    else
+      ++it;
+  }
   for (int64 id : ids) {
     const std::string token = RandomToken();
-    settle_tokens_.insert(token);
-    browser->GetFrame(id)->ExecuteJavaScript(
-        std::string("client.TriggerEvent('") + kSettleMarker + "', '" + token +
-            "');",
-        "bramble-demo-settle", 1);
+    CefRefPtr<CefFrame> frame = browser->GetFrame(id);
+    if (!frame)
+      continue;
+    settle_tokens_[token] = frame;
+    frame->ExecuteJavaScript(std::string("client.TriggerEvent('") +
+                                 kSettleMarker + "', '" + token + "', " +
+                                 kTimerWatchReport + ");",
+                             "bramble-demo-settle", 1);
   }
+}
+
+void DemoClient::StartSettleRoundIn(CefRefPtr<CefBrowser> browser,
+                                    int64 delay_ms) {
+  CefRefPtr<DemoClient> self(this);
+  CefPostDelayedTask(TID_UI, new FunctionTask([self, browser] {
+                       if (!self->finished_)
+                         self->StartSettleRound(browser);
+                     }),
+                     delay_ms);
 }
 
 bool DemoClient::TakeSettleMarker(const hostkit::DecodeResult& decoded) {
   // A page may send an event of the marker's name: it is the page's own.
   if (decoded.status != hostkit::DecodeStatus::kDecoded ||
       decoded.event.name != kSettleMarker ||
-      decoded.event.arguments.GetSize() != 1 ||
-      decoded.event.arguments.GetType(0) != VTYPE_STRING) {
+      decoded.event.arguments.GetSize() != 2 ||
+      decoded.event.arguments.GetType(0) != VTYPE_STRING ||
+      decoded.event.arguments.GetType(1) != VTYPE_LIST) {
     return false;
   }
-  return settle_tokens_.erase(
-             decoded.event.arguments.GetString(0).ToString()) == 1;
+  auto token =
+      settle_tokens_.find(decoded.event.arguments.GetString(0).ToString());
+  if (token == settle_tokens_.end())
+    return false;
+  CefRefPtr<CefListValue> report = decoded.event.arguments.GetList(1);
+  TimerReport& entry = timer_reports_[token->second->GetIdentifier()];
+  entry.frame = token->second;
+  entry.pending = ReportNumber(report, 0);
+  entry.intervals = ReportNumber(report, 1);
+  entry.unwatched = ReportNumber(report, 2);
+  settle_tokens_.erase(token);
+  return true;
 }
 
 void DemoClient::OnSettleMarker(CefRefPtr<CefBrowser> browser) {
   if (finished_ || !settle_tokens_.empty())
     return;
-  if (other_events_in_round_) {
-    StartSettleRound(browser);  // Answers may have started more work.
+  bool timers_pending = false;
+  for (const auto& report : timer_reports_)
+    timers_pending = timers_pending || report.second.pending > 0;
+  const bool quiet = !other_events_in_round_ && !timers_pending;
+  other_events_in_round_ = false;
+  if (quiet && last_round_quiet_) {
+    PrintPendingWork();
+    Finish(browser, 0);
     return;
   }
-  Finish(browser, 0);
+  last_round_quiet_ = quiet;
+  // Answers and timers may start more work: look again soon, or, when
+  // nothing was pending, once the quiet period has passed.
+  StartSettleRoundIn(browser, quiet ? kQuietPeriodMs : kBusyRoundDelayMs);
+}
+
+void DemoClient::PrintPendingWork() {
+  for (const auto& entry : timer_reports_) {
+    const TimerReport& report = entry.second;
+    const std::string frame = DescribeFrame(report.frame);
+    if (report.pending > 0) {
+      PrintLine("host: " + frame + " still has " +
+                std::to_string(report.pending) + " timer(s) pending");
+    }
+    if (report.intervals > 0) {
+      PrintLine("host: " + frame + " still has " +
+                std::to_string(report.intervals) +
+                " setInterval timer(s) running, which were not waited for");
+    }
+    if (report.unwatched > 0) {
+      PrintLine("host: " + frame + " set " + std::to_string(report.unwatched) +
+                " timer(s) before the host could watch them, which were not "
+                "waited for: serve its page with --serve=HOST:DIR to have "
+                "them watched");
+    }
+  }
 }
 
 void DemoClient::Finish(CefRefPtr<CefBrowser> browser, int exit_code) {

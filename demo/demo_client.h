@@ -11,7 +11,6 @@
 #define DEMO_DEMO_CLIENT_H_
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -94,12 +93,17 @@ class DemoClient : public CefClient,
   // has its page ask: one request answered, one refused, one cancelled.
   void StartRequests(CefRefPtr<CefFrame> main);
   // Every frame echoes a marker event with a token of its own for the
-  // round, which no page knows before; when all have come back and nothing
-  // else arrived meanwhile, everything the pages sent before has arrived.
+  // round, which no page knows before, and its timer watch's report; when
+  // all have come back and nothing else arrived meanwhile, everything the
+  // pages sent before has arrived. The pages have settled when two such
+  // rounds a quiet period apart find no timer pending.
   void StartSettleRound(CefRefPtr<CefBrowser> browser);
-  // True when |decoded| is one of this round's markers.
+  // True when |decoded| is one of this round's markers; keeps its report.
   bool TakeSettleMarker(const hostkit::DecodeResult& decoded);
   void OnSettleMarker(CefRefPtr<CefBrowser> browser);
+  void StartSettleRoundIn(CefRefPtr<CefBrowser> browser, int64 delay_ms);
+  // Lines on the timers the pages still have, for when the demo ends.
+  void PrintPendingWork();
   void Finish(CefRefPtr<CefBrowser> browser, int exit_code);
 
   const HostOptions options_;
@@ -110,9 +114,22 @@ class DemoClient : public CefClient,
   CefRefPtr<CefBrowser> browser_;
   int exit_code_ = 1;
   bool finished_ = false;
-  // This round's tokens, each sent to one frame, until its marker arrives.
-  std::set<std::string> settle_tokens_;
+  // This round's tokens, each with the frame it was sent to, until its
+  // marker arrives (a same-site sub-frame's comes through the main frame).
+  std::map<std::string, CefRefPtr<CefFrame>> settle_tokens_;
+  // Events other than markers since the last round ended.
   bool other_events_in_round_ = false;
+  // The round before found no work: pending timers or events.
+  bool last_round_quiet_ = false;
+  // Each frame's last report: pending timers, running intervals, timer ids
+  // used before its watch started (-1 pending: no watch).
+  struct TimerReport {
+    CefRefPtr<CefFrame> frame;
+    int pending = 0;
+    int intervals = 0;
+    int unwatched = 0;
+  };
+  std::map<int64, TimerReport> timer_reports_;
   // Frames whose document did not load, with the error.
   std::map<int64, std::string> failed_loads_;
   // Why --calls were not delivered, printed when the demo ends.

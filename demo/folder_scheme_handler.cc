@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "demo/regular_file.h"
+#include "demo/timer_watch.h"
 #include "include/cef_parser.h"
 #include "include/wrapper/cef_helpers.h"
 
@@ -40,6 +41,9 @@ class FileHandler : public CefResourceHandler {
     if (!file.empty() && ReadRegularFile(file, &body_)) {
       status_ = 200;
       mime_type_ = MimeTypeFor(file);
+      // Ahead of the page's scripts, to see the timers they set.
+      if (mime_type_ == "text/html")
+        body_ = WithTimerWatch(body_);
     } else {
       status_ = 404;
       mime_type_ = "text/plain";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "demo/regular_file.h"
+#include "demo/timer_watch.h"
 #include "include/cef_parser.h"
 
 namespace demo {
@@ -196,7 +197,8 @@ bool LoadHostInputs(const HostOptions& options,
   }
   // Base64 keeps the URL at 4/3 of the page, where percent-encoding could
   // make it three times as long.
-  inputs->url = "data:text/html;charset=utf-8;base64," + Base64(html);
+  inputs->url =
+      "data:text/html;charset=utf-8;base64," + Base64(WithTimerWatch(html));
   if (inputs->url.size() > kMaxUrlChars) {
     *error = "--page: the page of these files is a data: URL of " +
              std::to_string(inputs->url.size()) +

@@ -43,8 +43,10 @@ Options:
                         beside this program)
   --cwd=DIR             the current directory of this program and so of the
                         render processes, where they create cef.log (default:
-                        this program's; tools/demo.sh gives it a folder of
-                        its own under build/)
+                        this program's; tools/demo.sh given options sets it
+                        to build/demo/renderer, or build/PRESET/renderer
+                        with BRAMBLE_DEMO_PRESET=PRESET, and its own sample
+                        run to a temporary folder that it removes after)
   --uncaught-exception-stack-size=N
                         CefSettings.uncaught_exception_stack_size, 0 to 1000
   --renderer-arg=ARG    one more switch for each render process, --NAME or
@@ -52,6 +54,23 @@ Options:
   --timeout=SECONDS     how long the browser may take to open and its pages
                         to settle (default 20)
   --help                this text
+
+Once the main frame has loaded, the host injects the request layer
+(script/requests.js, the global uCefHost) into it, then delivers the calls,
+then waits for the pages to settle: until every frame has answered twice,
+a quiet period apart, with no event between and no setTimeout pending. The
+pages it serves (--serve) or makes (--page) get a small timer watch ahead
+of their scripts; of another page it says how many timers it could not
+watch. An HTTP status of 400 or more ends the run with exit 1 for the main
+frame's page; for a sub-frame's, calls to that frame are not delivered.
+
+Requests its handlers answer, for uCefHost.request(NAME, ARGS):
+  add                   answers the sum of its numeric arguments
+  format-disk           refuses with the host's code E_FORBIDDEN
+  slow                  never answers: kept until the page cancels it or
+                        its timeout ends it
+Any other name is refused with no-handler, and the host prints a line
+request layer: no handler: "NAME" via FRAME: ...
 
 Paths are read from the directory this program was started in. Exit code: 0
 when the page loaded and every call was delivered, 1 when not, 2 for a bad
@@ -125,6 +144,13 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       options->pages.push_back(file);
     } else if (name == "--serve" && has_value) {
       ServedFolder served;
+      const size_t scheme = value.find("://");
+      if (scheme != std::string::npos && value.find_first_of("./") > scheme) {
+        // The scheme is always https: the host name alone is wanted.
+        *error = "--serve takes HOST:DIR with no scheme, such as --serve=" +
+                 value.substr(scheme + 3) + " to serve DIR at https://HOST/";
+        return false;
+      }
       if (!SplitPair(value, &served.host, &served.folder) ||
           !IsHostName(served.host)) {
         *error = "--serve takes HOST:DIR, HOST a name such as my-app.test";
@@ -138,6 +164,12 @@ bool ParseHostOptions(const std::vector<std::string>& arguments,
       FrameText call;
       if (!SplitPair(value, &call.frame, &call.text)) {
         *error = "--call takes FRAME:JSON, FRAME being main or a frame's name";
+        return false;
+      }
+      // A call text split at a colon inside it: the frame was left out.
+      if (call.frame.find_first_of("{[\"") != std::string::npos) {
+        *error = "--call takes FRAME:JSON, and " + value +
+                 " has no FRAME: for the main frame, --call=main:" + value;
         return false;
       }
       options->calls.push_back(call);

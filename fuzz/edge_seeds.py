@@ -12,7 +12,7 @@ one side only (in message/bounds.h or in the model's copy) fails at once,
 not only when a fuzz run's mutations happen to reach the edge.
 
 The bytes follow DecodeValueProgram (fuzz/value_program.cc); when it
-changes, run this again. tools/test.d/61-bound-edges.sh shows that
+changes, run this again. tests/fuzz/bound_edges.sh shows that
 the seeds still reach the edges: it moves each bound on the product's side
 and expects a finding.
 """

@@ -27,9 +27,12 @@ build=$root/build/$preset
 
 bash tools/install-deps.sh
 mkdir -p "$build"
+first_build=0
 if [ ! -x "$build/demo/bramble_host" ]; then
+  first_build=1
+  started=$(date +%s)
   echo "building bramble_subprocess and bramble_host in build/$preset" \
-       "(about 35 s on two cores the first time)"
+       "(the first time only; it says how long it took)"
 fi
 # On a terminal the build shows its progress; elsewhere its log is shown
 # only when it fails.
@@ -42,6 +45,9 @@ if [ -t 1 ]; then
 elif ! steps >"$build/demo-build.log" 2>&1; then
   cat "$build/demo-build.log"
   exit 1
+fi
+if [ $first_build -eq 1 ]; then
+  echo "built in $(($(date +%s) - started)) s"
 fi
 
 host=("$build/demo/bramble_host" "--exe=$build/bramble_subprocess")

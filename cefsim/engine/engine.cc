@@ -15,6 +15,7 @@
 #include "cefsim/common/utf.h"
 #include "cefsim/engine/page_dom_exception.h"
 #include "cefsim/engine/page_globals.h"
+#include "cefsim/engine/rejected_promises.h"
 #include "cefsim/engine/v8_context_impl.h"
 #include "cefsim/engine/v8_exception_impl.h"
 #include "cefsim/engine/v8_function.h"
@@ -217,6 +218,7 @@ Engine::Engine() {
   isolate_ = v8::Isolate::New(params);
   isolate_->Enter();
   isolate_->AddMessageListener(OnMessage);
+  isolate_->SetPromiseRejectCallback(OnPromiseReject);
   isolate_->SetFailedAccessCheckCallbackFunction(OnFailedAccessCheck);
 }
 

@@ -63,6 +63,21 @@ class EngineHandle {
   EngineHandle* next_ = nullptr;
 };
 
+// The running engine's one |T| (an EngineHandle that clears |*instance| when
+// the engine stops), made and attached on first use; null without an engine.
+template <typename T>
+T* AttachedInstance(T** instance) {
+  if (!*instance) {
+    T* made = new T();
+    if (!made->AttachToEngine()) {
+      delete made;
+      return nullptr;
+    }
+    *instance = made;
+  }
+  return *instance;
+}
+
 class Engine {
  public:
   // The running engine, or null outside a render process.

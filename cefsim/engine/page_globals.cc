@@ -16,17 +16,7 @@ namespace {
 class TemplateCache : public EngineHandle {
  public:
   // The running engine's cache, made on first use; null without an engine.
-  static TemplateCache* Get() {
-    if (!instance_) {
-      auto* cache = new TemplateCache();
-      if (!cache->AttachToEngine()) {
-        delete cache;
-        return nullptr;
-      }
-      instance_ = cache;
-    }
-    return instance_;
-  }
+  static TemplateCache* Get() { return AttachedInstance(&instance_); }
 
   std::map<const void*, v8::Global<v8::FunctionTemplate>> functions;
   std::map<const void*, v8::Global<v8::ObjectTemplate>> objects;

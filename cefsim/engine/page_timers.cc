@@ -29,17 +29,7 @@ constexpr double kMinimumIntervalMs = 4;
 
 class PageTimers : public EngineHandle {
  public:
-  static PageTimers* Get() {
-    if (!instance_) {
-      auto* timers = new PageTimers();
-      if (!timers->AttachToEngine()) {
-        delete timers;
-        return nullptr;
-      }
-      instance_ = timers;
-    }
-    return instance_;
-  }
+  static PageTimers* Get() { return AttachedInstance(&instance_); }
 
   // The new timer's id; 0 when there is no loop to run it.
   int Install(ContextRecord* record,

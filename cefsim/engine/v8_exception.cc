@@ -15,9 +15,10 @@ namespace {
 class V8ExceptionImpl : public CefV8Exception, public LiveObject {
  public:
   V8ExceptionImpl(v8::Local<v8::Context> context,
-                  v8::Local<v8::Message> message) {
+                  v8::Local<v8::Message> message,
+                  const CefString& text)
+      : message_(text) {
     v8::Isolate* isolate = context->GetIsolate();
-    message_ = FromV8String(isolate, message->Get());
     v8::Local<v8::String> source_line;
     if (message->GetSourceLine(context).ToLocal(&source_line))
       source_line_ = FromV8String(isolate, source_line);
@@ -97,7 +98,14 @@ class V8StackTraceImpl : public CefV8StackTrace, public LiveObject {
 
 CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,
                                         v8::Local<v8::Message> message) {
-  return new V8ExceptionImpl(context, message);
+  return new V8ExceptionImpl(
+      context, message, FromV8String(context->GetIsolate(), message->Get()));
+}
+
+CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,
+                                        v8::Local<v8::Message> message,
+                                        const CefString& text) {
+  return new V8ExceptionImpl(context, message, text);
 }
 
 CefRefPtr<CefV8StackTrace> MakeStackTrace(v8::Isolate* isolate,

@@ -16,6 +16,10 @@ namespace internal {
 
 CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,
                                         v8::Local<v8::Message> message);
+// With |text| instead of the message's own.
+CefRefPtr<CefV8Exception> MakeException(v8::Local<v8::Context> context,
+                                        v8::Local<v8::Message> message,
+                                        const CefString& text);
 
 // The message's stack trace (empty when V8 captured none).
 CefRefPtr<CefV8StackTrace> MakeStackTrace(v8::Isolate* isolate,

@@ -200,6 +200,68 @@ TEST_F(PageGlobalsTest, ACallbackThatThrowsIsReportedAndLaterTasksRun) {
   EXPECT_EQ(Run("after"), "2");
 }
 
+// Blink's RejectedPromises: a promise rejected with no handler is queued
+// (RejectedWithNoHandler), leaves the queue when a handler is added in time
+// (HandlerAdded), and is reported in a task of its own (ProcessQueue,
+// ProcessQueueNow) when it still has none (HasHandler), as an error
+// "Uncaught (in promise) ..." at the rejection's place
+// (ThreadDebugger::PromiseRejected). A handler added after the report
+// revokes it in DevTools only; CEF's OnUncaughtException hears of none.
+TEST_F(PageGlobalsTest, UnhandledRejectionsAreReportedInALaterTask) {
+  std::vector<std::string> errors;
+  process_->set_uncaught_exception_observer(
+      [&](CefRefPtr<CefFrame>, CefRefPtr<CefV8Exception> exception) {
+        errors.push_back(exception->GetMessage().ToString() + " @" +
+                         exception->GetScriptResourceName().ToString() + ":" +
+                         std::to_string(exception->GetLineNumber()));
+      });
+  Open(0);
+  const int uncaught = app_->CallCount("OnUncaughtException");
+  const struct {
+    const char* label;
+    const char* code;
+    std::vector<std::string> errors;
+  } kCases[] = {
+      {"a value", "Promise.reject('oops');",
+       {"Uncaught (in promise) oops @https://page.test/t.js:1"}},
+      {"an error, where it was made", "\nconst e = new Error('boom');\n"
+       "Promise.reject(e);",
+       {"Uncaught (in promise) Error: boom @https://page.test/t.js:2"}},
+      {"an async function that throws",
+       "(async () => { throw new TypeError('bad'); })();",
+       {"Uncaught (in promise) TypeError: bad @https://page.test/t.js:1"}},
+      {"handled in the same script", "Promise.reject(1).catch(() => {});",
+       {}},
+      {"handled by a microtask",
+       "const p = Promise.reject(2);"
+       "Promise.resolve().then(() => p.catch(() => {}));",
+       {}},
+      {"two, in order", "Promise.reject(3); Promise.reject(4);",
+       {"Uncaught (in promise) 3 @https://page.test/t.js:1",
+        "Uncaught (in promise) 4 @https://page.test/t.js:1"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    errors.clear();
+    Run("{" + std::string(c.code) + "}");
+    EXPECT_TRUE(errors.empty()) << "reported within the script's task";
+    RunFor(0);
+    EXPECT_EQ(errors, c.errors);
+  }
+  // Reported once; a handler added later runs and reports nothing more.
+  errors.clear();
+  Run("globalThis.late = Promise.reject('late');");
+  RunFor(0);
+  Run("late.catch((v) => { globalThis.caught = v; });");
+  RunFor(10);
+  EXPECT_EQ(errors,
+            std::vector<std::string>{
+                "Uncaught (in promise) late @https://page.test/t.js:1"});
+  EXPECT_EQ(Run("caught"), "late");
+  EXPECT_EQ(app_->CallCount("OnUncaughtException"), uncaught);
+  process_->set_uncaught_exception_observer(nullptr);
+}
+
 // DOMTimer::ContextDestroyed: a document's timers stop with its context;
 // the frame's next document starts without them.
 TEST_F(PageGlobalsTest, TimersOfAReleasedContextNeverRun) {

@@ -13,6 +13,7 @@
 #include "cefsim/browser/browser_process.h"
 #include "cefsim/browser/resource_loader.h"
 #include "demo/folder_scheme_handler.h"
+#include "demo/timer_watch.h"
 #include "gtest/gtest.h"
 #include "include/cef_app.h"
 
@@ -72,8 +73,10 @@ TEST(FolderSchemeHandlerTest, TheLoaderReadsTheFolderThroughTheFactory) {
     const char* mime_type;
     const char* body;
   };
+  const std::string index = demo::WithTimerWatch("<p>index</p>");
   const Case cases[] = {
-      {"https://my-app.test/", 200, "text/html", "<p>index</p>"},
+      // An HTML page gets the timer watch ahead of its own scripts.
+      {"https://my-app.test/", 200, "text/html", index.c_str()},
       {"https://my-app.test/sub/app.js", 200, "text/javascript", "run();"},
       {"https://my-app.test/missing.html", 404, "text/plain", "not found\n"},
       {"https://my-app.test/sub", 404, "text/plain", "not found\n"},

@@ -16,6 +16,7 @@
 #include "cefsim/browser/html_document.h"
 #include "cefsim/browser/page_url.h"
 #include "demo/host_inputs.h"
+#include "demo/timer_watch.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -114,7 +115,8 @@ TEST_F(HostInputsTest, ABadFileOrCallTextIsOneLineAboutIt) {
 }
 
 // The page made of --page files is what the stand-in's reader reads back:
-// each file one inline script, in order, the text whole.
+// the host's timer watch first, then each file one inline script, in order,
+// the text whole.
 TEST_F(HostInputsTest, PageFilesBecomeOneDataPageOfInlineScriptsInOrder) {
   demo::HostOptions options = Options(
       {"--page=main:" + dir_ + "/page.js", "--page=" + dir_ + "/empty.js"});
@@ -127,10 +129,11 @@ TEST_F(HostInputsTest, PageFilesBecomeOneDataPageOfInlineScriptsInOrder) {
   ASSERT_EQ(content.error, ERR_NONE);
   const cefsim::browser::HtmlDocument document =
       cefsim::browser::ReadHtmlDocument(content.text);
-  ASSERT_EQ(document.scripts.size(), 2u);
-  EXPECT_EQ(document.scripts[0].code, "uCef.triggerEvent('ready', []);");
-  EXPECT_EQ(document.scripts[1].code, "");
-  EXPECT_FALSE(document.scripts[0].has_src);
+  ASSERT_EQ(document.scripts.size(), 3u);
+  EXPECT_EQ(document.scripts[0].code, demo::kTimerWatchScript);
+  EXPECT_EQ(document.scripts[1].code, "uCef.triggerEvent('ready', []);");
+  EXPECT_EQ(document.scripts[2].code, "");
+  EXPECT_FALSE(document.scripts[1].has_src);
 }
 
 // A path is read from the current directory and loaded as a file: URL,
@@ -211,8 +214,8 @@ TEST_F(HostInputsTest, APageOfScriptFilesFitsADataUrlOrIsRefused) {
     ASSERT_EQ(content.error, ERR_NONE);
     const cefsim::browser::HtmlDocument document =
         cefsim::browser::ReadHtmlDocument(content.text);
-    ASSERT_EQ(document.scripts.size(), 1u);
-    EXPECT_EQ(document.scripts[0].code, code);
+    ASSERT_EQ(document.scripts.size(), 2u);
+    EXPECT_EQ(document.scripts[1].code, code);
   }
 }
 

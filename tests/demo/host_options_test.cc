@@ -44,6 +44,10 @@ TEST(HostOptionsTest, OnePageByUrlOrByScriptFiles) {
       {{"--url=a.html", "--serve=my/test:site"}, "--serve takes HOST:DIR"},
       {{"--url=a.html", "--serve=.test:site"}, "--serve takes HOST:DIR"},
       {{"--url=a.html", "--serve=u@my.test:site"}, "--serve takes HOST:DIR"},
+      // A URL for HOST: the host name alone is asked for.
+      {{"--url=a.html", "--serve=https://my-app.test:app"},
+       "with no scheme, such as --serve=my-app.test:app to serve"},
+      {{"--url=a.html", "--serve=my.test:a://b"}, nullptr},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -91,6 +95,13 @@ TEST(HostOptionsTest, CallsNameAFrameThenTheirText) {
   EXPECT_EQ(options.calls[0].frame, "main");
   EXPECT_EQ(options.calls[0].text, "{\"a\":\"b:c\"}");
   EXPECT_EQ(options.calls[1].frame, "cross-site");
+  // The frame left out: the message shows the option as it should be.
+  EXPECT_FALSE(demo::ParseHostOptions(
+      {"--url=a.html", "--call={\"method\":\"ping\"}"}, &options, &error));
+  EXPECT_NE(error.find("has no FRAME: for the main frame, "
+                       "--call=main:{\"method\":\"ping\"}"),
+            std::string::npos)
+      << error;
   for (const char* bad : {"--call=main", "--call=:{}", "--call=main:"}) {
     demo::HostOptions rejected;
     EXPECT_FALSE(
