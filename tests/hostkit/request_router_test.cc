@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -525,6 +526,31 @@ TEST_F(RequestRouterTest, ARequestWithoutAHandlerIsAnsweredAtOnce) {
             std::string::npos)
       << delivered[0];
   EXPECT_EQ(router_.PendingCount(), 0u);
+}
+
+// A handler that throws, in a host built with exceptions, is caught and
+// reported; its request, unanswered, rejects in the page.
+TEST_F(RequestRouterTest, AHandlerThatThrowsIsReportedAndItsRequestRejects) {
+  router_.SetHandler("throws", [](const hostkit::Request&, Reply) {
+    throw std::runtime_error("handler broke");
+  });
+  router_.SetEventHandler("throws", [](const hostkit::Request&) {
+    throw std::runtime_error("event handler broke");
+  });
+  Bind(main_, main_, Token(1));
+  problems_.clear();
+  EXPECT_TRUE(Request(main_, Token(1), "h.1", "throws"));
+  RunTasks();
+  const std::vector<std::string> delivered = Delivered(main_);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_NE(delivered[0].find("\"h.1\",\"error\",\"unanswered\""),
+            std::string::npos)
+      << delivered[0];
+  EXPECT_EQ(router_.PendingCount(), 0u);
+  EXPECT_TRUE(Send(main_, requests::kEmitEvent,
+                   {String(U16(Token(1))), String(u"throws")}));
+  EXPECT_EQ(problems_, std::vector<RequestProblemKind>(
+                           2, RequestProblemKind::kHandlerFailed));
 }
 
 TEST_F(RequestRouterTest, AReplyAnswersOnceFromAnyThread) {
