@@ -15,6 +15,34 @@
 // Requests and events carry the token; one with a token that is unknown,
 // bound in another browser, or arriving through a frame other than the one it
 // was bound through is refused and reported.
+//
+// USAGE (a whole client: hostkit/examples/request_client.h)
+//
+// 1. Give the page the layer: load script/requests.js into each frame that
+//    asks, after the bridge's own page script (the page authors' guide).
+//
+// 2. Make one router on the UI thread, a member of the CefClient, say:
+//
+//      hostkit::RequestRouter requests_;
+//
+// 3. Register handlers by name, before or while pages run:
+//
+//      requests_.SetHandler("whoami", [](const hostkit::Request& request,
+//                                        hostkit::Reply reply) {
+//        CefRefPtr<CefListValue> values = CefListValue::Create();
+//        values->SetString(0, request.frame->GetURL());
+//        reply.Resolve(values);  // Now, or later from any thread.
+//      });
+//
+// 4. Hand it the client's callbacks: OnProcessMessageReceived first (then
+//    the host's own dispatcher when it returns false), OnLoadStart,
+//    OnFrameDetached and OnBeforeClose, as RequestRouter lists them below.
+//
+// 5. In the page: `await uCefHost.request('whoami')` resolves with the
+//    handler's values, or rejects with a code of message/requests.h.
+//
+// 6. Send host events into one frame with SendEvent; they wait for the
+//    frame's layer when it has not started yet.
 #ifndef HOSTKIT_REQUEST_ROUTER_H_
 #define HOSTKIT_REQUEST_ROUTER_H_
 
