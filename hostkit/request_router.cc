@@ -7,6 +7,7 @@
 #include "hostkit/request_router.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,7 @@ bool IsHex(const std::string& text, size_t digits) {
 }
 
 bool IsReserved(const std::string& name) {
-  static const std::string kPrefix = "__uCefHost.";
-  return name.compare(0, kPrefix.size(), kPrefix) == 0;
+  return name.rfind(requests::kReservedPrefix, 0) == 0;
 }
 
 void PrintProblem(const RequestProblem& problem) {
@@ -373,9 +373,10 @@ void RequestRouterCore::HandleRequest(CefRefPtr<CefBrowser> browser,
   if (!bound)
     return;
   const std::string& id = message.id;
-  if (id.empty() || id.size() > requests::kMaxRequestIdLength) {
+  if (id.empty() || id.size() > requests::kMaxRequestIdBytes) {
     Report(RequestProblemKind::kMalformed, browser_id, carrier_id, name,
-           "a request id is 1 to 64 bytes");
+           "a request id is 1 to " +
+               std::to_string(requests::kMaxRequestIdBytes) + " bytes");
     return;
   }
   if (bound->pending.count(id)) {

@@ -756,7 +756,7 @@ TEST_F(RequestRouterTest, ADuplicateIdIsRefused) {
   EXPECT_EQ(kept_.size(), 1u);
   EXPECT_EQ(problems_,
             std::vector<RequestProblemKind>{RequestProblemKind::kDuplicateId});
-  const std::string too_long(requests::kMaxRequestIdLength + 1, 'i');
+  const std::string too_long(requests::kMaxRequestIdBytes + 1, 'i');
   problems_.clear();
   Request(main_, Token(1), too_long, "keep");
   EXPECT_EQ(problems_,
