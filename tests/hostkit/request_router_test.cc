@@ -792,6 +792,12 @@ TEST_F(RequestRouterTest, EarlyEventsWaitForThePageScript) {
   EXPECT_EQ(
       Bind(same_site_, main_, Token(1)),
       (std::vector<std::string>{Call("news", "[1]"), Call("bare", "[]")}));
+  // Held as it was sent: the host may change or reuse its list after.
+  CefRefPtr<CefListValue> reused = ListOf({Int(5)});
+  EXPECT_EQ(router_.SendEvent(cross_site_.get(), "later", reused), "");
+  reused->SetInt(0, 6);
+  EXPECT_EQ(Bind(cross_site_, cross_site_, Token(2)),
+            (std::vector<std::string>{Call("later", "[5]")}));
   // Once bound, at once.
   EXPECT_EQ(router_.SendEvent(same_site_.get(), "news", ListOf({Int(3)})), "");
   EXPECT_EQ(Delivered(same_site_),
