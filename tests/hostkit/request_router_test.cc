@@ -551,6 +551,15 @@ TEST_F(RequestRouterTest, AHandlerThatThrowsIsReportedAndItsRequestRejects) {
                    {String(U16(Token(1))), String(u"throws")}));
   EXPECT_EQ(problems_, std::vector<RequestProblemKind>(
                            2, RequestProblemKind::kHandlerFailed));
+  // Nor does a problem handler that throws escape into CEF's callback.
+  int reports = 0;
+  router_.SetProblemHandler([&reports](const RequestProblem&) {
+    ++reports;
+    throw std::runtime_error("reporter broke");
+  });
+  EXPECT_TRUE(Request(main_, Token(99), "h.2", "throws"));
+  EXPECT_TRUE(Request(main_, Token(1), "h.3", "throws"));
+  EXPECT_EQ(reports, 2);
 }
 
 TEST_F(RequestRouterTest, AReplyAnswersOnceFromAnyThread) {
