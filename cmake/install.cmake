@@ -22,6 +22,11 @@ install(TARGETS bramble_hostkit EXPORT bramble-targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${BRAMBLE_HOSTKIT_INCLUDE_DIR}/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The kit's examples, at the paths the guide names them by, so that a host
+# can start from them as they compile.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/hostkit/examples/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hostkit/examples
+        FILES_MATCHING PATTERN "*.h")
 install(EXPORT bramble-targets NAMESPACE bramble::
         DESTINATION ${BRAMBLE_PACKAGE_DIR})
 

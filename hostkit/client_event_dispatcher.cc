@@ -5,7 +5,6 @@
 #include "hostkit/client_event_dispatcher.h"
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,27 +31,6 @@ const char* OutcomeName(DispatchOutcome outcome) {
   return "client event problem";
 }
 
-// Runs |call|. Handlers of a host built with exceptions may throw: then this
-// is false, with what was thrown in |error|. Under CEF's own compiler flags
-// there are no exceptions and it only runs |call|.
-template <typename Call>
-bool RunCatching(Call&& call, std::string* error) {
-#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
-  try {
-    call();
-  } catch (const std::exception& e) {
-    *error = e.what();
-    return false;
-  } catch (...) {
-    *error = "unknown exception";
-    return false;
-  }
-#else
-  call();
-#endif
-  return true;
-}
-
 void PrintProblem(CefRefPtr<CefFrame>, const DispatchProblem& problem) {
   std::fprintf(stderr, "hostkit: %s \"%s\": %s\n", OutcomeName(problem.outcome),
                problem.event_name.ToString().c_str(), problem.detail.c_str());
@@ -66,10 +44,7 @@ ClientEventDispatcher::ClientEventDispatcher()
 void ClientEventDispatcher::SetHandler(const CefString& event_name,
                                        Handler handler) {
   CEF_REQUIRE_UI_THREAD();
-  if (handler)
-    handlers_[event_name] = std::make_shared<const Handler>(std::move(handler));
-  else
-    handlers_.erase(event_name);
+  handlers_.Set(event_name, std::move(handler));
 }
 
 void ClientEventDispatcher::SetProblemHandler(ProblemHandler handler) {
@@ -104,16 +79,16 @@ DispatchOutcome ClientEventDispatcher::DispatchUnguarded(
                           std::move(decoded.error)});
   }
   const ClientEvent& event = decoded.event;
-  auto found = handlers_.find(event.name);
-  if (found == handlers_.end()) {
-    return Report(frame, {DispatchOutcome::kUnknownEvent, event.name,
-                          "no handler registered"});
-  }
-  // Held here, so the handler may replace or remove itself while it runs.
-  const std::shared_ptr<const Handler> handler = found->second;
   std::string error;
-  if (!RunCatching([&] { (*handler)(frame, event); }, &error)) {
-    return Report(frame, {DispatchOutcome::kHandlerFailed, event.name, error});
+  switch (handlers_.Run(event.name, &error, frame, event)) {
+    case HandlerRun::kRan:
+      break;
+    case HandlerRun::kNoHandler:
+      return Report(frame, {DispatchOutcome::kUnknownEvent, event.name,
+                            "no handler registered"});
+    case HandlerRun::kThrew:
+      return Report(frame,
+                    {DispatchOutcome::kHandlerFailed, event.name, error});
   }
   return DispatchOutcome::kHandled;
 }

@@ -9,11 +9,11 @@
 #define HOSTKIT_CLIENT_EVENT_DISPATCHER_H_
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "hostkit/client_event_decoder.h"
+#include "hostkit/handler_table.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
@@ -74,9 +74,7 @@ class ClientEventDispatcher {
                                     CefRefPtr<CefProcessMessage> message);
   DispatchOutcome Report(CefRefPtr<CefFrame> frame, DispatchProblem problem);
 
-  // Shared, so that a call keeps its handler alive when the handler replaces
-  // itself, without copying what it captures.
-  std::map<CefString, std::shared_ptr<const Handler>> handlers_;
+  HandlerTable<Handler> handlers_;
   std::shared_ptr<const ProblemHandler> problem_handler_;
 };
 

@@ -4,17 +4,17 @@
 
 #include "hostkit/request_router.h"
 
-#include <algorithm>
-#include <atomic>
+#include "hostkit/request_router.h"
+
 #include <cstdio>
-#include <deque>
-#include <limits>
-#include <mutex>
-#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "hostkit/call_function_script.h"
+#include "hostkit/handler_table.h"
+#include "hostkit/held_events.h"
+#include "hostkit/sender_proof.h"
 #include "include/cef_task.h"
 #include "include/wrapper/cef_helpers.h"
 #include "message/requests.h"
@@ -22,44 +22,6 @@
 namespace hostkit {
 
 namespace {
-
-// (browser id, frame id): frames are named by their ids, which CEF keeps for
-// a frame's life, not by their objects.
-using FrameKey = std::pair<int, int64>;
-
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> task) : task_(std::move(task)) {}
-  void Execute() override {
-    std::function<void()> task = std::move(task_);
-    if (task)
-      task();
-  }
-
- private:
-  std::function<void()> task_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
-
-bool PostToUiThread(std::function<void()> task) {
-  return CefPostTask(TID_UI, new FunctionTask(std::move(task)));
-}
-
-// std::random_device reads the system's generator (getrandom or
-// /dev/urandom; RtlGenRandom under MSVC): a frame that saw earlier nonces
-// must not be able to predict another frame's.
-std::string RandomHex(size_t digits) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::random_device device;
-  std::string text;
-  text.reserve(digits);
-  while (text.size() < digits) {
-    unsigned int bits = device();
-    for (int i = 0; i < 8 && text.size() < digits; ++i, bits >>= 4)
-      text.push_back(kDigits[bits & 15]);
-  }
-  return text;
-}
 
 bool IsHex(const std::string& text, size_t digits) {
   if (text.size() != digits)
@@ -72,8 +34,7 @@ bool IsHex(const std::string& text, size_t digits) {
 }
 
 bool IsReserved(const std::string& name) {
-  static const std::string kPrefix = "__uCefHost.";
-  return name.compare(0, kPrefix.size(), kPrefix) == 0;
+  return name.rfind(requests::kReservedPrefix, 0) == 0;
 }
 
 void PrintProblem(const RequestProblem& problem) {
@@ -83,43 +44,94 @@ void PrintProblem(const RequestProblem& problem) {
                problem.name.ToString().c_str(), problem.detail.c_str());
 }
 
-// What a Reply sends to the page.
-struct Answer {
-  bool ok = true;
-  CefRefPtr<CefListValue> values;
-  std::string code;  // The page's code when !ok.
-  std::string host_code;
-  std::string message;
-  CefRefPtr<CefListValue> details;
+// One of the layer's messages from a page, its form checked.
+struct LayerMessage {
+  enum class Kind { kHello, kProof, kRequest, kCancel, kEmit };
+  Kind kind = Kind::kHello;
+  std::string token;
+  std::string nonce;         // kProof.
+  std::string id;            // kRequest, kCancel.
+  CefString name;            // kRequest, kEmit.
+  EventArguments arguments;  // kRequest, kEmit: the handler's arguments.
 };
+
+struct ParsedMessage {
+  bool ok = false;
+  LayerMessage message;
+  const char* malformed = "";  // Why not, when !ok.
+};
+
+bool LeadingStrings(const EventArguments& args, size_t count) {
+  if (args.GetSize() < count)
+    return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (args.GetType(i) != VTYPE_STRING)
+      return false;
+  }
+  return true;
+}
+
+ParsedMessage Malformed(const char* why) {
+  ParsedMessage parsed;
+  parsed.malformed = why;
+  return parsed;
+}
+
+// The reader of every message of the layer: names its kind and takes its
+// fields out, or says why it is not one.
+ParsedMessage ParseLayerMessage(const ClientEvent& event) {
+  const std::string name = event.name.ToString();
+  const EventArguments& args = event.arguments;
+  ParsedMessage parsed;
+  LayerMessage& message = parsed.message;
+  if (name == requests::kHelloEvent) {
+    if (args.GetSize() == 1 && LeadingStrings(args, 1))
+      message.token = args.GetString(0).ToString();
+    if (!IsHex(message.token, requests::kTokenHexDigits))
+      return Malformed("a hello carries one token");
+    message.kind = LayerMessage::Kind::kHello;
+  } else if (name == requests::kProofEvent) {
+    if (args.GetSize() == 2 && LeadingStrings(args, 2)) {
+      message.token = args.GetString(0).ToString();
+      message.nonce = args.GetString(1).ToString();
+    }
+    if (!IsHex(message.token, requests::kTokenHexDigits) ||
+        !IsHex(message.nonce, requests::kNonceHexDigits))
+      return Malformed("a proof carries a token and a nonce");
+    message.kind = LayerMessage::Kind::kProof;
+  } else if (name == requests::kRequestEvent) {
+    if (!LeadingStrings(args, 3))
+      return Malformed("a request carries a token, an id and a name");
+    message.kind = LayerMessage::Kind::kRequest;
+    message.token = args.GetString(0).ToString();
+    message.id = args.GetString(1).ToString();
+    message.name = args.GetString(2);
+    message.arguments = EventArguments(args.list(), args.first() + 3);
+  } else if (name == requests::kCancelEvent) {
+    if (args.GetSize() != 2 || !LeadingStrings(args, 2))
+      return Malformed("a cancel carries a token and an id");
+    message.kind = LayerMessage::Kind::kCancel;
+    message.token = args.GetString(0).ToString();
+    message.id = args.GetString(1).ToString();
+  } else if (name == requests::kEmitEvent) {
+    if (!LeadingStrings(args, 2))
+      return Malformed("an event carries a token and a name");
+    message.kind = LayerMessage::Kind::kEmit;
+    message.token = args.GetString(0).ToString();
+    message.name = args.GetString(1);
+    message.arguments = EventArguments(args.list(), args.first() + 2);
+  } else {
+    return Malformed("not an event a page sends");
+  }
+  parsed.ok = true;
+  return parsed;
+}
+
+Carrier CarrierOf(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) {
+  return {browser->GetIdentifier(), frame->GetIdentifier(), frame->IsMain()};
+}
 
 }  // namespace
-
-// Shared by a request's Reply copies; read and written from any thread.
-struct ReplyState {
-  ReplyState(std::weak_ptr<RequestRouterCore> core,
-             RequestRouter::TaskPoster poster,
-             std::string token,
-             std::string id)
-      : core(std::move(core)),
-        poster(std::move(poster)),
-        token(std::move(token)),
-        id(std::move(id)) {}
-  ~ReplyState();
-
-  bool Send(Answer answer);
-  void Post(Answer answer);
-
-  const std::weak_ptr<RequestRouterCore> core;
-  const RequestRouter::TaskPoster poster;
-  const std::string token;
-  const std::string id;
-  std::atomic<bool> answered{false};
-  std::atomic<bool> live{true};
-  std::mutex mutex;
-  std::function<void()> on_cancel;  // Under |mutex|.
-  bool ended = false;               // Under |mutex|: ended unanswered.
-};
 
 class RequestRouterCore
     : public std::enable_shared_from_this<RequestRouterCore> {
@@ -129,23 +141,12 @@ class RequestRouterCore
         problem_handler_(std::make_shared<const RequestRouter::ProblemHandler>(
             &PrintProblem)) {}
 
-  RequestRouter::TaskPoster poster() const { return poster_; }
-
   void SetHandler(const CefString& name, RequestRouter::Handler handler) {
-    if (handler)
-      handlers_[name] =
-          std::make_shared<const RequestRouter::Handler>(std::move(handler));
-    else
-      handlers_.erase(name);
+    handlers_.Set(name, std::move(handler));
   }
   void SetEventHandler(const CefString& name,
                        RequestRouter::EventHandler handler) {
-    if (handler)
-      event_handlers_[name] =
-          std::make_shared<const RequestRouter::EventHandler>(
-              std::move(handler));
-    else
-      event_handlers_.erase(name);
+    event_handlers_.Set(name, std::move(handler));
   }
   void SetProblemHandler(RequestRouter::ProblemHandler handler) {
     if (handler)
@@ -166,62 +167,53 @@ class RequestRouterCore
   CefRefPtr<CefFrame> BoundFrame(const std::string& token) const;
   size_t PendingCount() const;
 
-  // A Reply's answer, on the UI thread.
-  void Finish(const std::string& token, const std::string& id, Answer answer);
-
  private:
   struct Pending {
     std::weak_ptr<ReplyState> state;
     CefString name;
   };
-  struct Binding {
+  // A bound page script, by its token: where its answers go, and its
+  // requests waiting for them.
+  struct Bound {
     FrameKey frame_key;
-    int64 carrier_id = 0;
     CefRefPtr<CefBrowser> browser;
     CefRefPtr<CefFrame> frame;
     std::map<std::string, Pending> pending;  // By request id.
   };
-  struct HelloRecord {
-    int browser_id = 0;
-    int64 carrier_id = 0;
-    int carrier_document = 0;  // The carrier's document count then.
-  };
-  struct HeldEvent {
-    CefString name;
-    CefRefPtr<CefListValue> arguments;
+  // What one browser holds of the router's shares.
+  struct BrowserShare {
+    int pending = 0;
   };
 
   void Hello(CefRefPtr<CefBrowser> browser,
              CefRefPtr<CefFrame> carrier,
-             const EventArguments& args);
+             const LayerMessage& message);
   void Proof(CefRefPtr<CefBrowser> browser,
              CefRefPtr<CefFrame> carrier,
-             const EventArguments& args);
+             const LayerMessage& message);
   void HandleRequest(CefRefPtr<CefBrowser> browser,
                      CefRefPtr<CefFrame> carrier,
-                     const EventArguments& args);
+                     const LayerMessage& message);
   void Cancel(CefRefPtr<CefBrowser> browser,
               CefRefPtr<CefFrame> carrier,
-              const EventArguments& args);
+              const LayerMessage& message);
   void Emit(CefRefPtr<CefBrowser> browser,
             CefRefPtr<CefFrame> carrier,
-            const EventArguments& args);
+            const LayerMessage& message);
 
-  // The binding of |token| when |carrier| may use it; reports otherwise.
-  Binding* Authenticate(CefRefPtr<CefBrowser> browser,
-                        CefRefPtr<CefFrame> carrier,
-                        const std::string& token,
-                        const CefString& name);
-  void IssueNonce(int browser_id, CefRefPtr<CefFrame> frame);
-  void DropNonce(const FrameKey& key);
-  // Ends the binding of the frame and every request pending on it.
-  void EndBinding(const FrameKey& key);
-  void EndBindingOfToken(const std::string& token);
+  // The bound script of |message|'s token when |carrier| may speak for it;
+  // reports otherwise.
+  Bound* Authenticate(CefRefPtr<CefBrowser> browser,
+                      CefRefPtr<CefFrame> carrier,
+                      const LayerMessage& message,
+                      const CefString& name);
+  void SendChallenge(CefRefPtr<CefFrame> frame, const Challenge& challenge);
+  // Ends the scripts of |tokens| and every request pending on them.
+  void EndTokens(const std::vector<std::string>& tokens);
   void DropHeld(const FrameKey& key, const char* why);
-  // Hellos that came through |carrier| from a document before
-  // |before_document| of it: no proof can come for them now.
-  void DropHellosThrough(const FrameKey& carrier, int before_document);
   void FlushHeld(const FrameKey& key, CefRefPtr<CefFrame> frame);
+  // A Reply's answer, on the UI thread.
+  void Finish(const std::string& token, const std::string& id, Answer answer);
   void AnswerError(CefRefPtr<CefFrame> frame,
                    const std::string& id,
                    const std::string& code,
@@ -230,6 +222,7 @@ class RequestRouterCore
                const char* event,
                CefRefPtr<CefListValue> arguments,
                const CefString& name);
+  void Refused(int browser_id, const CefString& name, const Refusal& refusal);
   void Report(RequestProblemKind kind,
               int browser_id,
               int64 frame_id,
@@ -237,83 +230,19 @@ class RequestRouterCore
               std::string detail);
 
   const RequestRouter::TaskPoster poster_;
-  std::map<CefString, std::shared_ptr<const RequestRouter::Handler>> handlers_;
-  std::map<CefString, std::shared_ptr<const RequestRouter::EventHandler>>
-      event_handlers_;
+  HandlerTable<RequestRouter::Handler> handlers_;
+  HandlerTable<RequestRouter::EventHandler> event_handlers_;
   std::shared_ptr<const RequestRouter::ProblemHandler> problem_handler_;
 
-  std::map<std::string, Binding> bindings_;       // By token.
-  std::map<FrameKey, std::string> frame_tokens_;  // The bound token.
-  std::map<std::string, FrameKey> nonces_;        // Outstanding challenges.
-  // The live nonces of each frame, oldest first.
-  std::map<FrameKey, std::deque<std::string>> frame_nonces_;
-  // How many new documents each frame has had (OnLoadStart).
-  std::map<FrameKey, int> documents_;
-  std::map<std::string, HelloRecord> hellos_;  // Announced, not proven.
-  std::map<int, int> hello_counts_;            // By browser id.
-  std::map<int, int> pending_counts_;          // By browser id.
-  std::map<FrameKey, std::deque<HeldEvent>> held_;
-  std::map<int, int> held_counts_;  // By browser id.
+  SenderProof proof_;
+  HeldEvents held_;
+  std::map<std::string, Bound> bound_;  // By token.
+  std::map<int, BrowserShare> browsers_;
 };
-
-namespace {
-
-void EndState(const std::shared_ptr<ReplyState>& state) {
-  std::function<void()> callback;
-  {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    if (state->ended || state->answered)
-      return;
-    state->ended = true;
-    callback = std::move(state->on_cancel);
-  }
-  state->live = false;
-  if (callback)
-    callback();
-}
-
-}  // namespace
-
-ReplyState::~ReplyState() {
-  // Ended by the router (the page went away or cancelled): nothing to say.
-  if (answered || ended)
-    return;
-  Answer answer;
-  answer.ok = false;
-  answer.code = requests::kCodeUnanswered;
-  answer.message = "the host dropped the request without an answer";
-  Post(std::move(answer));
-}
-
-bool ReplyState::Send(Answer answer) {
-  if (answered.exchange(true))
-    return false;
-  const bool was_live = live.exchange(false);
-  Post(std::move(answer));
-  return was_live;
-}
-
-void ReplyState::Post(Answer answer) {
-  if (CefCurrentlyOn(TID_UI)) {
-    if (std::shared_ptr<RequestRouterCore> router = core.lock())
-      router->Finish(token, id, std::move(answer));
-    return;
-  }
-  std::weak_ptr<RequestRouterCore> weak = core;
-  std::string answer_token = token;
-  std::string answer_id = id;
-  if (poster) {
-    poster([weak, answer_token, answer_id, answer] {
-      if (std::shared_ptr<RequestRouterCore> router = weak.lock())
-        router->Finish(answer_token, answer_id, answer);
-    });
-  }
-}
 
 bool RequestRouterCore::HandleEvent(CefRefPtr<CefFrame> carrier,
                                     const ClientEvent& event) {
-  const std::string name = event.name.ToString();
-  if (!IsReserved(name))
+  if (!IsReserved(event.name.ToString()))
     return false;
   CefRefPtr<CefBrowser> browser = carrier ? carrier->GetBrowser() : nullptr;
   if (!browser) {
@@ -322,344 +251,241 @@ bool RequestRouterCore::HandleEvent(CefRefPtr<CefFrame> carrier,
            "no frame or browser to come from");
     return true;
   }
-  if (name == requests::kHelloEvent)
-    Hello(browser, carrier, event.arguments);
-  else if (name == requests::kProofEvent)
-    Proof(browser, carrier, event.arguments);
-  else if (name == requests::kRequestEvent)
-    HandleRequest(browser, carrier, event.arguments);
-  else if (name == requests::kCancelEvent)
-    Cancel(browser, carrier, event.arguments);
-  else if (name == requests::kEmitEvent)
-    Emit(browser, carrier, event.arguments);
-  else
+  const ParsedMessage parsed = ParseLayerMessage(event);
+  if (!parsed.ok) {
     Report(RequestProblemKind::kMalformed, browser->GetIdentifier(),
-           carrier->GetIdentifier(), event.name, "not an event a page sends");
+           carrier->GetIdentifier(), event.name, parsed.malformed);
+    return true;
+  }
+  const LayerMessage& message = parsed.message;
+  switch (message.kind) {
+    case LayerMessage::Kind::kHello:
+      Hello(browser, carrier, message);
+      break;
+    case LayerMessage::Kind::kProof:
+      Proof(browser, carrier, message);
+      break;
+    case LayerMessage::Kind::kRequest:
+      HandleRequest(browser, carrier, message);
+      break;
+    case LayerMessage::Kind::kCancel:
+      Cancel(browser, carrier, message);
+      break;
+    case LayerMessage::Kind::kEmit:
+      Emit(browser, carrier, message);
+      break;
+  }
   return true;
 }
 
 void RequestRouterCore::Hello(CefRefPtr<CefBrowser> browser,
                               CefRefPtr<CefFrame> carrier,
-                              const EventArguments& args) {
-  const int browser_id = browser->GetIdentifier();
-  const int64 carrier_id = carrier->GetIdentifier();
-  const std::string token =
-      args.GetSize() == 1 && args.GetType(0) == VTYPE_STRING
-          ? args.GetString(0).ToString()
-          : std::string();
-  if (!IsHex(token, requests::kTokenHexDigits)) {
-    Report(RequestProblemKind::kMalformed, browser_id, carrier_id,
-           requests::kHelloEvent, "a hello carries one token");
-    return;
-  }
-  if (bindings_.count(token))
-    return;  // Bound already: nothing to prove.
-  auto found = hellos_.find(token);
-  if (found != hellos_.end()) {
-    if (found->second.browser_id != browser_id ||
-        found->second.carrier_id != carrier_id) {
-      Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
-             requests::kHelloEvent,
-             "the token was announced through another frame");
-      return;
-    }
-  } else {
-    if (hello_counts_[browser_id] >= requests::kMaxPendingHellosPerBrowser) {
-      Report(RequestProblemKind::kTooManyHellos, browser_id, carrier_id,
-             requests::kHelloEvent, "the browser's pending hellos are full");
-      return;
-    }
-    hellos_[token] = {browser_id, carrier_id,
-                      documents_[FrameKey(browser_id, carrier_id)]};
-    ++hello_counts_[browser_id];
-  }
-  // Whichever frame of its process sent it, a message through the main frame
-  // may be any frame's; through a sub-frame it is that frame's own.
-  std::vector<CefRefPtr<CefFrame>> candidates;
+                              const LayerMessage& message) {
+  std::vector<int64> frames;
   if (carrier->IsMain()) {
     std::vector<int64> ids;
     browser->GetFrameIdentifiers(ids);
     for (int64 id : ids) {
       CefRefPtr<CefFrame> frame = browser->GetFrame(id);
       if (frame && frame->IsValid())
-        candidates.push_back(frame);
+        frames.push_back(id);
     }
-  } else {
-    candidates.push_back(carrier);
   }
-  for (const CefRefPtr<CefFrame>& frame : candidates)
-    IssueNonce(browser_id, frame);
+  const SenderProof::HelloOutcome outcome =
+      proof_.Hello(CarrierOf(browser, carrier), message.token, frames);
+  if (outcome.refusal) {
+    Refused(browser->GetIdentifier(), requests::kHelloEvent, *outcome.refusal);
+    return;
+  }
+  for (const Challenge& challenge : outcome.challenges) {
+    SendChallenge(challenge.frame.second == carrier->GetIdentifier()
+                      ? carrier
+                      : browser->GetFrame(challenge.frame.second),
+                  challenge);
+  }
 }
 
-void RequestRouterCore::IssueNonce(int browser_id, CefRefPtr<CefFrame> frame) {
-  const FrameKey key(browser_id, frame->GetIdentifier());
-  const std::string nonce = RandomHex(requests::kNonceHexDigits);
+void RequestRouterCore::SendChallenge(CefRefPtr<CefFrame> frame,
+                                      const Challenge& challenge) {
   CefRefPtr<CefListValue> list = CefListValue::Create();
-  list->SetString(0, nonce);
+  list->SetString(0, challenge.nonce);
   const std::string error =
       DeliverEvent(frame, requests::kChallengeEvent, list);
   if (!error.empty()) {
-    Report(RequestProblemKind::kDeliveryFailed, browser_id, key.second,
-           requests::kChallengeEvent, error);
+    Report(RequestProblemKind::kDeliveryFailed, challenge.frame.first,
+           challenge.frame.second, requests::kChallengeEvent, error);
     return;
   }
-  nonces_[nonce] = key;
-  std::deque<std::string>& live = frame_nonces_[key];
-  live.push_back(nonce);
-  if (live.size() > static_cast<size_t>(requests::kMaxNoncesPerFrame)) {
-    nonces_.erase(live.front());
-    live.pop_front();
-  }
-}
-
-void RequestRouterCore::DropNonce(const FrameKey& key) {
-  auto found = frame_nonces_.find(key);
-  if (found == frame_nonces_.end())
-    return;
-  for (const std::string& nonce : found->second)
-    nonces_.erase(nonce);
-  frame_nonces_.erase(found);
+  proof_.Issued(challenge);
 }
 
 void RequestRouterCore::Proof(CefRefPtr<CefBrowser> browser,
                               CefRefPtr<CefFrame> carrier,
-                              const EventArguments& args) {
-  const int browser_id = browser->GetIdentifier();
-  const int64 carrier_id = carrier->GetIdentifier();
-  const bool strings = args.GetSize() == 2 && args.GetType(0) == VTYPE_STRING &&
-                       args.GetType(1) == VTYPE_STRING;
-  const std::string token = strings ? args.GetString(0).ToString() : "";
-  const std::string nonce = strings ? args.GetString(1).ToString() : "";
-  if (!IsHex(token, requests::kTokenHexDigits) ||
-      !IsHex(nonce, requests::kNonceHexDigits)) {
-    Report(RequestProblemKind::kMalformed, browser_id, carrier_id,
-           requests::kProofEvent, "a proof carries a token and a nonce");
+                              const LayerMessage& message) {
+  const SenderProof::ProofOutcome outcome =
+      proof_.Proof(CarrierOf(browser, carrier), message.token, message.nonce,
+                   [&browser](int64 id) {
+                     CefRefPtr<CefFrame> frame = browser->GetFrame(id);
+                     return frame && frame->IsValid();
+                   });
+  if (outcome.refusal) {
+    Refused(browser->GetIdentifier(), requests::kProofEvent, *outcome.refusal);
     return;
   }
-  auto challenge = nonces_.find(nonce);
-  if (challenge == nonces_.end()) {
-    Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
-           requests::kProofEvent, "no such challenge, or one already used");
-    return;
-  }
-  // A nonce is good for one try, whatever its outcome.
-  const FrameKey key = challenge->second;
-  nonces_.erase(challenge);
-  auto live = frame_nonces_.find(key);
-  if (live != frame_nonces_.end()) {
-    auto at = std::find(live->second.begin(), live->second.end(), nonce);
-    if (at != live->second.end())
-      live->second.erase(at);
-    if (live->second.empty())
-      frame_nonces_.erase(live);
-  }
-  if (key.first != browser_id) {
-    Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
-           requests::kProofEvent, "the challenge went to another browser");
-    return;
-  }
-  if (key.second != carrier_id && !carrier->IsMain()) {
-    Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
-           requests::kProofEvent,
-           "this frame cannot carry the challenged frame's messages");
-    return;
-  }
-  auto bound = bindings_.find(token);
-  if (bound != bindings_.end() && bound->second.frame_key == key &&
-      bound->second.carrier_id == carrier_id) {
+  if (!outcome.bound)
     return;  // Its answer to another of the frame's challenges: bound already.
-  }
-  auto hello = hellos_.find(token);
-  if (hello == hellos_.end() || hello->second.browser_id != browser_id ||
-      hello->second.carrier_id != carrier_id) {
-    Report(RequestProblemKind::kRefusedProof, browser_id, carrier_id,
-           requests::kProofEvent,
-           "the token was not announced through this frame");
-    return;
-  }
-  CefRefPtr<CefFrame> frame = browser->GetFrame(key.second);
-  if (!frame || !frame->IsValid()) {
-    Report(RequestProblemKind::kRefusedProof, browser_id, key.second,
-           requests::kProofEvent, "the challenged frame is gone");
-    return;
-  }
-  hellos_.erase(hello);
-  --hello_counts_[browser_id];
+  const FrameKey key = *outcome.bound;
   // A new script in the frame: the one before it is gone.
-  EndBinding(key);
-  Binding& binding = bindings_[token];
-  binding.frame_key = key;
-  binding.carrier_id = carrier_id;
-  binding.browser = browser;
-  binding.frame = frame;
-  frame_tokens_[key] = token;
+  EndTokens(outcome.ended_tokens);
+  CefRefPtr<CefFrame> frame = browser->GetFrame(key.second);
+  Bound& bound = bound_[message.token];
+  bound.frame_key = key;
+  bound.browser = browser;
+  bound.frame = frame;
   CefRefPtr<CefListValue> list = CefListValue::Create();
-  list->SetString(0, nonce);
+  list->SetString(0, message.nonce);
   Deliver(frame, requests::kBoundEvent, list, requests::kBoundEvent);
   FlushHeld(key, frame);
 }
 
-RequestRouterCore::Binding* RequestRouterCore::Authenticate(
+RequestRouterCore::Bound* RequestRouterCore::Authenticate(
     CefRefPtr<CefBrowser> browser,
     CefRefPtr<CefFrame> carrier,
-    const std::string& token,
+    const LayerMessage& message,
     const CefString& name) {
-  const int browser_id = browser->GetIdentifier();
-  const int64 carrier_id = carrier->GetIdentifier();
-  auto found = bindings_.find(token);
-  if (found == bindings_.end()) {
-    Report(RequestProblemKind::kUnknownToken, browser_id, carrier_id, name,
-           "no page script is bound with this token");
+  const SenderProof::Authenticated result =
+      proof_.Authenticate(CarrierOf(browser, carrier), message.token);
+  if (result.refusal) {
+    Refused(browser->GetIdentifier(), name, *result.refusal);
     return nullptr;
   }
-  Binding& binding = found->second;
-  if (binding.frame_key.first != browser_id) {
-    Report(RequestProblemKind::kWrongBrowser, browser_id, carrier_id, name,
-           "the token is bound in another browser");
-    return nullptr;
-  }
-  if (binding.carrier_id != carrier_id) {
-    Report(RequestProblemKind::kWrongCarrier, browser_id, carrier_id, name,
-           "the token was bound through another frame");
-    return nullptr;
-  }
-  return &binding;
+  auto found = bound_.find(message.token);
+  return found == bound_.end() ? nullptr : &found->second;
 }
 
 void RequestRouterCore::HandleRequest(CefRefPtr<CefBrowser> browser,
                                       CefRefPtr<CefFrame> carrier,
-                                      const EventArguments& args) {
+                                      const LayerMessage& message) {
   const int browser_id = browser->GetIdentifier();
   const int64 carrier_id = carrier->GetIdentifier();
-  if (args.GetSize() < 3 || args.GetType(0) != VTYPE_STRING ||
-      args.GetType(1) != VTYPE_STRING || args.GetType(2) != VTYPE_STRING) {
-    Report(RequestProblemKind::kMalformed, browser_id, carrier_id,
-           requests::kRequestEvent,
-           "a request carries a token, an id and a name");
+  const CefString& name = message.name;
+  Bound* bound = Authenticate(browser, carrier, message, name);
+  if (!bound)
     return;
-  }
-  const CefString name = args.GetString(2);
-  Binding* binding =
-      Authenticate(browser, carrier, args.GetString(0).ToString(), name);
-  if (!binding)
-    return;
-  const std::string id = args.GetString(1).ToString();
-  if (id.empty() || id.size() > requests::kMaxRequestIdLength) {
+  const std::string& id = message.id;
+  if (id.empty() || id.size() > requests::kMaxRequestIdBytes) {
     Report(RequestProblemKind::kMalformed, browser_id, carrier_id, name,
-           "a request id is 1 to 64 bytes");
+           "a request id is 1 to " +
+               std::to_string(requests::kMaxRequestIdBytes) + " bytes");
     return;
   }
-  if (binding->pending.count(id)) {
+  if (bound->pending.count(id)) {
     Report(RequestProblemKind::kDuplicateId, browser_id, carrier_id, name,
            "the frame has a request with this id pending");
     return;
   }
-  CefRefPtr<CefFrame> frame = binding->frame;
-  if (static_cast<int>(binding->pending.size()) >=
+  CefRefPtr<CefFrame> frame = bound->frame;
+  BrowserShare& share = browsers_[browser_id];
+  if (static_cast<int>(bound->pending.size()) >=
           requests::kMaxPendingPerFrame ||
-      pending_counts_[browser_id] >= requests::kMaxPendingPerBrowser) {
+      share.pending >= requests::kMaxPendingPerBrowser) {
     Report(RequestProblemKind::kTooMany, browser_id, frame->GetIdentifier(),
            name, "too many requests pending for the frame or its browser");
     AnswerError(frame, id, requests::kCodeTooMany,
                 "too many requests are pending in the host");
     return;
   }
-  auto handler = handlers_.find(name);
-  if (handler == handlers_.end()) {
+  if (!handlers_.Has(name)) {
     Report(RequestProblemKind::kNoHandler, browser_id, frame->GetIdentifier(),
            name, "no handler registered");
     AnswerError(frame, id, requests::kCodeNoHandler,
                 "the host has no handler for this request");
     return;
   }
-  const std::string token = args.GetString(0).ToString();
+  std::weak_ptr<RequestRouterCore> weak = weak_from_this();
+  const std::string token = message.token;
   auto state =
-      std::make_shared<ReplyState>(shared_from_this(), poster_, token, id);
-  binding->pending[id] = {state, name};
-  ++pending_counts_[browser_id];
+      std::make_shared<ReplyState>(poster_, [weak, token, id](Answer answer) {
+        if (std::shared_ptr<RequestRouterCore> core = weak.lock())
+          core->Finish(token, id, std::move(answer));
+      });
+  bound->pending[id] = {state, name};
+  ++share.pending;
   Request request;
   request.name = name;
-  request.arguments = EventArguments(args.list(), args.first() + 3);
+  request.arguments = message.arguments;
   request.browser = browser;
   request.frame = frame;
-  // Held here: the handler may replace itself while it runs.
-  const std::shared_ptr<const RequestRouter::Handler> run = handler->second;
-  (*run)(request, Reply(std::move(state)));
+  std::string error;
+  if (handlers_.Run(name, &error, request,
+                    ReplyState::MakeReply(std::move(state))) ==
+      HandlerRun::kThrew) {
+    Report(RequestProblemKind::kHandlerFailed, browser_id,
+           frame->GetIdentifier(), name, error);
+  }
 }
 
 void RequestRouterCore::Cancel(CefRefPtr<CefBrowser> browser,
                                CefRefPtr<CefFrame> carrier,
-                               const EventArguments& args) {
-  if (args.GetSize() != 2 || args.GetType(0) != VTYPE_STRING ||
-      args.GetType(1) != VTYPE_STRING) {
-    Report(RequestProblemKind::kMalformed, browser->GetIdentifier(),
-           carrier->GetIdentifier(), requests::kCancelEvent,
-           "a cancel carries a token and an id");
+                               const LayerMessage& message) {
+  Bound* bound =
+      Authenticate(browser, carrier, message, requests::kCancelEvent);
+  if (!bound)
     return;
-  }
-  Binding* binding = Authenticate(
-      browser, carrier, args.GetString(0).ToString(), requests::kCancelEvent);
-  if (!binding)
-    return;
-  auto found = binding->pending.find(args.GetString(1).ToString());
-  if (found == binding->pending.end())
+  auto found = bound->pending.find(message.id);
+  if (found == bound->pending.end())
     return;  // Answered already: the answer and the cancel crossed.
   std::shared_ptr<ReplyState> state = found->second.state.lock();
-  binding->pending.erase(found);
-  --pending_counts_[browser->GetIdentifier()];
+  bound->pending.erase(found);
+  --browsers_[browser->GetIdentifier()].pending;
   if (state)
-    EndState(state);
+    state->End();
 }
 
 void RequestRouterCore::Emit(CefRefPtr<CefBrowser> browser,
                              CefRefPtr<CefFrame> carrier,
-                             const EventArguments& args) {
-  if (args.GetSize() < 2 || args.GetType(0) != VTYPE_STRING ||
-      args.GetType(1) != VTYPE_STRING) {
-    Report(RequestProblemKind::kMalformed, browser->GetIdentifier(),
-           carrier->GetIdentifier(), requests::kEmitEvent,
-           "an event carries a token and a name");
+                             const LayerMessage& message) {
+  const CefString& name = message.name;
+  Bound* bound = Authenticate(browser, carrier, message, name);
+  if (!bound)
     return;
-  }
-  const CefString name = args.GetString(1);
-  Binding* binding =
-      Authenticate(browser, carrier, args.GetString(0).ToString(), name);
-  if (!binding)
-    return;
-  auto handler = event_handlers_.find(name);
-  if (handler == event_handlers_.end()) {
-    Report(RequestProblemKind::kUnknownEvent, browser->GetIdentifier(),
-           binding->frame_key.second, name, "no handler registered");
-    return;
-  }
   Request event;
   event.name = name;
-  event.arguments = EventArguments(args.list(), args.first() + 2);
+  event.arguments = message.arguments;
   event.browser = browser;
-  event.frame = binding->frame;
-  const std::shared_ptr<const RequestRouter::EventHandler> run =
-      handler->second;
-  (*run)(event);
+  event.frame = bound->frame;
+  std::string error;
+  switch (event_handlers_.Run(name, &error, event)) {
+    case HandlerRun::kRan:
+      break;
+    case HandlerRun::kNoHandler:
+      Report(RequestProblemKind::kUnknownEvent, browser->GetIdentifier(),
+             event.frame->GetIdentifier(), name, "no handler registered");
+      break;
+    case HandlerRun::kThrew:
+      Report(RequestProblemKind::kHandlerFailed, browser->GetIdentifier(),
+             event.frame->GetIdentifier(), name, error);
+      break;
+  }
 }
 
 void RequestRouterCore::Finish(const std::string& token,
                                const std::string& id,
                                Answer answer) {
-  auto found = bindings_.find(token);
-  Binding* binding = found == bindings_.end() ? nullptr : &found->second;
-  auto pending = binding ? binding->pending.find(id)
-                         : std::map<std::string, Pending>::iterator();
-  if (!binding || pending == binding->pending.end()) {
-    Report(RequestProblemKind::kLateAnswer,
-           binding ? binding->frame_key.first : 0,
-           binding ? binding->frame_key.second : 0, CefString(),
+  auto found = bound_.find(token);
+  Bound* bound = found == bound_.end() ? nullptr : &found->second;
+  auto pending = bound ? bound->pending.find(id)
+                       : std::map<std::string, Pending>::iterator();
+  if (!bound || pending == bound->pending.end()) {
+    Report(RequestProblemKind::kLateAnswer, bound ? bound->frame_key.first : 0,
+           bound ? bound->frame_key.second : 0, CefString(),
            "request " + id + " had ended: its answer is dropped");
     return;
   }
   const CefString name = pending->second.name;
-  binding->pending.erase(pending);
-  --pending_counts_[binding->frame_key.first];
-  CefRefPtr<CefFrame> frame = binding->frame;
+  bound->pending.erase(pending);
+  --browsers_[bound->frame_key.first].pending;
+  CefRefPtr<CefFrame> frame = bound->frame;
   CefRefPtr<CefListValue> list = CefListValue::Create();
   list->SetString(0, id);
   if (answer.ok) {
@@ -677,8 +503,8 @@ void RequestRouterCore::Finish(const std::string& token,
         5, answer.details ? answer.details->Copy() : CefListValue::Create());
   }
   if (!frame->IsValid()) {
-    Report(RequestProblemKind::kDeliveryFailed, binding->frame_key.first,
-           binding->frame_key.second, name, "the frame is no longer valid");
+    Report(RequestProblemKind::kDeliveryFailed, bound->frame_key.first,
+           bound->frame_key.second, name, "the frame is no longer valid");
     return;
   }
   const std::string error = DeliverEvent(frame, requests::kAnswerEvent, list);
@@ -686,8 +512,8 @@ void RequestRouterCore::Finish(const std::string& token,
     return;
   // The values have no page form (a binary value, nesting too deep, too
   // long a script): the page learns that much instead of waiting.
-  Report(RequestProblemKind::kDeliveryFailed, binding->frame_key.first,
-         binding->frame_key.second, name, error);
+  Report(RequestProblemKind::kDeliveryFailed, bound->frame_key.first,
+         bound->frame_key.second, name, error);
   AnswerError(frame, id, requests::kCodeBadAnswer, error);
 }
 
@@ -718,40 +544,27 @@ void RequestRouterCore::Deliver(CefRefPtr<CefFrame> frame,
   }
 }
 
-void RequestRouterCore::EndBindingOfToken(const std::string& token) {
-  auto found = bindings_.find(token);
-  if (found == bindings_.end())
-    return;
+void RequestRouterCore::EndTokens(const std::vector<std::string>& tokens) {
   std::vector<std::shared_ptr<ReplyState>> ended;
-  for (auto& entry : found->second.pending) {
-    if (std::shared_ptr<ReplyState> state = entry.second.state.lock())
-      ended.push_back(std::move(state));
+  for (const std::string& token : tokens) {
+    auto found = bound_.find(token);
+    if (found == bound_.end())
+      continue;
+    for (auto& entry : found->second.pending) {
+      if (std::shared_ptr<ReplyState> state = entry.second.state.lock())
+        ended.push_back(std::move(state));
+    }
+    browsers_[found->second.frame_key.first].pending -=
+        static_cast<int>(found->second.pending.size());
+    bound_.erase(found);
   }
-  pending_counts_[found->second.frame_key.first] -=
-      static_cast<int>(found->second.pending.size());
-  frame_tokens_.erase(found->second.frame_key);
-  bindings_.erase(found);
   // After the tables are settled: a cancel callback may call the router.
   for (const std::shared_ptr<ReplyState>& state : ended)
-    EndState(state);
-}
-
-void RequestRouterCore::EndBinding(const FrameKey& key) {
-  auto found = frame_tokens_.find(key);
-  if (found != frame_tokens_.end()) {
-    const std::string token = found->second;
-    EndBindingOfToken(token);
-  }
+    state->End();
 }
 
 void RequestRouterCore::DropHeld(const FrameKey& key, const char* why) {
-  auto found = held_.find(key);
-  if (found == held_.end())
-    return;
-  std::deque<HeldEvent> dropped = std::move(found->second);
-  held_.erase(found);
-  held_counts_[key.first] -= static_cast<int>(dropped.size());
-  for (const HeldEvent& event : dropped) {
+  for (const HeldEvent& event : held_.Take(key)) {
     Report(RequestProblemKind::kHeldEventDropped, key.first, key.second,
            event.name, why);
   }
@@ -759,18 +572,14 @@ void RequestRouterCore::DropHeld(const FrameKey& key, const char* why) {
 
 void RequestRouterCore::FlushHeld(const FrameKey& key,
                                   CefRefPtr<CefFrame> frame) {
-  auto found = held_.find(key);
-  if (found == held_.end())
-    return;
-  std::deque<HeldEvent> events = std::move(found->second);
-  held_.erase(found);
-  held_counts_[key.first] -= static_cast<int>(events.size());
-  for (const HeldEvent& event : events) {
-    const std::string error = DeliverEvent(frame, event.name, event.arguments);
-    if (!error.empty()) {
+  for (const HeldEvent& event : held_.Take(key)) {
+    // Built when the host sent it: delivered as it was checked.
+    if (!frame || !frame->IsValid()) {
       Report(RequestProblemKind::kDeliveryFailed, key.first, key.second,
-             event.name, error);
+             event.name, "the frame is no longer valid");
+      continue;
     }
+    frame->ExecuteJavaScript(event.script, frame->GetURL(), 0);
   }
 }
 
@@ -779,97 +588,33 @@ void RequestRouterCore::OnLoadStart(CefRefPtr<CefBrowser> browser,
   if (!browser || !frame)
     return;
   const FrameKey key(browser->GetIdentifier(), frame->GetIdentifier());
-  EndBinding(key);
-  DropNonce(key);
+  const SenderProof::EndOutcome outcome =
+      proof_.OnLoadStart(key, frame->IsValid());
+  EndTokens(outcome.ended_tokens);
   DropHeld(key, "the frame has a new document");
-  // Hellos through the frame from before its previous document came from
-  // documents that are gone: no proof can come for them now. Those of the
-  // previous document stay, as the new one's hello may have come first.
-  const int document = ++documents_[key];
-  DropHellosThrough(key, document - 1);
-  // The new document's hello may have come first: challenge it again.
-  if (hello_counts_[key.first] > 0 && frame->IsValid())
-    IssueNonce(key.first, frame);
+  for (const Challenge& challenge : outcome.challenges)
+    SendChallenge(frame, challenge);
 }
 
 void RequestRouterCore::OnFrameDetached(CefRefPtr<CefBrowser> browser,
                                         CefRefPtr<CefFrame> frame) {
   if (!browser || !frame)
     return;
-  const int browser_id = browser->GetIdentifier();
-  const int64 frame_id = frame->GetIdentifier();
-  const FrameKey key(browser_id, frame_id);
-  EndBinding(key);
-  DropNonce(key);
+  const FrameKey key(browser->GetIdentifier(), frame->GetIdentifier());
+  EndTokens(proof_.OnFrameDetached(key).ended_tokens);
   DropHeld(key, "the frame is gone");
-  documents_.erase(key);
-  // What came through the frame can come through it no more.
-  std::vector<std::string> tokens;
-  for (const auto& entry : bindings_) {
-    if (entry.second.frame_key.first == browser_id &&
-        entry.second.carrier_id == frame_id)
-      tokens.push_back(entry.first);
-  }
-  for (const std::string& token : tokens)
-    EndBindingOfToken(token);
-  DropHellosThrough(key, std::numeric_limits<int>::max());
-}
-
-void RequestRouterCore::DropHellosThrough(const FrameKey& carrier,
-                                          int before_document) {
-  for (auto it = hellos_.begin(); it != hellos_.end();) {
-    if (it->second.browser_id == carrier.first &&
-        it->second.carrier_id == carrier.second &&
-        it->second.carrier_document < before_document) {
-      --hello_counts_[carrier.first];
-      it = hellos_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void RequestRouterCore::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   if (!browser)
     return;
   const int browser_id = browser->GetIdentifier();
-  std::vector<std::string> tokens;
-  for (const auto& entry : bindings_) {
-    if (entry.second.frame_key.first == browser_id)
-      tokens.push_back(entry.first);
+  EndTokens(proof_.OnBeforeClose(browser_id).ended_tokens);
+  for (const HeldEvent& event : held_.TakeBrowser(browser_id)) {
+    Report(RequestProblemKind::kHeldEventDropped, event.frame.first,
+           event.frame.second, event.name, "the browser closed");
   }
-  for (const std::string& token : tokens)
-    EndBindingOfToken(token);
-  for (auto it = nonces_.begin(); it != nonces_.end();) {
-    if (it->second.first == browser_id) {
-      frame_nonces_.erase(it->second);
-      it = nonces_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = documents_.begin(); it != documents_.end();) {
-    if (it->first.first == browser_id)
-      it = documents_.erase(it);
-    else
-      ++it;
-  }
-  for (auto it = hellos_.begin(); it != hellos_.end();) {
-    if (it->second.browser_id == browser_id)
-      it = hellos_.erase(it);
-    else
-      ++it;
-  }
-  std::vector<FrameKey> held;
-  for (const auto& entry : held_) {
-    if (entry.first.first == browser_id)
-      held.push_back(entry.first);
-  }
-  for (const FrameKey& key : held)
-    DropHeld(key, "the browser closed");
-  hello_counts_.erase(browser_id);
-  pending_counts_.erase(browser_id);
-  held_counts_.erase(browser_id);
+  browsers_.erase(browser_id);
 }
 
 std::string RequestRouterCore::SendEvent(CefRefPtr<CefFrame> frame,
@@ -883,38 +628,38 @@ std::string RequestRouterCore::SendEvent(CefRefPtr<CefFrame> frame,
   if (!browser || !frame->IsValid())
     return "the frame is no longer valid";
   const FrameKey key(browser->GetIdentifier(), frame->GetIdentifier());
-  if (frame_tokens_.count(key))
+  if (proof_.IsBound(key))
     return DeliverEvent(frame, name, arguments);
   // Checked now, not when it is delivered: the host learns at once.
   CallScript script = BuildCallFunctionScript(name, arguments);
   if (!script.ok())
     return script.error;
-  std::deque<HeldEvent>& held = held_[key];
-  if (static_cast<int>(held.size()) >= requests::kMaxHeldEventsPerFrame ||
-      held_counts_[key.first] >= requests::kMaxHeldEventsPerBrowser) {
-    if (held.empty())
-      held_.erase(key);
+  if (!held_.Hold({key, name, script.script})) {
     Report(RequestProblemKind::kHeldEventDropped, key.first, key.second, name,
            "too many events held for frames whose script has not started");
     return "too many events held for frames whose page script has not "
            "started";
   }
-  held.push_back({name, arguments ? arguments->Copy() : nullptr});
-  ++held_counts_[key.first];
   return std::string();
 }
 
 CefRefPtr<CefFrame> RequestRouterCore::BoundFrame(
     const std::string& token) const {
-  auto found = bindings_.find(token);
-  return found == bindings_.end() ? nullptr : found->second.frame;
+  auto found = bound_.find(token);
+  return found == bound_.end() ? nullptr : found->second.frame;
 }
 
 size_t RequestRouterCore::PendingCount() const {
   size_t count = 0;
-  for (const auto& entry : bindings_)
+  for (const auto& entry : bound_)
     count += entry.second.pending.size();
   return count;
+}
+
+void RequestRouterCore::Refused(int browser_id,
+                                const CefString& name,
+                                const Refusal& refusal) {
+  Report(refusal.kind, browser_id, refusal.frame_id, name, refusal.detail);
 }
 
 void RequestRouterCore::Report(RequestProblemKind kind,
@@ -922,95 +667,18 @@ void RequestRouterCore::Report(RequestProblemKind kind,
                                int64 frame_id,
                                const CefString& name,
                                std::string detail) {
+  // Held here, as a handler is: it may replace itself.
   const std::shared_ptr<const RequestRouter::ProblemHandler> handler =
       problem_handler_;
-  if (handler)
-    (*handler)({kind, browser_id, frame_id, name, std::move(detail)});
-}
-
-const char* RequestProblemName(RequestProblemKind kind) {
-  switch (kind) {
-    case RequestProblemKind::kMalformed:
-      return "malformed";
-    case RequestProblemKind::kUnknownToken:
-      return "unknown token";
-    case RequestProblemKind::kWrongBrowser:
-      return "token of another browser";
-    case RequestProblemKind::kWrongCarrier:
-      return "token through another frame";
-    case RequestProblemKind::kRefusedProof:
-      return "proof refused";
-    case RequestProblemKind::kTooManyHellos:
-      return "too many hellos";
-    case RequestProblemKind::kTooMany:
-      return "too many requests";
-    case RequestProblemKind::kDuplicateId:
-      return "duplicate request id";
-    case RequestProblemKind::kNoHandler:
-      return "no handler";
-    case RequestProblemKind::kUnknownEvent:
-      return "unknown event";
-    case RequestProblemKind::kLateAnswer:
-      return "late answer";
-    case RequestProblemKind::kDeliveryFailed:
-      return "delivery failed";
-    case RequestProblemKind::kHeldEventDropped:
-      return "held event dropped";
-  }
-  return "request problem";
-}
-
-// Reply
-
-Reply::Reply() = default;
-Reply::~Reply() = default;
-Reply::Reply(const Reply&) = default;
-Reply& Reply::operator=(const Reply&) = default;
-Reply::Reply(Reply&&) noexcept = default;
-Reply& Reply::operator=(Reply&&) noexcept = default;
-Reply::Reply(std::shared_ptr<ReplyState> state) : state_(std::move(state)) {}
-
-bool Reply::Resolve(CefRefPtr<CefListValue> values) {
-  if (!state_)
-    return false;
-  Answer answer;
-  answer.values = values;
-  return state_->Send(std::move(answer));
-}
-
-bool Reply::Reject(const std::string& code,
-                   const std::string& message,
-                   CefRefPtr<CefListValue> details) {
-  if (!state_)
-    return false;
-  Answer answer;
-  answer.ok = false;
-  answer.code = requests::kCodeFailed;
-  answer.host_code = code;
-  answer.message = message;
-  answer.details = details;
-  return state_->Send(std::move(answer));
-}
-
-bool Reply::IsLive() const {
-  return state_ && state_->live && !state_->answered;
-}
-
-void Reply::OnCancel(std::function<void()> callback) {
-  if (!state_ || !callback)
+  if (!handler)
     return;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    if (!state_->ended) {
-      if (!state_->answered)
-        state_->on_cancel = std::move(callback);
-      return;
-    }
-  }
-  if (CefCurrentlyOn(TID_UI))
-    callback();
-  else if (state_->poster)
-    state_->poster(std::move(callback));
+  // A failing reporter must not take the host down with it.
+  std::string ignored;
+  RunCatching(
+      [&] {
+        (*handler)({kind, browser_id, frame_id, name, std::move(detail)});
+      },
+      &ignored);
 }
 
 // RequestRouter

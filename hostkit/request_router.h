@@ -15,6 +15,34 @@
 // Requests and events carry the token; one with a token that is unknown,
 // bound in another browser, or arriving through a frame other than the one it
 // was bound through is refused and reported.
+//
+// USAGE (a whole client: hostkit/examples/request_client.h)
+//
+// 1. Give the page the layer: load script/requests.js into each frame that
+//    asks, after the bridge's own page script (the page authors' guide).
+//
+// 2. Make one router on the UI thread, a member of the CefClient, say:
+//
+//      hostkit::RequestRouter requests_;
+//
+// 3. Register handlers by name, before or while pages run:
+//
+//      requests_.SetHandler("whoami", [](const hostkit::Request& request,
+//                                        hostkit::Reply reply) {
+//        CefRefPtr<CefListValue> values = CefListValue::Create();
+//        values->SetString(0, request.frame->GetURL());
+//        reply.Resolve(values);  // Now, or later from any thread.
+//      });
+//
+// 4. Hand it the client's callbacks: OnProcessMessageReceived first (then
+//    the host's own dispatcher when it returns false), OnLoadStart,
+//    OnFrameDetached and OnBeforeClose, as RequestRouter lists them below.
+//
+// 5. In the page: `await uCefHost.request('whoami')` resolves with the
+//    handler's values, or rejects with a code of message/requests.h.
+//
+// 6. Send host events into one frame with SendEvent; they wait for the
+//    frame's layer when it has not started yet.
 #ifndef HOSTKIT_REQUEST_ROUTER_H_
 #define HOSTKIT_REQUEST_ROUTER_H_
 
@@ -24,6 +52,8 @@
 #include <string>
 
 #include "hostkit/client_event_decoder.h"
+#include "hostkit/reply.h"
+#include "hostkit/request_problem.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
@@ -41,74 +71,6 @@ struct Request {
 };
 
 class RequestRouterCore;
-struct ReplyState;
-
-// The answer to one request. Copies share it; keep one to answer later, from
-// any thread: the answer is posted to the UI thread, where the router runs.
-// The first Resolve or Reject answers; later ones do nothing and return
-// false. When the last copy goes without an answer the page's promise
-// rejects with "unanswered".
-class Reply {
- public:
-  Reply();
-  ~Reply();
-  Reply(const Reply&);
-  Reply& operator=(const Reply&);
-  Reply(Reply&&) noexcept;
-  Reply& operator=(Reply&&) noexcept;
-
-  // Settles the page's promise with |values| (null: an empty list). False
-  // when the request was already answered or had ended (the page cancelled
-  // it, its document or frame went away, its browser closed); an answer
-  // that loses the race with such an end is dropped and reported, never
-  // delivered to a later document.
-  bool Resolve(CefRefPtr<CefListValue> values = nullptr);
-  // Rejects with the page's code "failed", |code| as its hostCode, |message|
-  // and |details| (null: an empty list).
-  bool Reject(const std::string& code,
-              const std::string& message,
-              CefRefPtr<CefListValue> details = nullptr);
-  // True until the request is answered or ends.
-  bool IsLive() const;
-  // |callback| runs once on the UI thread when the request ends without an
-  // answer (cancelled, timed out in the page, document gone, frame detached,
-  // browser closed); at once when it has already ended. Replaces any earlier
-  // callback.
-  void OnCancel(std::function<void()> callback);
-
- private:
-  friend class RequestRouterCore;
-  explicit Reply(std::shared_ptr<ReplyState> state);
-  std::shared_ptr<ReplyState> state_;
-};
-
-enum class RequestProblemKind {
-  kMalformed,        // A reserved event whose arguments are not the layer's.
-  kUnknownToken,     // No page script is bound with that token.
-  kWrongBrowser,     // The token is bound in another browser.
-  kWrongCarrier,     // It came through a frame other than its binding's.
-  kRefusedProof,     // A proof whose nonce, token or carrier does not fit.
-  kTooManyHellos,    // A browser's pending hellos are at their bound.
-  kTooMany,          // A request past a pending bound, refused.
-  kDuplicateId,      // A request id the frame has pending already.
-  kNoHandler,        // A request with no handler, answered "no-handler".
-  kUnknownEvent,     // An event with no handler, dropped.
-  kLateAnswer,       // An answer after its request ended, dropped.
-  kDeliveryFailed,   // A script for a frame could not be made or run.
-  kHeldEventDropped  // A held event dropped: bound reached or document gone.
-};
-
-struct RequestProblem {
-  RequestProblemKind kind;
-  int browser_id = 0;
-  // The frame the message came through, or the frame something was for.
-  int64 frame_id = 0;
-  CefString name;  // The request's or event's name, when known.
-  std::string detail;
-};
-
-// Text of |kind| for logs: "unknown token" and so on.
-const char* RequestProblemName(RequestProblemKind kind);
 
 // Make it and use it on the browser process's UI thread, as the event
 // dispatcher. Wire it into the client:
@@ -123,7 +85,7 @@ class RequestRouter {
   using EventHandler = std::function<void(const Request& event)>;
   using ProblemHandler = std::function<void(const RequestProblem& problem)>;
   // Runs |task| on the UI thread soon; false when it cannot.
-  using TaskPoster = std::function<bool(std::function<void()> task)>;
+  using TaskPoster = hostkit::TaskPoster;
 
   // Posts with CefPostTask(TID_UI, ...).
   RequestRouter();

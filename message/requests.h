@@ -8,13 +8,18 @@
 // under a reserved name: page to host through client.TriggerEvent, host to
 // page through uCef.callFunction into one frame. The page script
 // (script/requests.js) and the host kit's router (hostkit/request_router.h)
-// both follow this header; the script tests read it.
+// both follow this header; the script tests read its figures from the JSON
+// that tools/bridge-contract.sh writes.
 #ifndef MESSAGE_REQUESTS_H_
 #define MESSAGE_REQUESTS_H_
 
 #include <cstddef>
 
 namespace requests {
+
+// Every name of the layer starts with this; page events under it are the
+// layer's alone, and the host's own events may not use it.
+inline constexpr char kReservedPrefix[] = "__uCefHost.";
 
 // Page to host. |token| is the page script's secret for its document.
 // [token]: a page script started and asks for a challenge.
@@ -63,8 +68,9 @@ inline constexpr size_t kNonceHexDigits = 32;
 
 // The page's request ids are its own (a per-document prefix and a count);
 // the host echoes them. Longer ones are refused, so that a page cannot make
-// the host keep large keys.
-inline constexpr size_t kMaxRequestIdLength = 64;
+// the host keep large keys. Counted in bytes of UTF-8, as the host reads
+// them; the page's ids are ASCII, so as many UTF-16 units in the script.
+inline constexpr size_t kMaxRequestIdBytes = 64;
 
 // Requests one page script keeps outstanding at most; past it a request
 // rejects at once with kCodeTooMany. Each holds a promise and a timer in the
@@ -99,6 +105,25 @@ inline constexpr int kMaxHeldEventsPerBrowser = 256;
 // A request's timeout when the page gives none, in milliseconds: a host
 // that never answers must not leave a page waiting for ever; 0 waits.
 inline constexpr int kDefaultTimeoutMs = 30000;
+
+namespace internal {
+constexpr bool IsReservedName(const char* name) {
+  for (const char* prefix = kReservedPrefix; *prefix; ++prefix, ++name) {
+    if (*name != *prefix)
+      return false;
+  }
+  return true;
+}
+}  // namespace internal
+static_assert(internal::IsReservedName(kHelloEvent) &&
+                  internal::IsReservedName(kProofEvent) &&
+                  internal::IsReservedName(kRequestEvent) &&
+                  internal::IsReservedName(kCancelEvent) &&
+                  internal::IsReservedName(kEmitEvent) &&
+                  internal::IsReservedName(kChallengeEvent) &&
+                  internal::IsReservedName(kBoundEvent) &&
+                  internal::IsReservedName(kAnswerEvent),
+              "every event of the layer is under kReservedPrefix");
 
 }  // namespace requests
 

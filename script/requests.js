@@ -14,6 +14,8 @@
   if (Object.prototype.hasOwnProperty.call(globalThis, 'uCefHost'))
     return;
 
+  // message/requests.h's kReservedPrefix; the script tests hold every name
+  // and bound here to that header's.
   const kPrefix = '__uCefHost.';
   const kHello = kPrefix + 'hello';
   const kProof = kPrefix + 'proof';
@@ -110,8 +112,11 @@
     }
   }
 
-  function isReserved(name) {
-    return typeof name === 'string' && name.startsWith(kPrefix);
+  // The one check of a name a page passes to request, emit or on.
+  function checkName(caller, name) {
+    if (typeof name !== 'string' || name.startsWith(kPrefix))
+      throw new TypeError(
+          caller + ': the name must be a string not starting with ' + kPrefix);
   }
 
   function finish(id) {
@@ -215,9 +220,7 @@
 
   function request(name, args, options) {
     return new Promise((resolve, reject) => {
-      if (typeof name !== 'string' || isReserved(name))
-        throw new TypeError('request: the name must be a string not ' +
-                            'starting with ' + kPrefix);
+      checkName('request', name);
       const values = args === undefined ? [] : [...args];
       const {timeout = kDefaultTimeoutMs, signal} =
           options === undefined || options === null ? {} : options;
@@ -263,9 +266,7 @@
 
   // True when the event was sent, or kept until the script is bound.
   function emit(name, ...args) {
-    if (typeof name !== 'string' || isReserved(name))
-      throw new TypeError(
-          'emit: the name must be a string not starting with ' + kPrefix);
+    checkName('emit', name);
     if (!available)
       return false;
     if (!bound) {
@@ -286,9 +287,7 @@
   const listeners = new Map();
 
   function on(name, callback) {
-    if (typeof name !== 'string' || isReserved(name))
-      throw new TypeError(
-          'on: the name must be a string not starting with ' + kPrefix);
+    checkName('on', name);
     if (typeof callback !== 'function')
       throw new TypeError('on: the callback must be a function');
     if (!bridge)

@@ -18,7 +18,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, describe, test} = require('node:test');
 const {BridgeBrowser} = require('./bridge_browser');
-const R = require('../script/requests_contract');
+const R = require('../script/bridge_contract').requests;
 
 const kRequestsScript = fs.readFileSync(
     path.resolve(__dirname, '..', '..', 'script', 'requests.js'), 'utf8');

@@ -9,12 +9,12 @@
 # headers, natively and with the 32-bit Windows cross compiler, in Release
 # and Debug (DCHECKs on). Objects only: linking needs an engine. Any
 # compiler output at all fails the suite, and so does a host kit guide whose
-# example is not the file compiled here.
+# examples are not the files compiled here.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 sources=(app/*.cc v8helpers/*.cc hostkit/*.cc hostkit/examples/*.h)
-example=hostkit/examples/host_client.h
+examples=(hostkit/examples/*.h)
 includes=(-I. -Icefsim)
 
 # CEF 108's Linux flags for a Release C++ target (cmake/cef_variables.cmake
@@ -97,18 +97,20 @@ compile_all build/cef-flags-mingw i686-w64-mingw32-g++-posix \
 compile_all build/cef-flags-mingw-debug i686-w64-mingw32-g++-posix \
   "${mingw_debug_flags[@]}" -O0 || status=1
 
-# The host kit's guide prints the example whole, as compiled above.
+# The host kit's guide prints each example whole, as compiled above.
 guide=docs/host-kit.md
-if python3 - "$example" "$guide" <<'EOF'
+for example in "${examples[@]}"; do
+  if python3 - "$example" "$guide" <<'EOF'
 import sys
 example, guide = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
 sys.exit(0 if "```cpp\n" + example + "```\n" in guide else 1)
 EOF
-then
-  echo "$guide quotes $example as it is"
-else
-  echo "$guide does not quote $example as it is: copy the file into"
-  echo "its section on the host kit"
-  status=1
-fi
+  then
+    echo "$guide quotes $example as it is"
+  else
+    echo "$guide does not quote $example as it is: copy the file into"
+    echo "its section on the host kit"
+    status=1
+  fi
+done
 exit $status

@@ -178,6 +178,8 @@ PY
   { cat "$out/printed.log"; fail "the host guide's commands, as printed"; }
 for file in bin/bramble_subprocess lib/libbramble_hostkit.a \
   include/hostkit/client_event_dispatcher.h \
+  include/hostkit/examples/host_client.h \
+  include/hostkit/examples/request_client.h \
   include/message/trigger_client_event.h include/message/bounds.h \
   lib/cmake/bramble/bramble-config.cmake \
   lib/cmake/bramble/bramble-config-version.cmake \

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -527,6 +528,40 @@ TEST_F(RequestRouterTest, ARequestWithoutAHandlerIsAnsweredAtOnce) {
   EXPECT_EQ(router_.PendingCount(), 0u);
 }
 
+// A handler that throws, in a host built with exceptions, is caught and
+// reported; its request, unanswered, rejects in the page.
+TEST_F(RequestRouterTest, AHandlerThatThrowsIsReportedAndItsRequestRejects) {
+  router_.SetHandler("throws", [](const hostkit::Request&, Reply) {
+    throw std::runtime_error("handler broke");
+  });
+  router_.SetEventHandler("throws", [](const hostkit::Request&) {
+    throw std::runtime_error("event handler broke");
+  });
+  Bind(main_, main_, Token(1));
+  problems_.clear();
+  EXPECT_TRUE(Request(main_, Token(1), "h.1", "throws"));
+  RunTasks();
+  const std::vector<std::string> delivered = Delivered(main_);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_NE(delivered[0].find("\"h.1\",\"error\",\"unanswered\""),
+            std::string::npos)
+      << delivered[0];
+  EXPECT_EQ(router_.PendingCount(), 0u);
+  EXPECT_TRUE(Send(main_, requests::kEmitEvent,
+                   {String(U16(Token(1))), String(u"throws")}));
+  EXPECT_EQ(problems_, std::vector<RequestProblemKind>(
+                           2, RequestProblemKind::kHandlerFailed));
+  // Nor does a problem handler that throws escape into CEF's callback.
+  int reports = 0;
+  router_.SetProblemHandler([&reports](const RequestProblem&) {
+    ++reports;
+    throw std::runtime_error("reporter broke");
+  });
+  EXPECT_TRUE(Request(main_, Token(99), "h.2", "throws"));
+  EXPECT_TRUE(Request(main_, Token(1), "h.3", "throws"));
+  EXPECT_EQ(reports, 2);
+}
+
 TEST_F(RequestRouterTest, AReplyAnswersOnceFromAnyThread) {
   KeepReplies();
   Bind(cross_site_, cross_site_, Token(1));
@@ -730,7 +765,7 @@ TEST_F(RequestRouterTest, ADuplicateIdIsRefused) {
   EXPECT_EQ(kept_.size(), 1u);
   EXPECT_EQ(problems_,
             std::vector<RequestProblemKind>{RequestProblemKind::kDuplicateId});
-  const std::string too_long(requests::kMaxRequestIdLength + 1, 'i');
+  const std::string too_long(requests::kMaxRequestIdBytes + 1, 'i');
   problems_.clear();
   Request(main_, Token(1), too_long, "keep");
   EXPECT_EQ(problems_,
@@ -766,6 +801,12 @@ TEST_F(RequestRouterTest, EarlyEventsWaitForThePageScript) {
   EXPECT_EQ(
       Bind(same_site_, main_, Token(1)),
       (std::vector<std::string>{Call("news", "[1]"), Call("bare", "[]")}));
+  // Held as it was sent: the host may change or reuse its list after.
+  CefRefPtr<CefListValue> reused = ListOf({Int(5)});
+  EXPECT_EQ(router_.SendEvent(cross_site_.get(), "later", reused), "");
+  reused->SetInt(0, 6);
+  EXPECT_EQ(Bind(cross_site_, cross_site_, Token(2)),
+            (std::vector<std::string>{Call("later", "[5]")}));
   // Once bound, at once.
   EXPECT_EQ(router_.SendEvent(same_site_.get(), "news", ListOf({Int(3)})), "");
   EXPECT_EQ(Delivered(same_site_),

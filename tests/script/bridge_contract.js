@@ -5,8 +5,9 @@
 'use strict';
 // The bridge's contract as message/ states it, for the script tests: the
 // page-global object's names (client_object.h) and the bounds of one event
-// (bounds.h), from the JSON that tools/bridge-contract.sh has the compiler
-// write from those headers.
+// (bounds.h), and the request layer's names, codes and bounds (requests.h),
+// from the JSON that tools/bridge-contract.sh has the compiler write from
+// those headers.
 
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
@@ -30,6 +31,13 @@ function constant(contract, namespace, name) {
   return value;
 }
 
+// A namespace of the contract whole; one it lacks is an error.
+function namespaceOf(contract, namespace) {
+  if (!contract[namespace])
+    throw new Error(`bridge_contract.json has no ${namespace}`);
+  return contract[namespace];
+}
+
 const contract = readContract();
 
 module.exports = {
@@ -41,4 +49,6 @@ module.exports = {
   kMaxEventElements: constant(contract, 'bridge_bounds', 'kMaxEventElements'),
   kMaxEventBytes: constant(contract, 'bridge_bounds', 'kMaxEventBytes'),
   kElementSlotBytes: constant(contract, 'bridge_bounds', 'kElementSlotBytes'),
+  // The request layer's constants, by their names in requests.h.
+  requests: namespaceOf(contract, 'requests'),
 };

@@ -15,7 +15,7 @@ const {webcrypto} = require('node:crypto');
 const {describe, test} = require('node:test');
 
 const {PageContext, callText, plain} = require('./page_context');
-const R = require('./requests_contract');
+const R = require('./bridge_contract').requests;
 
 const kRequestsPath =
     path.resolve(__dirname, '..', '..', 'script', 'requests.js');
@@ -163,7 +163,7 @@ describe('request() settles with the host\'s answer', () => {
     assert.deepEqual([t1, n1, a1, t2, n2, a2],
                      [page.token, 'sum', [1, 2], page.token, 'noargs', []]);
     assert.notEqual(id1, id2);
-    assert.ok(id1.length <= R.kMaxRequestIdLength);
+    assert.ok(Buffer.byteLength(id1, 'utf8') <= R.kMaxRequestIdBytes);
     page.answer(id2, R.kAnswerOk);
     page.answer(id1, R.kAnswerOk, 3, 'three', [true]);
     assert.deepEqual(await outcome(first), {value: [3, 'three', [true]]});
@@ -417,11 +417,24 @@ describe('emit() and on()', () => {
     assert.deepEqual(log, ['a', 'a']);
   });
 
-  test('refuses reserved names and callbacks that are not functions', () => {
+  test('refuses reserved names and callbacks that are not functions',
+       async () => {
     const page = new RequestPage();
     const TypeErrorOfPage = page.page.run('TypeError');
     assert.throws(() => page.host.on(R.kAnswerEvent, () => {}),
                   TypeErrorOfPage);
+    // requests.h's prefix, whatever follows it, and names that are not
+    // strings, in each function that takes a name.
+    const refusal = (caller) => ({
+      name: 'TypeError',
+      message: `${caller}: the name must be a string not starting with ` +
+          R.kReservedPrefix,
+    });
+    for (const name of [R.kReservedPrefix, R.kReservedPrefix + 'mine', 7]) {
+      assert.throws(() => page.host.on(name, () => {}), refusal('on'));
+      assert.throws(() => page.host.emit(name), refusal('emit'));
+      await assert.rejects(page.host.request(name), refusal('request'));
+    }
     assert.throws(() => page.host.on('x', 5), TypeErrorOfPage);
     assert.throws(() => page.host.once('x', null), TypeErrorOfPage);
   });

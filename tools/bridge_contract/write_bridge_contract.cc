@@ -18,6 +18,7 @@
 
 #include "message/bounds.h"
 #include "message/client_object.h"
+#include "message/requests.h"
 #include "message/trigger_client_event.h"
 
 namespace {
@@ -104,12 +105,49 @@ int main(int argc, char** argv) {
   bounds.AddNumber("kMaxEventBytes", bridge_bounds::kMaxEventBytes);
   bounds.AddNumber("kMaxScriptUnits", bridge_bounds::kMaxScriptUnits);
 
-  if (!message.ok() || !client.ok() || !bounds.ok())
+  // The request layer: its names, codes and bounds.
+  Members layer;
+  layer.AddText("kReservedPrefix", requests::kReservedPrefix);
+  layer.AddText("kHelloEvent", requests::kHelloEvent);
+  layer.AddText("kProofEvent", requests::kProofEvent);
+  layer.AddText("kRequestEvent", requests::kRequestEvent);
+  layer.AddText("kCancelEvent", requests::kCancelEvent);
+  layer.AddText("kEmitEvent", requests::kEmitEvent);
+  layer.AddText("kChallengeEvent", requests::kChallengeEvent);
+  layer.AddText("kBoundEvent", requests::kBoundEvent);
+  layer.AddText("kAnswerEvent", requests::kAnswerEvent);
+  layer.AddText("kAnswerOk", requests::kAnswerOk);
+  layer.AddText("kAnswerError", requests::kAnswerError);
+  layer.AddText("kCodeNoHandler", requests::kCodeNoHandler);
+  layer.AddText("kCodeFailed", requests::kCodeFailed);
+  layer.AddText("kCodeTimeout", requests::kCodeTimeout);
+  layer.AddText("kCodeCancelled", requests::kCodeCancelled);
+  layer.AddText("kCodeGone", requests::kCodeGone);
+  layer.AddText("kCodeTooMany", requests::kCodeTooMany);
+  layer.AddText("kCodeBadAnswer", requests::kCodeBadAnswer);
+  layer.AddText("kCodeUnanswered", requests::kCodeUnanswered);
+  layer.AddText("kCodeUnavailable", requests::kCodeUnavailable);
+  layer.AddNumber("kTokenHexDigits", requests::kTokenHexDigits);
+  layer.AddNumber("kNonceHexDigits", requests::kNonceHexDigits);
+  layer.AddNumber("kMaxRequestIdBytes", requests::kMaxRequestIdBytes);
+  layer.AddNumber("kMaxOutstandingPerPage", requests::kMaxOutstandingPerPage);
+  layer.AddNumber("kMaxPendingPerFrame", requests::kMaxPendingPerFrame);
+  layer.AddNumber("kMaxPendingPerBrowser", requests::kMaxPendingPerBrowser);
+  layer.AddNumber("kMaxPendingHellosPerBrowser",
+                  requests::kMaxPendingHellosPerBrowser);
+  layer.AddNumber("kMaxNoncesPerFrame", requests::kMaxNoncesPerFrame);
+  layer.AddNumber("kMaxHeldEventsPerFrame", requests::kMaxHeldEventsPerFrame);
+  layer.AddNumber("kMaxHeldEventsPerBrowser",
+                  requests::kMaxHeldEventsPerBrowser);
+  layer.AddNumber("kDefaultTimeoutMs", requests::kDefaultTimeoutMs);
+
+  if (!message.ok() || !client.ok() || !bounds.ok() || !layer.ok())
     return 1;
   const std::string json =
       "{\n  \"trigger_client_event\": " + message.Object() +
       ",\n  \"client_object\": " + client.Object() +
-      ",\n  \"bridge_bounds\": " + bounds.Object() + "\n}\n";
+      ",\n  \"bridge_bounds\": " + bounds.Object() +
+      ",\n  \"requests\": " + layer.Object() + "\n}\n";
   // Written whole or not at all: a reader never sees half a file.
   const std::string partial = std::string(argv[1]) + ".partial";
   {

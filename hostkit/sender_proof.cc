@@ -1,0 +1,316 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
+#include "hostkit/sender_proof.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "message/requests.h"
+
+namespace hostkit {
+
+namespace {
+
+// std::random_device reads the system's generator (getrandom or
+// /dev/urandom; RtlGenRandom under MSVC): a frame that saw earlier nonces
+// must not be able to predict another frame's.
+std::string RandomNonce() {
+  static const char kDigits[] = "0123456789abcdef";
+  const size_t digits = requests::kNonceHexDigits;
+  std::random_device device;
+  std::string text;
+  text.reserve(digits);
+  while (text.size() < digits) {
+    unsigned int bits = device();
+    for (int i = 0; i < 8 && text.size() < digits; ++i, bits >>= 4)
+      text.push_back(kDigits[bits & 15]);
+  }
+  return text;
+}
+
+Refusal Refuse(RequestProblemKind kind, int64 frame_id, const char* detail) {
+  return Refusal{kind, frame_id, detail};
+}
+
+}  // namespace
+
+ProofBounds DefaultProofBounds() {
+  return {requests::kMaxPendingHellosPerBrowser, requests::kMaxNoncesPerFrame};
+}
+
+SenderProof::SenderProof(ProofBounds bounds,
+                         std::function<std::string()> random_hex)
+    : bounds_(bounds),
+      random_hex_(random_hex ? std::move(random_hex) : &RandomNonce) {}
+
+SenderProof::~SenderProof() = default;
+
+SenderProof::HelloOutcome SenderProof::Hello(
+    const Carrier& carrier,
+    const std::string& token,
+    const std::vector<int64>& browser_frames) {
+  HelloOutcome outcome;
+  if (bindings_.count(token))
+    return outcome;  // Bound already: nothing to prove.
+  auto found = hellos_.find(token);
+  if (found != hellos_.end()) {
+    if (found->second.browser_id != carrier.browser_id ||
+        found->second.carrier_id != carrier.frame_id) {
+      outcome.refusal =
+          Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+                 "the token was announced through another frame");
+      return outcome;
+    }
+  } else {
+    int& count = hello_counts_[carrier.browser_id];
+    if (count >= bounds_.max_pending_hellos_per_browser) {
+      outcome.refusal =
+          Refuse(RequestProblemKind::kTooManyHellos, carrier.frame_id,
+                 "the browser's pending hellos are full");
+      return outcome;
+    }
+    hellos_[token] = {
+        carrier.browser_id, carrier.frame_id,
+        documents_[FrameKey(carrier.browser_id, carrier.frame_id)]};
+    ++count;
+  }
+  // Whichever frame of its process sent it, a message through the main frame
+  // may be any frame's; through a sub-frame it is that frame's own.
+  if (carrier.is_main) {
+    for (int64 id : browser_frames)
+      outcome.challenges.push_back(
+          MakeChallenge(FrameKey(carrier.browser_id, id)));
+  } else {
+    outcome.challenges.push_back(
+        MakeChallenge(FrameKey(carrier.browser_id, carrier.frame_id)));
+  }
+  return outcome;
+}
+
+Challenge SenderProof::MakeChallenge(const FrameKey& frame) {
+  return {frame, random_hex_()};
+}
+
+void SenderProof::Issued(const Challenge& challenge) {
+  nonces_[challenge.nonce] = challenge.frame;
+  std::deque<std::string>& live = frame_nonces_[challenge.frame];
+  live.push_back(challenge.nonce);
+  if (live.size() > static_cast<size_t>(bounds_.max_nonces_per_frame)) {
+    nonces_.erase(live.front());
+    live.pop_front();
+  }
+}
+
+SenderProof::ProofOutcome SenderProof::Proof(
+    const Carrier& carrier,
+    const std::string& token,
+    const std::string& nonce,
+    const std::function<bool(int64 frame_id)>& frame_live) {
+  ProofOutcome outcome;
+  auto challenge = nonces_.find(nonce);
+  if (challenge == nonces_.end()) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+               "no such challenge, or one already used");
+    return outcome;
+  }
+  // A nonce is good for one try, whatever its outcome.
+  const FrameKey key = challenge->second;
+  nonces_.erase(challenge);
+  auto live = frame_nonces_.find(key);
+  if (live != frame_nonces_.end()) {
+    auto at = std::find(live->second.begin(), live->second.end(), nonce);
+    if (at != live->second.end())
+      live->second.erase(at);
+    if (live->second.empty())
+      frame_nonces_.erase(live);
+  }
+  if (key.first != carrier.browser_id) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+               "the challenge went to another browser");
+    return outcome;
+  }
+  if (key.second != carrier.frame_id && !carrier.is_main) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+               "this frame cannot carry the challenged frame's messages");
+    return outcome;
+  }
+  auto bound = bindings_.find(token);
+  if (bound != bindings_.end() && bound->second.frame == key &&
+      bound->second.carrier_id == carrier.frame_id) {
+    return outcome;  // Its answer to another of the frame's challenges.
+  }
+  auto hello = hellos_.find(token);
+  if (hello == hellos_.end() ||
+      hello->second.browser_id != carrier.browser_id ||
+      hello->second.carrier_id != carrier.frame_id) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+               "the token was not announced through this frame");
+    return outcome;
+  }
+  if (!frame_live || !frame_live(key.second)) {
+    outcome.refusal = Refuse(RequestProblemKind::kRefusedProof, key.second,
+                             "the challenged frame is gone");
+    return outcome;
+  }
+  hellos_.erase(hello);
+  --hello_counts_[carrier.browser_id];
+  // A new script in the frame: the one before it is gone.
+  EndBindingOf(key, &outcome.ended_tokens);
+  bindings_[token] = {key, carrier.frame_id};
+  frame_tokens_[key] = token;
+  outcome.bound = key;
+  return outcome;
+}
+
+SenderProof::Authenticated SenderProof::Authenticate(
+    const Carrier& carrier,
+    const std::string& token) const {
+  Authenticated result;
+  auto found = bindings_.find(token);
+  if (found == bindings_.end()) {
+    result.refusal = Refuse(RequestProblemKind::kUnknownToken, carrier.frame_id,
+                            "no page script is bound with this token");
+    return result;
+  }
+  const Binding& binding = found->second;
+  if (binding.frame.first != carrier.browser_id) {
+    result.refusal = Refuse(RequestProblemKind::kWrongBrowser, carrier.frame_id,
+                            "the token is bound in another browser");
+    return result;
+  }
+  if (binding.carrier_id != carrier.frame_id) {
+    result.refusal = Refuse(RequestProblemKind::kWrongCarrier, carrier.frame_id,
+                            "the token was bound through another frame");
+    return result;
+  }
+  result.frame = binding.frame;
+  return result;
+}
+
+SenderProof::EndOutcome SenderProof::OnLoadStart(const FrameKey& frame,
+                                                 bool frame_valid) {
+  EndOutcome outcome;
+  EndBindingOf(frame, &outcome.ended_tokens);
+  DropNonces(frame);
+  // Hellos through the frame from before its previous document came from
+  // documents that are gone: no proof can come for them now. Those of the
+  // previous document stay, as the new one's hello may have come first.
+  const int document = ++documents_[frame];
+  DropHellosThrough(frame, document - 1);
+  // The new document's hello may have come first: challenge it again.
+  auto hellos = hello_counts_.find(frame.first);
+  if (hellos != hello_counts_.end() && hellos->second > 0 && frame_valid)
+    outcome.challenges.push_back(MakeChallenge(frame));
+  return outcome;
+}
+
+SenderProof::EndOutcome SenderProof::OnFrameDetached(const FrameKey& frame) {
+  EndOutcome outcome;
+  EndBindingOf(frame, &outcome.ended_tokens);
+  DropNonces(frame);
+  documents_.erase(frame);
+  // What came through the frame can come through it no more.
+  std::vector<std::string> tokens;
+  for (const auto& entry : bindings_) {
+    if (entry.second.frame.first == frame.first &&
+        entry.second.carrier_id == frame.second)
+      tokens.push_back(entry.first);
+  }
+  for (const std::string& token : tokens)
+    EndToken(token, &outcome.ended_tokens);
+  DropHellosThrough(frame, std::numeric_limits<int>::max());
+  return outcome;
+}
+
+SenderProof::EndOutcome SenderProof::OnBeforeClose(int browser_id) {
+  EndOutcome outcome;
+  std::vector<std::string> tokens;
+  for (const auto& entry : bindings_) {
+    if (entry.second.frame.first == browser_id)
+      tokens.push_back(entry.first);
+  }
+  for (const std::string& token : tokens)
+    EndToken(token, &outcome.ended_tokens);
+  for (auto it = nonces_.begin(); it != nonces_.end();) {
+    if (it->second.first == browser_id) {
+      frame_nonces_.erase(it->second);
+      it = nonces_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = documents_.begin(); it != documents_.end();) {
+    if (it->first.first == browser_id)
+      it = documents_.erase(it);
+    else
+      ++it;
+  }
+  for (auto it = hellos_.begin(); it != hellos_.end();) {
+    if (it->second.browser_id == browser_id)
+      it = hellos_.erase(it);
+    else
+      ++it;
+  }
+  hello_counts_.erase(browser_id);
+  return outcome;
+}
+
+const FrameKey* SenderProof::BoundFrame(const std::string& token) const {
+  auto found = bindings_.find(token);
+  return found == bindings_.end() ? nullptr : &found->second.frame;
+}
+
+bool SenderProof::IsBound(const FrameKey& frame) const {
+  return frame_tokens_.count(frame) != 0;
+}
+
+void SenderProof::EndBindingOf(const FrameKey& frame,
+                               std::vector<std::string>* ended) {
+  auto found = frame_tokens_.find(frame);
+  if (found != frame_tokens_.end()) {
+    const std::string token = found->second;
+    EndToken(token, ended);
+  }
+}
+
+void SenderProof::EndToken(const std::string& token,
+                           std::vector<std::string>* ended) {
+  auto found = bindings_.find(token);
+  if (found == bindings_.end())
+    return;
+  frame_tokens_.erase(found->second.frame);
+  bindings_.erase(found);
+  ended->push_back(token);
+}
+
+void SenderProof::DropNonces(const FrameKey& frame) {
+  auto found = frame_nonces_.find(frame);
+  if (found == frame_nonces_.end())
+    return;
+  for (const std::string& nonce : found->second)
+    nonces_.erase(nonce);
+  frame_nonces_.erase(found);
+}
+
+void SenderProof::DropHellosThrough(const FrameKey& carrier,
+                                    int before_document) {
+  for (auto it = hellos_.begin(); it != hellos_.end();) {
+    if (it->second.browser_id == carrier.first &&
+        it->second.carrier_id == carrier.second &&
+        it->second.carrier_document < before_document) {
+      --hello_counts_[carrier.first];
+      it = hellos_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace hostkit
