@@ -88,6 +88,20 @@ mkdir -p "$logs"
 tail_lines=${BRAMBLE_TEST_TAIL_LINES:-60}
 progress_seconds=${BRAMBLE_TEST_PROGRESS_SECONDS:-60}
 
+# While a suite runs, a line now and then, so that a long one is not
+# silent; each line, as the result line after it, starts with the suite's
+# name. Ends when killed or when this script ends.
+progress() {
+  local name=$1 start=$2 next=$progress_seconds
+  while kill -0 $$ 2>/dev/null; do
+    sleep 1
+    if [ $(($(date +%s) - start)) -ge "$next" ]; then
+      printf 'still running, %d s\n%-24s ' "$next" "$name"
+      next=$((next + progress_seconds))
+    fi
+  done
+}
+
 # Runs "$@" with its output in log $1 (and on the terminal with --verbose);
 # prints one line with the result, and the log's tail when it failed.
 run_logged() {
@@ -102,20 +116,13 @@ run_logged() {
     status=${PIPESTATUS[0]}
   else
     printf '%-24s ' "$name"
-    "$@" </dev/null >"$log" 2>&1 &
-    local pid=$! next=$progress_seconds
-    # Now and then a line, so that a long suite is not silent; each one
-    # and the result line start with the suite's name.
-    while kill -0 "$pid" 2>/dev/null; do
-      sleep 1
-      if [ $(( $(date +%s) - start )) -ge "$next" ] &&
-         kill -0 "$pid" 2>/dev/null; then
-        printf 'still running, %d s\n%-24s ' "$next" "$name"
-        next=$((next + progress_seconds))
-      fi
-    done
-    wait "$pid"
+    # The suite in the foreground, so that Ctrl-C reaches it.
+    progress "$name" "$start" &
+    local ticker=$!
+    "$@" </dev/null >"$log" 2>&1
     status=$?
+    kill "$ticker" 2>/dev/null
+    { wait "$ticker"; } 2>/dev/null
   fi
   local took=$(( $(date +%s) - start ))
   [ $verbose -eq 1 ] && printf '=== %s: ' "$name"
