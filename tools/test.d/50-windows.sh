@@ -6,7 +6,8 @@
 # The 32-bit Windows executable: cross-built with mingw-w64, its file
 # checked, and its behaviour under Wine; where this machine runs no 32-bit
 # x86 Linux program (BRAMBLE_NO_I386=1 says so too), the behaviour on an
-# x86_64 build of the same sources under 64-bit Wine.
+# x86_64 build of the same sources under 64-bit Wine. Last, a Wine that
+# cannot start: its checks are reported as not run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -44,3 +45,28 @@ python3 tests/windows/check_windows_exe.py \
   --exe build/win32/bramble_subprocess.exe \
   --probe build/win32/exit_code_probe.exe --manifest app/bramble.manifest \
   "${runtime[@]}"
+
+# A Wine that cannot start, as 32-bit Wine where the kernel refuses it: the
+# prefix is the one failure, and the checks it holds back are not run,
+# never failed.
+fake=$(mktemp -d)
+trap 'rm -rf "$fake"' EXIT
+printf '#!/bin/sh\necho "exec: wine: Exec format error" >&2\nexit 126\n' \
+  >"$fake/wine"
+chmod +x "$fake/wine"
+status=0
+PATH="$fake:$PATH" python3 tests/windows/check_windows_exe.py \
+  --exe build/win32/bramble_subprocess.exe \
+  --probe build/win32/exit_code_probe.exe --manifest app/bramble.manifest \
+  >"$fake/out" 2>&1 || status=$?
+if [ $status -ne 1 ] || [ "$(grep -c '^FAIL' "$fake/out")" -ne 1 ] ||
+   ! grep -q '^FAIL  making the win32 Wine prefix: .*Exec format error' \
+     "$fake/out" ||
+   ! grep -q '^windows: [0-9]* passed, 1 failed, [1-9][0-9]* not run$' \
+     "$fake/out"; then
+  echo "with a Wine that cannot start: wanted one failure, the prefix, and" \
+       "its checks not run; got exit $status:"
+  cat "$fake/out"
+  exit 1
+fi
+echo "with a Wine that cannot start: $(tail -1 "$fake/out")"
