@@ -5,7 +5,8 @@
 
 # Builds the fuzz targets into build/fuzz (clang, libFuzzer, ASan, UBSan):
 # the product and the stand-in carry the sanitizers and the coverage
-# instrumentation too. Prints the directory that holds the targets.
+# instrumentation too. Prints the directory that holds the targets and
+# their list, targets.txt (one name a line, fuzz_<name> the executable).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset fuzz >/dev/null

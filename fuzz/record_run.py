@@ -5,7 +5,7 @@
 
 """Records a fuzz run's figures in fuzz/fuzz-run.json and prints them.
 
-  fuzz/record_run.py <run dir> <seconds per target> <jobs>
+  fuzz/record_run.py <run dir> <seconds per target> <jobs> <targets.txt>
 
 The run directory holds one folder per target with libFuzzer's log and the
 findings (fuzz/run_target.sh writes them; tools/fuzz.sh runs this after).
@@ -15,8 +15,10 @@ import datetime, json, os, re, subprocess, sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 run, seconds, jobs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+# The build's list of targets (fuzz/build.sh), in the order they ran.
+names = open(sys.argv[4]).read().split()
 targets = []
-for target in ("value_conversion", "page_script", "page_reader"):
+for target in names:
     log = open(os.path.join(run, target, "log"), errors="replace").read()
     def last(pattern, default=0):
         found = re.findall(pattern, log)

@@ -9,7 +9,10 @@
 # are), findings to <work dir>/findings, libFuzzer's log to <work dir>/log.
 # Exits non-zero on any finding: a crash, a failed check, a sanitizer
 # report, a leak, a timeout (a hang: inputs are bounded) or running out of
-# memory.
+# memory. A slow-unit file (an input past libFuzzer's -report_slow_units,
+# 10 s) is printed and kept but is no finding: the generator makes inputs
+# at the bounds that take seconds under the sanitizers, tens on a loaded
+# machine; a hang still fails, as a timeout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
@@ -31,7 +34,14 @@ mkdir -p "$work/corpus" "$work/findings"
   -artifact_prefix="$work/findings/" "$@" >"$work/log" 2>&1 || status=$?
 status=${status:-0}
 grep -E '^(#[0-9]+ +DONE|stat::)' "$work/log" | head -8 || true
-findings=$(find "$work/findings" -type f | wc -l)
+slow=$(find "$work/findings" -type f -name 'slow-unit-*' | wc -l)
+findings=$(find "$work/findings" -type f ! -name 'slow-unit-*' | wc -l)
+if [ "$slow" -ne 0 ]; then
+  slowest=$(grep -Eo 'Slowest unit: [0-9]+ s' "$work/log" | tail -1 || true)
+  echo "fuzz_$target: $slow slow input(s), not a finding" \
+       "(${slowest:-slowest unknown}; a hang is a timeout):"
+  find "$work/findings" -type f -name 'slow-unit-*' -printf '  %p, %s bytes\n'
+fi
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
   echo "fuzz_$target: FINDING (exit $status, $findings file(s) in $work/findings)"
   grep -E -A30 'FAILED:|ERROR:|runtime error' "$work/log" | head -60 || true

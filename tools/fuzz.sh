@@ -25,14 +25,15 @@ done
 
 bash tools/install-deps.sh
 echo "building the fuzz targets in build/fuzz (about a minute on two cores the first time)"
-bash fuzz/build.sh >/dev/null
+targets=$(bash fuzz/build.sh)
 run=build/fuzz/run-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$run"
 extra=()
 [ "$jobs" -gt 1 ] && extra=(-fork="$jobs" -ignore_crashes=0)
 
 status=0
-for target in value_conversion page_script page_reader; do
+mapfile -t names <"$targets/targets.txt"
+for target in "${names[@]}"; do
   echo "=== fuzz_$target: $seconds s, $jobs job(s), until $(date -d "+$seconds seconds" +%H:%M:%S)"
   bash fuzz/run_target.sh "$target" "$seconds" "$run/$target" "${extra[@]}" ||
     status=1
@@ -48,6 +49,6 @@ for target in value_conversion page_script page_reader; do
   fi
 done
 
-python3 fuzz/record_run.py "$run" "$seconds" "$jobs"
+python3 fuzz/record_run.py "$run" "$seconds" "$jobs" "$targets/targets.txt"
 python3 bench/make_results.py --update-fuzz
 exit $status

@@ -9,7 +9,9 @@
 # log's last lines follow, so that the cause shows in CI's output too.
 # Exits non-zero if any suite fails.
 #   tools/test.sh [--verbose] [suite ...]
-# --verbose prints everything as it comes (and still writes the logs).
+# --verbose prints everything as it comes (and still writes the logs);
+# without it, a suite that runs longer than a minute prints a line every
+# minute saying for how long (BRAMBLE_TEST_PROGRESS_SECONDS sets how often).
 # Suites are named as in tools/test.d, with or without .sh, or by their
 # number (30 for 30-script-v8); none means all.
 set -uo pipefail
@@ -18,12 +20,38 @@ root=$(dirname "$here")
 cd "$root"
 
 usage="usage: tools/test.sh [--verbose] [suite ...]"
+
+# Each suite's name and the first sentence of its script's header comment
+# (the paragraph after the licence), cut to one line.
+list_suites() {
+  local suite
+  for suite in "$here"/test.d/*.sh; do
+    awk -v name="$(basename "$suite" .sh)" '
+      /^#!/ || /^# (Copyright|Use of|found in)/ { next }
+      /^#/ { sub(/^# ?/, ""); text = text (text == "" ? "" : " ") $0; seen = 1; next }
+      seen { exit }
+      END {
+        if (match(text, /\. /)) text = substr(text, 1, RSTART)
+        if (length(text) > 76) {
+          text = substr(text, 1, 76)
+          sub(/ [^ ]*$/, "", text)
+          text = text "..."
+        }
+        printf "  %-20s %s\n", name, text
+      }' "$suite"
+  done
+}
+
 verbose=0
 picked=()
 for arg in "$@"; do
   case "$arg" in
     --verbose | -v) verbose=1 ;;
-    --help | -h) echo "$usage"; exit 0 ;;
+    --help | -h)
+      echo "$usage"
+      echo "Runs the suites named (by name or number), or all, in order:"
+      list_suites
+      exit 0 ;;
     -*) echo "unknown option $arg; $usage" >&2; exit 2 ;;
     *) picked+=("${arg%.sh}") ;;
   esac
@@ -50,12 +78,29 @@ for pick in "${picked[@]}"; do
     { [ "$pick" = "$name" ] || [ "$pick" = "${name%%-*}" ]; } && found=1
   done
   [ $found -eq 1 ] ||
-    { echo "no suite $pick in tools/test.d" >&2; exit 2; }
+    { echo "no suite $pick in tools/test.d; its suites are:" >&2
+      list_suites >&2
+      exit 2; }
 done
 
 logs=build/test-logs
 mkdir -p "$logs"
 tail_lines=${BRAMBLE_TEST_TAIL_LINES:-60}
+progress_seconds=${BRAMBLE_TEST_PROGRESS_SECONDS:-60}
+
+# While a suite runs, a line now and then, so that a long one is not
+# silent; each line, as the result line after it, starts with the suite's
+# name. Ends when killed or when this script ends.
+progress() {
+  local name=$1 start=$2 next=$progress_seconds
+  while kill -0 $$ 2>/dev/null; do
+    sleep 1
+    if [ $(($(date +%s) - start)) -ge "$next" ]; then
+      printf 'still running, %d s\n%-24s ' "$next" "$name"
+      next=$((next + progress_seconds))
+    fi
+  done
+}
 
 # Runs "$@" with its output in log $1 (and on the terminal with --verbose);
 # prints one line with the result, and the log's tail when it failed.
@@ -71,8 +116,13 @@ run_logged() {
     status=${PIPESTATUS[0]}
   else
     printf '%-24s ' "$name"
+    # The suite in the foreground, so that Ctrl-C reaches it.
+    progress "$name" "$start" &
+    local ticker=$!
     "$@" </dev/null >"$log" 2>&1
     status=$?
+    kill "$ticker" 2>/dev/null
+    { wait "$ticker"; } 2>/dev/null
   fi
   local took=$(( $(date +%s) - start ))
   [ $verbose -eq 1 ] && printf '=== %s: ' "$name"

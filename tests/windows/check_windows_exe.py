@@ -3,11 +3,14 @@
 # Use of this source code is governed by a BSD-style license that can be
 # found in the LICENSE file.
 
-"""Checks the cross-built 32-bit Windows subprocess executable, running it
-under Wine where behaviour is checked.
+"""Checks the cross-built 32-bit Windows subprocess executable: its file
+(format, subsystem, entry point, stack, manifest, imports) always, and its
+behaviour under Wine on the build that this machine can run: the 32-bit
+one under 32-bit Wine, or, where 32-bit x86 Linux programs do not run, an
+x86_64 build of the same sources under 64-bit Wine (--runtime x86_64).
 
-Prints one line per check and a closing count; exits non-zero if any check
-fails.
+Prints one line per check, "not run" with the reason for the checks that
+could not run, and a closing count; exits non-zero if any check fails.
 """
 
 import argparse
@@ -23,6 +26,9 @@ SWITCH = "--allow-file-access-from-files"
 WINDOWS_8_1 = "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 RT_MANIFEST = 24
+# DLLs that every Windows this executable supports ships in System32.
+WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll",
+                "shell32.dll", "ole32.dll", "ws2_32.dll", "ntdll.dll"}
 # A hung Wine must not hang the run; no check depends on speed.
 WINE_HANG_GUARD_SECONDS = 120
 
@@ -69,11 +75,18 @@ def require(condition, message):
         raise CheckFailed(message)
 
 
+def wine64_loader():
+    # Debian's wine64 package puts its loader beside Wine's own, and its
+    # "wine" picks the 32-bit one whenever wine32 is installed.
+    return shutil.which("wine64") or "/usr/lib/wine/wine64"
+
+
 class Wine:
     """A Wine prefix of its own, made once and shared by all checks."""
 
-    def __init__(self, work_dir):
+    def __init__(self, work_dir, arch):
         self.prefix = work_dir / "wineprefix"
+        self.loader = "wine" if arch == "win32" else wine64_loader()
         self.env = {
             key: value
             for key, value in os.environ.items()
@@ -81,19 +94,21 @@ class Wine:
         }
         self.env.update({
             "WINEPREFIX": str(self.prefix),
-            "WINEARCH": "win32",
+            "WINEARCH": arch,
             "WINEDEBUG": "-all",
             # No Mono or Gecko: nothing here needs them, and wineboot would
             # otherwise try to install them.
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
             "LC_ALL": "C.UTF-8",
         })
+        if arch == "win64":
+            self.env["WINELOADER"] = self.loader
 
     def start(self):
         # One server for the whole run, instead of one per wine call.
         self.prefix.mkdir()
         run(["wineserver", "-p"], env=self.env)
-        booted = run(["wineboot", "-i"], env=self.env,
+        booted = run([self.loader, "wineboot.exe", "-i"], env=self.env,
                      timeout=WINE_HANG_GUARD_SECONDS)
         if booted.returncode != 0:
             raise CheckFailed("wineboot -i failed: " + booted.stderr.strip())
@@ -106,7 +121,7 @@ class Wine:
     def run_exe(self, probe, exe, args, cwd):
         """Runs exe with args in cwd through the probe; returns the child's
         full 32-bit exit code."""
-        completed = run(["wine", str(probe), windows_path(exe), *args],
+        completed = run([self.loader, str(probe), windows_path(exe), *args],
                         env=self.env, cwd=cwd,
                         timeout=WINE_HANG_GUARD_SECONDS)
         if completed.returncode != 0:
@@ -201,6 +216,27 @@ def check_manifest(options):
     require(WINDOWS_10 in supported, "no Windows 10 supportedOS")
     return ("manifest resource 1: asInvoker, uiAccess false, "
             "Windows 8.1 and 10 supported")
+
+
+def check_imports_only_windows(options):
+    dump, _ = objdump_headers(options.exe)
+    dlls = sorted({line.split(":", 1)[1].strip().lower()
+                   for line in dump.splitlines()
+                   if line.strip().startswith("DLL Name:")})
+    require(dlls, "no imported DLL found")
+    # A host ships the executable alone: mingw's runtime DLLs (libstdc++,
+    # libgcc, winpthread) must be linked in, not imported.
+    extra = [dll for dll in dlls if dll not in WINDOWS_DLLS]
+    require(not extra, "imports DLLs that Windows does not ship: %s" %
+            ", ".join(extra))
+    return "imports only Windows' own DLLs: " + ", ".join(dlls)
+
+
+def check_runtime_build_is_gui_x86_64(options):
+    described = run(["file", "-b", str(options.exe)]).stdout.strip()
+    require(described.startswith("PE32+ executable (GUI) x86-64"),
+            "file says: " + described)
+    return "PE32+ executable, Windows GUI subsystem, x86-64"
 
 
 def run_in_fresh_dir(options, args, old_log_text=None):
@@ -311,6 +347,7 @@ STATIC_CHECKS = [
     check_wide_entry,
     check_stack_reserve,
     check_manifest,
+    check_imports_only_windows,
 ]
 
 WINE_CHECKS = [
@@ -322,49 +359,100 @@ WINE_CHECKS = [
           ] + [make_exit_code_check(code) for code in EXIT_CODES]
 
 
+class Report:
+    """Counts and prints each check's result."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+        self.not_run = 0
+
+    def check(self, check, options, tag=""):
+        try:
+            print("ok    " + tag + check(options))
+            self.passed += 1
+        except (CheckFailed, subprocess.TimeoutExpired, OSError) as error:
+            print("FAIL  %s%s: %s" % (tag, check.__name__, error))
+            self.failed += 1
+        sys.stdout.flush()
+
+    def fail(self, what):
+        print("FAIL  " + what)
+        self.failed += 1
+
+    def skip(self, checks, reason):
+        for check in checks:
+            print("skip  %s: not run: %s" % (check.__name__, reason))
+        self.not_run += len(checks)
+
+
+def run_wine_checks(report, options, arch, tag):
+    """Runs every Wine check on options.exe in a fresh prefix of arch."""
+    options.wine = Wine(options.work_dir, arch)
+    try:
+        try:
+            options.wine.start()
+        except (CheckFailed, subprocess.TimeoutExpired, OSError) as error:
+            # One failure, the prefix; the checks themselves never ran.
+            report.fail("making the %s Wine prefix: %s" % (arch, error))
+            report.skip(WINE_CHECKS, "no %s Wine prefix" % arch)
+            return
+        for check in WINE_CHECKS:
+            report.check(check, options, tag)
+    finally:
+        options.wine.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--exe", type=pathlib.Path, required=True)
-    parser.add_argument("--probe", type=pathlib.Path, required=True)
+    parser.add_argument("--exe", type=pathlib.Path, required=True,
+                        help="the 32-bit build")
+    parser.add_argument("--probe", type=pathlib.Path, required=True,
+                        help="the exit code probe, built for the 32-bit build")
     parser.add_argument("--manifest", type=pathlib.Path, required=True)
+    parser.add_argument("--runtime", choices=["i386", "x86_64"],
+                        default="i386",
+                        help="which build the Wine checks run")
+    parser.add_argument("--runtime-exe", type=pathlib.Path,
+                        help="the x86_64 build, for --runtime x86_64")
+    parser.add_argument("--runtime-probe", type=pathlib.Path,
+                        help="the probe built for x86_64")
+    parser.add_argument("--no-i386-reason", default="",
+                        help="why 32-bit programs do not run here")
     options = parser.parse_args()
+    if options.runtime == "x86_64" and not (options.runtime_exe and
+                                            options.runtime_probe):
+        parser.error("--runtime x86_64 needs --runtime-exe and --runtime-probe")
     options.exe = options.exe.resolve()
     options.probe = options.probe.resolve()
     options.work_dir = pathlib.Path(
         tempfile.mkdtemp(prefix="wine-checks-", dir=options.exe.parent))
 
-    passed = 0
-    failed = 0
-
-    def report(check):
-        nonlocal passed, failed
-        try:
-            print("ok    " + check(options))
-            passed += 1
-        except (CheckFailed, subprocess.TimeoutExpired, OSError) as error:
-            print("FAIL  %s: %s" % (check.__name__, error))
-            failed += 1
-        sys.stdout.flush()
-
-    for check in STATIC_CHECKS:
-        report(check)
-
-    options.wine = Wine(options.work_dir)
+    report = Report()
     try:
-        try:
-            options.wine.start()
-        except (CheckFailed, subprocess.TimeoutExpired) as error:
-            print("FAIL  making the Wine prefix: %s" % error)
-            failed += len(WINE_CHECKS)
+        print("the 32-bit build, its file:")
+        for check in STATIC_CHECKS:
+            report.check(check, options)
+        if options.runtime == "i386":
+            print("the 32-bit build under 32-bit Wine:")
+            run_wine_checks(report, options, "win32", "")
         else:
-            for check in WINE_CHECKS:
-                report(check)
+            report.skip(WINE_CHECKS,
+                        "32-bit x86 Linux programs do not run here (%s)" %
+                        options.no_i386_reason)
+            runtime = argparse.Namespace(
+                exe=options.runtime_exe.resolve(),
+                probe=options.runtime_probe.resolve(),
+                work_dir=options.work_dir)
+            print("the x86_64 build of the same sources under 64-bit Wine:")
+            report.check(check_runtime_build_is_gui_x86_64, runtime, "x86_64: ")
+            run_wine_checks(report, runtime, "win64", "x86_64: ")
     finally:
-        options.wine.stop()
         shutil.rmtree(options.work_dir, ignore_errors=True)
 
-    print("windows: %d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    print("windows: %d passed, %d failed, %d not run" %
+          (report.passed, report.failed, report.not_run))
+    return 0 if report.failed == 0 else 1
 
 
 if __name__ == "__main__":

@@ -4,23 +4,26 @@
 # found in the LICENSE file.
 
 # The fuzz targets under ASan and UBSan, each for a bounded time from the
-# committed seeds; any finding fails the suite. A longer run:
-# tools/fuzz.sh <seconds>.
+# committed seeds; any finding fails the suite, a slow input does not
+# (fuzz/run_target.sh). A longer run: tools/fuzz.sh <seconds>.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${BRAMBLE_FUZZ_SECONDS:-30}
 echo "building the fuzz targets in build/fuzz (clang, ASan, UBSan;" \
      "about a minute on two cores the first time)"
-bash fuzz/build.sh >/dev/null
+targets=$(bash fuzz/build.sh)
 work=$(mktemp -d /tmp/bramble-fuzz-XXXXXX)
 status=0
-for target in value_conversion page_script page_reader; do
+mapfile -t names <"$targets/targets.txt"
+for target in "${names[@]}"; do
   echo "fuzz_$target: $seconds s from the committed seeds"
   bash fuzz/run_target.sh "$target" "$seconds" "$work/$target" || status=1
 done
-if [ $status -eq 0 ]; then
-  rm -rf "$work"
-else
+if [ $status -ne 0 ]; then
   echo "findings and logs kept in $work"
+elif [ -n "$(find "$work" -path '*/findings/slow-unit-*' -print -quit)" ]; then
+  echo "slow inputs and logs kept in $work"
+else
+  rm -rf "$work"
 fi
 exit $status
