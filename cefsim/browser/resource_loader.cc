@@ -67,6 +67,32 @@ LoadedResource LoadBuiltIn(const std::string& url) {
   return loaded;
 }
 
+// A handler's negative read count is a net error that ends the request
+// (StreamReaderURLLoader::OnReaderReadCompleted passes it to
+// RequestComplete as it is). Only the codes the enum names are kept: any
+// other fails the load as ERR_FAILED, never cast into the enum.
+cef_errorcode_t ReadError(int bytes_read) {
+  switch (bytes_read) {
+    case ERR_FAILED:
+    case ERR_ABORTED:
+    case ERR_FILE_NOT_FOUND:
+    case ERR_FILE_TOO_BIG:
+    case ERR_ACCESS_DENIED:
+    case ERR_NOT_IMPLEMENTED:
+    case ERR_INSUFFICIENT_RESOURCES:
+    case ERR_CONNECTION_REFUSED:
+    case ERR_NAME_NOT_RESOLVED:
+    case ERR_INVALID_URL:
+    case ERR_DISALLOWED_URL_SCHEME:
+    case ERR_UNKNOWN_URL_SCHEME:
+      return static_cast<cef_errorcode_t>(bytes_read);
+    default:
+      LOG(WARNING) << "a resource handler failed a read with " << bytes_read
+                   << ", which is no net error: read as ERR_FAILED";
+      return ERR_FAILED;
+  }
+}
+
 // One request to a client's resource handler, driven on the IO thread.
 class Job : public std::enable_shared_from_this<Job> {
  public:
@@ -81,7 +107,7 @@ class Job : public std::enable_shared_from_this<Job> {
   void ReadMore();
   void ReadDone(int bytes_read);
   void ReadResponseMore();
-  void Finish(int error);
+  void Finish(cef_errorcode_t error);
 
  private:
   int WantedBytes();
@@ -288,7 +314,7 @@ void Job::ReadMore() {
     }
     // 0 completes; an error code fails; a count with false is no answer.
     Finish(bytes_read == 0  ? ERR_NONE
-           : bytes_read < 0 ? bytes_read
+           : bytes_read < 0 ? ReadError(bytes_read)
                             : ERR_FAILED);
     return;
   }
@@ -300,7 +326,7 @@ void Job::ReadDone(int bytes_read) {
   if (bytes_read == 0) {
     Finish(ERR_NONE);
   } else if (bytes_read < 0) {
-    Finish(bytes_read);
+    Finish(ReadError(bytes_read));
   } else if (Append(bytes_read, wanted_)) {
     ReadMore();
   }
@@ -331,11 +357,11 @@ void Job::ReadResponseMore() {
   }
 }
 
-void Job::Finish(int error) {
+void Job::Finish(cef_errorcode_t error) {
   if (finished_)
     return;
   finished_ = true;
-  result_.error = static_cast<cef_errorcode_t>(error);
+  result_.error = error;
   if (error != ERR_NONE) {
     result_.body.clear();
     result_.status = 0;
