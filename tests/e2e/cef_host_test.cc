@@ -659,6 +659,45 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
   CloseAndWait(browser);
 }
 
+// A page's interval that is always due (6 ms of work every 4 ms) never
+// keeps the host's script waiting: the renderer takes the host's request
+// between timer tasks, as Blink's scheduler takes an IPC task between
+// delayed tasks (TaskQueueSelector::ChooseWithPriority). The timer goes on
+// between the host's scripts too.
+TEST_F(CefHostTest, AnAlwaysDueTimerLetsTheHostsScriptsRun) {
+  Write("page.html", R"(<script>
+var ticks = 0;
+setInterval(() => {
+  ++ticks;
+  const end = Date.now() + 6;
+  while (Date.now() < end) {}
+}, 4);
+uCef.triggerEvent('ready', []);
+</script>)");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("ready") == 1; }));
+  for (size_t round = 1; round <= 3; ++round) {
+    // Long enough for the interval to be behind whenever the script comes.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start <
+           std::chrono::milliseconds(50)) {
+      CefDoMessageLoopWork();
+    }
+    browser->GetMainFrame()->ExecuteJavaScript(
+        "uCef.triggerEvent('answered', [ticks])", "", 0);
+    ASSERT_TRUE(RunUntil([&] { return Count("answered") == round; }));
+  }
+  std::vector<int> ticks;
+  for (const Received& r : client_->received) {
+    if (r.name == "answered")
+      ticks.push_back(std::stoi(r.arguments.substr(r.arguments.find(' '))));
+  }
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_GT(ticks[0], 0);
+  EXPECT_GT(ticks[2], ticks[1]);
+  CloseAndWait(browser);
+}
+
 // The stand-in makes the iframes of the main document that CreateBrowser
 // loads and no others: a sub-frame's document's, or those of a document
 // that LoadURL brings into the main frame, are skipped with a warning.
