@@ -9,6 +9,8 @@
 #ifndef CEFSIM_BROWSER_BROWSER_IMPL_H_
 #define CEFSIM_BROWSER_BROWSER_IMPL_H_
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cefsim/browser/renderer_process.h"
+#include "cefsim/browser/resource_loader.h"
 #include "cefsim/common/frame_tree.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -53,13 +56,32 @@ class FrameImpl : public TreeFrame {
   bool load_pending() const { return load_pending_; }
   void set_load_pending(bool pending) { load_pending_ = pending; }
 
+  // Each navigation of the frame gets the next number; what arrives for an
+  // older one is dropped, as a new navigation cancels the one pending.
+  uint64_t StartNavigation() { return ++navigation_; }
+  uint64_t navigation() const { return navigation_; }
+  // From the commit until its document reaches the renderer (its scripts
+  // are read meanwhile), the host's scripts are for the new document: they
+  // wait, and go after it.
+  void BeginCommit() { committing_ = true; }
+  void EndCommit();
+
  private:
+  struct QueuedScript {
+    std::u16string code;
+    std::u16string script_url;
+    int start_line;
+  };
+
   ~FrameImpl() override;
 
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
   bool load_pending_ = false;
+  uint64_t navigation_ = 0;
+  bool committing_ = false;
+  std::vector<QueuedScript> queued_;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };
@@ -68,10 +90,14 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                     public CefBrowserHost,
                     private RendererProcess::Delegate {
  public:
-  // Made by CreateBrowserSync on the UI thread; null, logged, when a
-  // renderer did not start.
+  // Made on the UI thread; null, logged, when a renderer did not start.
+  // A main document that a client's handler serves is read on the IO
+  // thread meanwhile: the browser's frames, its renderers and
+  // OnAfterCreated come when it arrives. |returned| is for
+  // CreateBrowserSync, whose caller holds the browser from the start.
   static CefRefPtr<BrowserImpl> Create(CefRefPtr<CefClient> client,
-                                       const std::string& url);
+                                       const std::string& url,
+                                       bool returned);
 
   // CefBrowser:
   CefRefPtr<CefBrowserHost> GetHost() override { return this; }
@@ -99,8 +125,27 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
     bool failure_logged = false;
   };
 
+  // A committed document whose scripts are being read, in order.
+  struct PendingPage;
+
   BrowserImpl(int identifier, CefRefPtr<CefClient> client);
   ~BrowserImpl() override;
+
+  // Makes the renderers and frames of the main document |main| and starts
+  // its loads (none when |load| is false); false, with the browser closed,
+  // when a renderer did not start.
+  bool Build(const Document& main, bool load);
+  // Loads |request| off the UI thread; |then| runs on the UI thread while
+  // the browser is open. Close cancels what has not ended.
+  void Fetch(const ResourceRequest& request,
+             std::function<void(LoadedResource)> then);
+  // Reads the page's next scripts, then sends the page to its renderer.
+  void ContinuePage(std::shared_ptr<PendingPage> page);
+  void AddScript(PendingPage* page,
+                 channel::PageScript script,
+                 size_t leading_lines,
+                 const std::string& source,
+                 int line);
 
   // RendererProcess::Delegate:
   void OnProcessMessage(RendererProcess* from,
@@ -151,6 +196,14 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   int main_status_ = 0;
   bool main_end_pending_ = false;
   bool closing_ = false;
+  // The client holds the browser: OnAfterCreated was called, or
+  // CreateBrowserSync returned it.
+  bool announced_ = false;
+  // In the browser process's list, which CefShutdown closes.
+  bool listed_ = false;
+  // The loads Close cancels, by the number Fetch gave each.
+  std::map<uint64_t, std::shared_ptr<ResourceLoad>> loads_;
+  uint64_t next_load_ = 0;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -941,8 +941,10 @@ TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
   ASSERT_TRUE(browser);
+  // The frames come with the main document, which the handler serves on
+  // the IO thread.
+  ASSERT_TRUE(RunUntil([&] { return browser->GetFrame("other") != nullptr; }));
   CefRefPtr<CefFrame> cross = browser->GetFrame("other");
-  ASSERT_TRUE(cross);
   const std::vector<pid_t> renderers = RendererChildren();
   ASSERT_EQ(renderers.size(), 2u);
   ASSERT_EQ(kill(renderers.back(), SIGKILL), 0);
