@@ -571,6 +571,10 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
         [self, frame, navigation, url](LoadedResource loaded) {
           if (!frame->IsValid() || frame->navigation() != navigation)
             return;
+          // The new document commits, an error page too: the old one's
+          // sub-frames go.
+          if (frame->IsMain())
+            self->DetachOldDocumentsSubframes();
           self->StartLoad(frame, ReadDocument(url, loaded),
                           /*iframes_made=*/false, TT_EXPLICIT);
         });
@@ -713,16 +717,8 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
       else
         gone.push_back(frame);
     }
-    for (const CefRefPtr<FrameImpl>& frame : gone) {
-      self->by_renderer_id_.erase({process, frame->renderer_frame_id()});
-      if (frame->load_pending() && self->subframe_loads_before_main_ > 0)
-        --self->subframe_loads_before_main_;
-      frame->set_load_pending(false);
-      self->RemoveFrame(frame.get());
-      // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
-      if (self->frame_handler_)
-        self->frame_handler_->OnFrameDetached(self.get(), frame.get());
-    }
+    for (const CefRefPtr<FrameImpl>& frame : gone)
+      self->DetachSubframe(frame);
     self->EndMainLoad();
     cef_termination_status_t status;
     if (!had_main || !self->client_ ||
@@ -734,6 +730,37 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
       handler->OnRenderProcessTerminated(self.get(), status);
     }
   });
+}
+
+void BrowserImpl::DetachSubframe(CefRefPtr<FrameImpl> frame) {
+  by_renderer_id_.erase({frame->renderer(), frame->renderer_frame_id()});
+  if (frame->load_pending() && subframe_loads_before_main_ > 0)
+    --subframe_loads_before_main_;
+  frame->set_load_pending(false);
+  RemoveFrame(frame.get());
+  // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
+  if (frame_handler_)
+    frame_handler_->OnFrameDetached(this, frame.get());
+}
+
+void BrowserImpl::DetachOldDocumentsSubframes() {
+  const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
+  for (size_t i = 1; i < frames.size(); ++i)
+    DetachSubframe(frames[i]);
+  // A cross-site renderer left without frames ends, as Chromium ends a
+  // render process that hosts none; the main frame's stays.
+  BrowserProcess* process = BrowserProcess::Get();
+  RendererProcess* main_renderer = frames.front()->renderer();
+  for (auto it = renderers_.begin(); it != renderers_.end();) {
+    if (it->process.get() == main_renderer) {
+      ++it;
+      continue;
+    }
+    it->process->CloseBrowser(it->renderer_browser_id);
+    if (process)
+      process->Retire(std::move(it->process));
+    it = renderers_.erase(it);
+  }
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {

@@ -180,6 +180,11 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // for its sub-frames.
   void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
+  // Takes a sub-frame out of the tree and tells the frame handler.
+  void DetachSubframe(CefRefPtr<FrameImpl> frame);
+  // The main frame's new document committed: every sub-frame of the old one
+  // is detached, and the renderers left without frames end.
+  void DetachOldDocumentsSubframes();
   // A renderer that failed: its sub-frames are gone and their loads end, so
   // the rest of the page goes on; the host hears of its main frame's.
   void RendererGone(RendererProcess* process);

@@ -57,6 +57,7 @@ struct Console {
 
 class RecordingClient : public CefClient,
                         public CefDisplayHandler,
+                        public CefFrameHandler,
                         public CefLifeSpanHandler,
                         public CefLoadHandler,
                         public CefRequestHandler {
@@ -67,6 +68,7 @@ class RecordingClient : public CefClient,
   }
 
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefFrameHandler> GetFrameHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -95,6 +97,12 @@ class RecordingClient : public CefClient,
                         int line) override {
     console.push_back({level, message.ToString(), source.ToString(), line});
     return true;
+  }
+
+  void OnFrameDetached(CefRefPtr<CefBrowser>,
+                       CefRefPtr<CefFrame> frame) override {
+    EXPECT_FALSE(frame->IsValid());
+    detached.push_back(frame->GetName().ToString());
   }
 
   void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
@@ -158,6 +166,7 @@ class RecordingClient : public CefClient,
   std::vector<std::string> load_errors;
   std::set<int64> failed_frames;
   std::vector<cef_termination_status_t> terminations;
+  std::vector<std::string> detached;  // OnFrameDetached's frames' names.
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -657,6 +666,53 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
       client_->load_order,
       (std::vector<std::string>{"start good" + explicit_load, "end good"}));
   CloseAndWait(browser);
+}
+
+// When the main frame's next document commits, the old one's sub-frames
+// are detached: in the renderer as Blink's FrameLoader::DetachDocument does
+// (the new document has no frames), in the browser process as CEF's
+// CefBrowserInfo::RemoveFrame does (OnFrameDetached for each, and they are
+// gone from the browser's frames); the cross-site one's renderer, left
+// with no frame, ends.
+TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<iframe name=same src=same.html></iframe>"
+       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
+      {"https://app.test/same.html", "<p>same"},
+      {"https://widgets.example/cross.html", "<p>cross"},
+      {"https://app.test/next.html",
+       "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
+       "undefined])</script>"},
+  };
+  CefRefPtr<cefsim::MemoryPageFactory> factory =
+      new cefsim::MemoryPageFactory(pages);
+  for (const char* host : {"app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  CefRefPtr<CefFrame> same = browser->GetFrame("same");
+  CefRefPtr<CefFrame> other = browser->GetFrame("other");
+  ASSERT_TRUE(same && other);
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 2u);
+  EXPECT_TRUE(client_->detached.empty());
+
+  browser->GetMainFrame()->LoadURL("https://app.test/next.html");
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments, "double 0, bool true");
+  EXPECT_EQ(client_->detached, (std::vector<std::string>{"same", "other"}));
+  EXPECT_FALSE(same->IsValid());
+  EXPECT_FALSE(other->IsValid());
+  EXPECT_FALSE(browser->GetFrame("same"));
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  EXPECT_EQ(ids, std::vector<int64>{browser->GetMainFrame()->GetIdentifier()});
+  ASSERT_TRUE(RunUntil([&] { return !Exists(renderers.back()); }));
+  EXPECT_TRUE(Exists(renderers.front()));
+  CloseAndWait(browser);
+  // Closing detaches nothing more: the main frame stays, as in CEF.
+  EXPECT_EQ(client_->detached.size(), 2u);
 }
 
 // A page's interval that is always due (6 ms of work every 4 ms) never
