@@ -553,10 +553,22 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     subframe_loads_before_main_ = 0;
   }
   const uint64_t navigation = frame->StartNavigation();
+  if (!same_renderer && frame->IsMain()) {
+    // The old document runs on until the new one's response arrives; then
+    // it commits in a render process of the new site.
+    CefRefPtr<BrowserImpl> self(this);
+    Fetch(DocumentRequest(url, this, frame, true),
+          [self, frame, navigation, url, site](LoadedResource loaded) {
+            if (!frame->IsValid() || frame->navigation() != navigation)
+              return;
+            self->CommitInNewRenderer(frame, site, ReadDocument(url, loaded));
+          });
+    return;
+  }
   if (!same_renderer) {
-    // Moving a frame to another render process is not modelled.
-    LOG(WARNING) << "the stand-in loads a frame's new document in the same "
-                    "render process only: "
+    // Moving a sub-frame to another render process is not modelled.
+    LOG(WARNING) << "the stand-in loads a sub-frame's new document in the "
+                    "same render process only: "
                  << url << " is of another site";
     frame->set_url(url);
     if (frame->IsMain())
@@ -573,11 +585,43 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
             return;
           // The new document commits, an error page too: the old one's
           // sub-frames go.
-          if (frame->IsMain())
+          if (frame->IsMain()) {
             self->DetachOldDocumentsSubframes();
+            self->EndRenderersBut(frame->renderer());
+          }
           self->StartLoad(frame, ReadDocument(url, loaded),
                           /*iframes_made=*/false, TT_EXPLICIT);
         });
+}
+
+void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
+                                      const std::string& site,
+                                      const Document& document) {
+  std::vector<channel::CreatedFrame> created;
+  Renderer* renderer = StartRenderer(site, 0, MainFrame::kLocal, &created);
+  if (!renderer) {
+    main_end_pending_ = false;
+    LoadError(old_main, ERR_ABORTED, document.url);
+    return;
+  }
+  RendererProcess* process = renderer->process.get();
+  DetachOldDocumentsSubframes();
+  // A cross-process navigation gives the main frame a new object, with an
+  // identifier of its own: CEF makes a CefFrameHostImpl for the new
+  // RenderFrameHost (CefBrowserInfo::MaybeCreateFrame) and at commit
+  // detaches the old one (SetMainFrame, DetachReason::NEW_MAIN_FRAME), so
+  // what is sent to the old object reaches no document.
+  CefRefPtr<FrameImpl> main = new FrameImpl(
+      this, NextFrameId(), CefString(), nullptr, process, created.front().id);
+  by_renderer_id_.erase({old_main->renderer(), old_main->renderer_frame_id()});
+  by_renderer_id_[{process, created.front().id}] = main;
+  ReplaceMainFrame(main);
+  if (frame_handler_)
+    frame_handler_->OnFrameDetached(this, old_main.get());
+  // The old document's renderers have no frame left.
+  EndRenderersBut(process);
+  main->StartNavigation();
+  StartLoad(main, document, /*iframes_made=*/false, TT_EXPLICIT);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
@@ -747,12 +791,12 @@ void BrowserImpl::DetachOldDocumentsSubframes() {
   const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
   for (size_t i = 1; i < frames.size(); ++i)
     DetachSubframe(frames[i]);
-  // A cross-site renderer left without frames ends, as Chromium ends a
-  // render process that hosts none; the main frame's stays.
+}
+
+void BrowserImpl::EndRenderersBut(RendererProcess* kept) {
   BrowserProcess* process = BrowserProcess::Get();
-  RendererProcess* main_renderer = frames.front()->renderer();
   for (auto it = renderers_.begin(); it != renderers_.end();) {
-    if (it->process.get() == main_renderer) {
+    if (it->process.get() == kept) {
       ++it;
       continue;
     }

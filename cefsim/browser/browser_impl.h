@@ -46,8 +46,10 @@ class FrameImpl : public TreeFrame {
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
-  // A new document in this frame, in its renderer: a URL of another site
-  // fails with OnLoadError, and the new document's iframes are not made.
+  // A new document in this frame. The main frame's, of another site,
+  // commits in a renderer of that site with a new frame object; a
+  // sub-frame's of another site fails with OnLoadError. The new document's
+  // iframes are not made.
   void LoadURL(const CefString& url) override;
 
   RendererProcess* renderer() const { return renderer_; }
@@ -180,11 +182,19 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // for its sub-frames.
   void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
+  // The main frame's document |document| of |site|, whose renderer is not
+  // the old one's, commits in a new renderer with a new main frame object.
+  void CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
+                           const std::string& site,
+                           const Document& document);
   // Takes a sub-frame out of the tree and tells the frame handler.
   void DetachSubframe(CefRefPtr<FrameImpl> frame);
   // The main frame's new document committed: every sub-frame of the old one
-  // is detached, and the renderers left without frames end.
+  // is detached.
   void DetachOldDocumentsSubframes();
+  // A renderer left without frames ends, as Chromium ends a render process
+  // that hosts none: all but |kept|.
+  void EndRenderersBut(RendererProcess* kept);
   // A renderer that failed: its sub-frames are gone and their loads end, so
   // the rest of the page goes on; the host hears of its main frame's.
   void RendererGone(RendererProcess* process);

@@ -175,6 +175,12 @@ class FrameTreeBrowser : public CefBrowser {
 
   // The main frame goes first.
   void AddFrame(CefRefPtr<FrameType> frame) { frames_.push_back(frame); }
+  // A main frame object in place of the old one, which is detached; the
+  // old one's sub-frames must be gone already.
+  void ReplaceMainFrame(CefRefPtr<FrameType> frame) {
+    frames_.front()->Detach();
+    frames_.front() = frame;
+  }
 
  private:
   const int identifier_;

@@ -715,6 +715,84 @@ TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
   EXPECT_EQ(client_->detached.size(), 2u);
 }
 
+// A host that navigates the main frame and then answers the document that
+// asked: the old document runs until the new one commits, so the answer
+// reaches the document that asked, or none, never the next one. Across
+// processes the main frame is a new CefFrame at commit (CEF's
+// CefBrowserInfo::MaybeCreateFrame and SetMainFrame, which detaches the
+// old one): the old object is invalid and sends nothing.
+TEST_F(CefHostTest, AnAnswerAfterLoadUrlNeverReachesTheNextDocument) {
+  const char kPage[] =
+      "<script>uCef.addEvent('answer', (s) => uCef.triggerEvent('got', "
+      "[location.origin, s])); uCef.triggerEvent('ready', "
+      "[location.origin]);</script>";
+  struct Case {
+    const char* next;
+    bool cross_process;
+  };
+  const Case cases[] = {
+      {"https://widgets.example/next.html", true},
+      // Another origin of the same site: the same render process.
+      {"https://other.app.test/next.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    client_ = new RecordingClient();
+    CefRefPtr<cefsim::MemoryPageFactory> factory =
+        new cefsim::MemoryPageFactory(
+            {{"https://app.test/main.html", kPage}, {c.next, kPage}});
+    ASSERT_TRUE(CefClearSchemeHandlerFactories());
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "", factory));
+    const std::string next = c.next;
+    client_->events().SetHandler(
+        "ready",
+        [next](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent& event) {
+          const size_t origin = event.arguments.first();
+          if (event.arguments.list()->GetString(origin) != "https://app.test")
+            return;
+          frame->LoadURL(next);
+          CefRefPtr<CefListValue> args = CefListValue::Create();
+          args->SetString(0, "secret of the document that asked");
+          EXPECT_EQ(hostkit::DeliverEvent(frame, "answer", args), "");
+        });
+    CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+    ASSERT_TRUE(RunUntil([&] { return Count("ready") == 2; }));
+    CefRefPtr<CefFrame> asked = client_->received[0].frame;
+    CefRefPtr<CefFrame> main = browser->GetMainFrame();
+    EXPECT_EQ(client_->received.back().frame->GetIdentifier(),
+              main->GetIdentifier());
+    // A round trip through the next document: whatever the answer sent
+    // has arrived by then.
+    main->ExecuteJavaScript("uCef.triggerEvent('probe', [])", "host.js", 1);
+    ASSERT_TRUE(RunUntil([&] { return Count("probe") == 1; }));
+    for (const Received& r : client_->received) {
+      if (r.name == "got") {
+        EXPECT_EQ(r.arguments,
+                  "string \"https://app.test\", string \"secret of the "
+                  "document that asked\"");
+      }
+    }
+    if (c.cross_process) {
+      EXPECT_LE(Count("got"), 1u);
+      EXPECT_NE(main->GetIdentifier(), asked->GetIdentifier());
+      EXPECT_FALSE(asked->IsValid());
+      EXPECT_EQ(client_->detached, std::vector<std::string>{""});
+      // Sent to the old object, a script reaches no document.
+      asked->ExecuteJavaScript("uCef.triggerEvent('late', [])", "host.js", 1);
+      main->ExecuteJavaScript("uCef.triggerEvent('probe', [])", "host.js", 1);
+      ASSERT_TRUE(RunUntil([&] { return Count("probe") == 2; }));
+      EXPECT_EQ(Count("late"), 0u);
+    } else {
+      // The answer was sent before the response arrived: the old
+      // document, still there, ran it.
+      EXPECT_EQ(Count("got"), 1u);
+      EXPECT_EQ(main, asked);
+      EXPECT_TRUE(client_->detached.empty());
+    }
+    CloseAndWait(browser);
+  }
+}
+
 // A page's interval that is always due (6 ms of work every 4 ms) never
 // keeps the host's script waiting: the renderer takes the host's request
 // between timer tasks, as Blink's scheduler takes an IPC task between
