@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "cefsim/browser/browser_process.h"
@@ -34,6 +36,13 @@ int64 NextFrameId() {
 std::u16string Utf16(const std::string& text) {
   return CefString(text).ToString16();
 }
+
+// How long making a browser waits for its main document from a client's
+// handler. The frames come from that document, and hosts expect
+// OnAfterCreated within CreateBrowser; a handler slower than this gets
+// the browser without frames until it answers, so the UI thread waits no
+// longer on a handler that never does.
+constexpr auto kFirstDocumentWait = std::chrono::seconds(1);
 
 // The document URL of Chromium's error pages (kUnreachableWebDataURL in
 // content/public/common/url_constants.cc): of an origin of its own.
@@ -206,19 +215,21 @@ BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
 BrowserImpl::~BrowserImpl() = default;
 
 CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
-                                           const std::string& url,
-                                           bool returned) {
+                                           const std::string& url) {
   BrowserProcess* process = BrowserProcess::Get();
   if (!process)
     return nullptr;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(NextBrowserId(), client);
   if (RefusedAsTooLong(url))
     return browser->Build(Document{url}, /*load=*/false) ? browser : nullptr;
-  // What no handler serves is read within the call, on this thread, and
-  // the browser is made at once; a handler answers on the IO thread while
-  // the UI thread goes on, as in CEF.
+  // The browser's frames come from its main document, so it is waited for,
+  // within a bound: a handler that has not answered by then goes on on the
+  // IO thread while the UI thread does too, as in CEF.
   struct MainAnswer {
-    bool now = false;
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool waited = true;  // False once Create has stopped waiting.
     LoadedResource loaded;
   };
   auto answer = std::make_shared<MainAnswer>();
@@ -226,10 +237,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   std::shared_ptr<ResourceLoad> load = StartResourceLoad(
       process->io_thread(), DocumentRequest(url, browser.get(), nullptr, true),
       [answer, browser, url, id](LoadedResource got) {
-        if (CefCurrentlyOn(TID_UI)) {
-          answer->now = true;
-          answer->loaded = std::move(got);
-          return;
+        {
+          std::lock_guard<std::mutex> lock(answer->mutex);
+          if (answer->waited) {
+            answer->done = true;
+            answer->loaded = std::move(got);
+            answer->answered.notify_one();
+            return;
+          }
         }
         auto document = std::make_shared<Document>(ReadDocument(url, got));
         PostUiTask([browser, document, id] {
@@ -238,15 +253,28 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
             browser->Build(*document, /*load=*/true);
         });
       });
-  if (answer->now) {
-    return browser->Build(ReadDocument(url, answer->loaded), /*load=*/true)
-               ? browser
-               : nullptr;
+  {
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    answer->answered.wait_for(lock, kFirstDocumentWait,
+                              [&answer] { return answer->done; });
+    answer->waited = false;
+    if (answer->done) {
+      lock.unlock();
+      return browser->Build(ReadDocument(url, answer->loaded), /*load=*/true)
+                 ? browser
+                 : nullptr;
+    }
   }
+  // The client hears of the browser now, as CEF's OnAfterCreated comes
+  // before any document; its frames come with the document.
   browser->loads_[id] = load;
-  browser->announced_ = returned;
   browser->listed_ = true;
   process->AddBrowser(browser);
+  browser->announced_ = true;
+  if (client) {
+    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
+      handler->OnAfterCreated(browser.get());
+  }
   return browser;
 }
 
@@ -355,11 +383,11 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     listed_ = true;
     process->AddBrowser(browser);
   }
-  announced_ = true;
-  if (client_) {
+  if (!announced_ && client_) {
     if (CefRefPtr<CefLifeSpanHandler> handler = client_->GetLifeSpanHandler())
       handler->OnAfterCreated(browser.get());
   }
+  announced_ = true;
   for (const std::string& blocked : refused) {
     browser->ConsoleMessage(LOGSEVERITY_ERROR,
                             "Not allowed to load local resource: " + blocked,
@@ -882,7 +910,7 @@ bool CefBrowserHost::CreateBrowser(
     return false;
   const std::string address = url.ToString();
   return cefsim::browser::PostUiTask(
-      [client, address] { BrowserImpl::Create(client, address, false); });
+      [client, address] { BrowserImpl::Create(client, address); });
 }
 
 CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(
@@ -896,5 +924,5 @@ CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(
     LOG(ERROR) << "CreateBrowserSync is for the UI thread";
     return nullptr;
   }
-  return BrowserImpl::Create(client, url.ToString(), /*returned=*/true).get();
+  return BrowserImpl::Create(client, url.ToString()).get();
 }

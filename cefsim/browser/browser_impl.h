@@ -93,13 +93,12 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                     private RendererProcess::Delegate {
  public:
   // Made on the UI thread; null, logged, when a renderer did not start.
-  // A main document that a client's handler serves is read on the IO
-  // thread meanwhile: the browser's frames, its renderers and
-  // OnAfterCreated come when it arrives. |returned| is for
-  // CreateBrowserSync, whose caller holds the browser from the start.
+  // A main document that a client's handler serves is waited for up to a
+  // bound; past it the handler goes on on the IO thread, the browser is
+  // made without frames (OnAfterCreated then), and its frames and
+  // renderers come when the document arrives.
   static CefRefPtr<BrowserImpl> Create(CefRefPtr<CefClient> client,
-                                       const std::string& url,
-                                       bool returned);
+                                       const std::string& url);
 
   // CefBrowser:
   CefRefPtr<CefBrowserHost> GetHost() override { return this; }
@@ -211,8 +210,7 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   int main_status_ = 0;
   bool main_end_pending_ = false;
   bool closing_ = false;
-  // The client holds the browser: OnAfterCreated was called, or
-  // CreateBrowserSync returned it.
+  // OnAfterCreated was called.
   bool announced_ = false;
   // In the browser process's list, which CefShutdown closes.
   bool listed_ = false;

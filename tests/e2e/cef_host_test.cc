@@ -272,6 +272,17 @@ class CefHostTest : public testing::Test {
     return browser;
   }
 
+  // Serves |pages| from memory on the tests' two sites, app.test and
+  // widgets.example, and opens https://app.test/main.html.
+  CefRefPtr<CefBrowser> OpenServed(
+      const std::map<std::string, std::string>& pages) {
+    CefRefPtr<cefsim::MemoryPageFactory> factory =
+        new cefsim::MemoryPageFactory(pages);
+    for (const char* host : {"app.test", "widgets.example"})
+      EXPECT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+    return Open("https://app.test/main.html");
+  }
+
   // Runs CEF's message loop a round at a time until |done| or the limit.
   // |seconds| bounds a wait that is not expected to fail; long ones are for
   // bulk work under the sanitizers on a loaded machine.
@@ -685,11 +696,7 @@ TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
        "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
        "undefined])</script>"},
   };
-  CefRefPtr<cefsim::MemoryPageFactory> factory =
-      new cefsim::MemoryPageFactory(pages);
-  for (const char* host : {"app.test", "widgets.example"})
-    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
-  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  CefRefPtr<CefBrowser> browser = OpenServed(pages);
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CefRefPtr<CefFrame> same = browser->GetFrame("same");
   CefRefPtr<CefFrame> other = browser->GetFrame("other");
@@ -1069,11 +1076,7 @@ TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
        "<script>for (const t = Date.now(); Date.now() - t < 60000;) {}"
        "</script>"},
   };
-  CefRefPtr<cefsim::MemoryPageFactory> factory =
-      new cefsim::MemoryPageFactory(pages);
-  for (const char* host : {"app.test", "widgets.example"})
-    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
-  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  CefRefPtr<CefBrowser> browser = OpenServed(pages);
   ASSERT_TRUE(browser);
   // The frames come with the main document, which the handler serves on
   // the IO thread.
