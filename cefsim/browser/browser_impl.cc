@@ -185,6 +185,21 @@ void FrameImpl::ExecuteJavaScript(const CefString& code,
                                script_url.ToString16(), start_line);
 }
 
+void FrameImpl::BeginCommit() {
+  // Scripts for a commit that this one replaces were for a document that
+  // never ran.
+  queued_.clear();
+  committing_ = true;
+  commit_navigation_ = navigation_;
+}
+
+void FrameImpl::AbandonCommit(uint64_t navigation) {
+  if (!committing_ || commit_navigation_ != navigation)
+    return;
+  committing_ = false;
+  queued_.clear();
+}
+
 void FrameImpl::EndCommit() {
   committing_ = false;
   std::vector<QueuedScript> queued;
@@ -446,6 +461,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
     // so scripts the host sends it run, and its load ends as any
     // document's does: CEF's DidFinishLoad calls OnLoadEnd, with no
     // response to take a status from (browser_contents_delegate.cc).
+    frame->BeginCommit();
     frame->set_load_pending(true);
     frame->renderer()->LoadPage(frame->renderer_frame_id(),
                                 Utf16(kErrorPageUrl), {}, [self, frame] {
@@ -454,6 +470,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                                       self->LoadEnded(frame, 0);
                                   });
                                 });
+    frame->EndCommit();
     return;
   }
   // CEF's DidFinishNavigation: a committed document starts its load before
@@ -505,8 +522,10 @@ void BrowserImpl::AddScript(PendingPage* page,
 void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
   CefRefPtr<FrameImpl> frame = page->frame;
   // A newer navigation of the frame, or its removal, drops this page.
-  if (!frame->IsValid() || frame->navigation() != page->navigation)
+  if (!frame->IsValid() || frame->navigation() != page->navigation) {
+    frame->AbandonCommit(page->navigation);
     return;
+  }
   CefRefPtr<BrowserImpl> self(this);
   while (page->next < page->elements.size()) {
     const ScriptElement& element = page->elements[page->next++];

@@ -65,8 +65,12 @@ class FrameImpl : public TreeFrame {
   // From the commit until its document reaches the renderer (its scripts
   // are read meanwhile), the host's scripts are for the new document: they
   // wait, and go after it.
-  void BeginCommit() { committing_ = true; }
+  void BeginCommit();
   void EndCommit();
+  // A newer navigation replaced the commit of |navigation| before its
+  // document reached the renderer: what waited for it was for a document
+  // that never runs, and is dropped.
+  void AbandonCommit(uint64_t navigation);
 
  private:
   struct QueuedScript {
@@ -83,6 +87,7 @@ class FrameImpl : public TreeFrame {
   bool load_pending_ = false;
   uint64_t navigation_ = 0;
   bool committing_ = false;
+  uint64_t commit_navigation_ = 0;
   std::vector<QueuedScript> queued_;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);

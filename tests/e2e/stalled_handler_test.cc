@@ -7,6 +7,7 @@
 // (libcef/browser/net_service/resource_handler_wrapper.cc): the host's own
 // delayed tasks run, a handler may continue from a UI task, closing the
 // browser cancels what waits, and one response holds a bounded body.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -21,6 +22,7 @@
 
 #include "cefsim/browser/resource_loader.h"
 #include "gtest/gtest.h"
+#include "hostkit/client_event_decoder.h"
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -213,7 +215,23 @@ class Client : public CefClient,
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
 
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser>,
+                                CefRefPtr<CefFrame>,
+                                CefProcessId,
+                                CefRefPtr<CefProcessMessage> message) override {
+    events.push_back(hostkit::DecodeClientEvent(message).event.name.ToString());
+    return true;
+  }
+  size_t Count(const std::string& name) const {
+    return static_cast<size_t>(std::count(events.begin(), events.end(), name));
+  }
+
   void OnBeforeClose(CefRefPtr<CefBrowser>) override { closed = true; }
+  void OnLoadStart(CefRefPtr<CefBrowser>,
+                   CefRefPtr<CefFrame>,
+                   TransitionType) override {
+    ++load_starts;
+  }
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int) override {
@@ -227,6 +245,8 @@ class Client : public CefClient,
     errors.push_back(error_text.ToString());
   }
 
+  std::vector<std::string> events;  // TriggerClientEvent's names.
+  int load_starts = 0;
   bool closed = false;
   bool main_loaded = false;
   std::vector<std::string> errors;
@@ -349,6 +369,33 @@ TEST_F(StalledHandlerTest, AResponsePastTheBodyBoundFailsItsLoad) {
   }
   browser->GetHost()->CloseBrowser(true);
   ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
+}
+
+// A script the host sends after a document committed waits for that
+// document to reach the renderer while its scripts are read. When a newer
+// navigation replaces it before it gets there, the script was for a
+// document that never runs: it reaches no other.
+TEST_F(StalledHandlerTest, AScriptForACommitThatWasReplacedRunsNowhere) {
+  CefRefPtr<CefBrowser> browser =
+      Open({{"https://app.test/main.html", {Way::kServe, "<p>main"}},
+            {"https://app.test/held.html",
+             {Way::kServe, "<script src='stalled.js'></script>"}},
+            {"https://app.test/stalled.js", {Way::kNeverOpen, ""}},
+            {"https://app.test/next.html",
+             {Way::kServe, "<script>uCef.triggerEvent('next', [])</script>"}}});
+  ASSERT_TRUE(RunUntil([&] { return client_->main_loaded; }));
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  main->LoadURL("https://app.test/held.html");
+  ASSERT_TRUE(RunUntil([&] { return client_->load_starts == 2; }));
+  main->ExecuteJavaScript("uCef.triggerEvent('for-held', [])", "host.js", 1);
+  main->LoadURL("https://app.test/next.html");
+  ASSERT_TRUE(RunUntil([&] { return client_->Count("next") == 1; }));
+  main->ExecuteJavaScript("uCef.triggerEvent('probe', [])", "host.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return client_->Count("probe") == 1; }));
+  EXPECT_EQ(client_->Count("for-held"), 0u);
+  browser->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
+  EXPECT_FALSE(WatchdogFired());
 }
 
 }  // namespace
