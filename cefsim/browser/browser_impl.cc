@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "cefsim/browser/browser_process.h"
@@ -34,6 +36,13 @@ int64 NextFrameId() {
 std::u16string Utf16(const std::string& text) {
   return CefString(text).ToString16();
 }
+
+// How long making a browser waits for its main document from a client's
+// handler. The frames come from that document, and hosts expect
+// OnAfterCreated within CreateBrowser; a handler slower than this gets
+// the browser without frames until it answers, so the UI thread waits no
+// longer on a handler that never does.
+constexpr auto kFirstDocumentWait = std::chrono::seconds(1);
 
 // The document URL of Chromium's error pages (kUnreachableWebDataURL in
 // content/public/common/url_constants.cc): of an origin of its own.
@@ -83,20 +92,21 @@ namespace {
 
 // |frame| is null for the main document of a browser being made, whose
 // frames come from that document.
-Document ReadDocument(const std::string& url,
-                      CefRefPtr<CefBrowser> browser,
-                      CefRefPtr<CefFrame> frame,
-                      bool main_frame) {
-  Document document;
-  document.url = url;
+ResourceRequest DocumentRequest(const std::string& url,
+                                CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
+                                bool main_frame) {
   ResourceRequest request;
   request.url = url;
   request.type = main_frame ? RT_MAIN_FRAME : RT_SUB_FRAME;
   request.browser = browser;
   request.frame = frame;
-  BrowserProcess* process = BrowserProcess::Get();
-  LoadedResource loaded =
-      LoadResource(process ? process->io_thread() : nullptr, request);
+  return request;
+}
+
+Document ReadDocument(const std::string& url, const LoadedResource& loaded) {
+  Document document;
+  document.url = url;
   document.error = loaded.error;
   document.status = loaded.status;
   if (loaded.error == ERR_NONE)
@@ -107,6 +117,11 @@ Document ReadDocument(const std::string& url,
     document.error = ERR_INSUFFICIENT_RESOURCES;
   }
   return document;
+}
+
+IoThread* TheIoThread() {
+  BrowserProcess* process = BrowserProcess::Get();
+  return process ? process->io_thread() : nullptr;
 }
 
 // NavigationControllerImpl's answer to a URL over url::kMaxURLChars: no
@@ -125,6 +140,17 @@ bool MayLoad(const std::string& document_url, const std::string& url) {
 }
 
 }  // namespace
+
+struct BrowserImpl::PendingPage {
+  CefRefPtr<FrameImpl> frame;
+  uint64_t navigation = 0;
+  std::string url;
+  int status = 0;
+  std::vector<ScriptElement> elements;
+  size_t next = 0;  // The element to read next.
+  std::vector<channel::PageScript> scripts;
+  size_t payload = 0;
+};
 
 FrameImpl::FrameImpl(BrowserImpl* browser,
                      int64 identifier,
@@ -151,8 +177,39 @@ void FrameImpl::ExecuteJavaScript(const CefString& code,
   }
   if (!IsValid())
     return;
+  if (committing_) {
+    queued_.push_back({code.ToString16(), script_url.ToString16(), start_line});
+    return;
+  }
   renderer_->ExecuteJavaScript(renderer_frame_id_, code.ToString16(),
                                script_url.ToString16(), start_line);
+}
+
+void FrameImpl::BeginCommit() {
+  // Scripts for a commit that this one replaces were for a document that
+  // never ran.
+  queued_.clear();
+  committing_ = true;
+  commit_navigation_ = navigation_;
+}
+
+void FrameImpl::AbandonCommit(uint64_t navigation) {
+  if (!committing_ || commit_navigation_ != navigation)
+    return;
+  committing_ = false;
+  queued_.clear();
+}
+
+void FrameImpl::EndCommit() {
+  committing_ = false;
+  std::vector<QueuedScript> queued;
+  queued.swap(queued_);
+  if (!IsValid())
+    return;
+  for (const QueuedScript& script : queued) {
+    renderer_->ExecuteJavaScript(renderer_frame_id_, script.code,
+                                 script.script_url, script.start_line);
+  }
 }
 
 void FrameImpl::LoadURL(const CefString& url) {
@@ -178,10 +235,84 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
   if (!process)
     return nullptr;
   CefRefPtr<BrowserImpl> browser = new BrowserImpl(NextBrowserId(), client);
-  const bool refused_url = RefusedAsTooLong(url);
-  const Document main = refused_url
-                            ? Document{url}
-                            : ReadDocument(url, browser.get(), nullptr, true);
+  if (RefusedAsTooLong(url))
+    return browser->Build(Document{url}, /*load=*/false) ? browser : nullptr;
+  // The browser's frames come from its main document, so it is waited for,
+  // within a bound: a handler that has not answered by then goes on on the
+  // IO thread while the UI thread does too, as in CEF.
+  struct MainAnswer {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool waited = true;  // False once Create has stopped waiting.
+    LoadedResource loaded;
+  };
+  auto answer = std::make_shared<MainAnswer>();
+  const uint64_t id = browser->next_load_++;
+  std::shared_ptr<ResourceLoad> load = StartResourceLoad(
+      process->io_thread(), DocumentRequest(url, browser.get(), nullptr, true),
+      [answer, browser, url, id](LoadedResource got) {
+        {
+          std::lock_guard<std::mutex> lock(answer->mutex);
+          if (answer->waited) {
+            answer->done = true;
+            answer->loaded = std::move(got);
+            answer->answered.notify_one();
+            return;
+          }
+        }
+        auto document = std::make_shared<Document>(ReadDocument(url, got));
+        PostUiTask([browser, document, id] {
+          browser->loads_.erase(id);
+          if (browser->IsValid())
+            browser->Build(*document, /*load=*/true);
+        });
+      });
+  {
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    answer->answered.wait_for(lock, kFirstDocumentWait,
+                              [&answer] { return answer->done; });
+    answer->waited = false;
+    if (answer->done) {
+      lock.unlock();
+      return browser->Build(ReadDocument(url, answer->loaded), /*load=*/true)
+                 ? browser
+                 : nullptr;
+    }
+  }
+  // The client hears of the browser now, as CEF's OnAfterCreated comes
+  // before any document; its frames come with the document.
+  browser->loads_[id] = load;
+  browser->listed_ = true;
+  process->AddBrowser(browser);
+  browser->announced_ = true;
+  if (client) {
+    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
+      handler->OnAfterCreated(browser.get());
+  }
+  return browser;
+}
+
+void BrowserImpl::Fetch(const ResourceRequest& request,
+                        std::function<void(LoadedResource)> then) {
+  CefRefPtr<BrowserImpl> self(this);
+  const uint64_t id = next_load_++;
+  std::shared_ptr<ResourceLoad> load = StartResourceLoad(
+      TheIoThread(), request, [self, id, then](LoadedResource got) {
+        auto loaded = std::make_shared<LoadedResource>(std::move(got));
+        PostUiTask([self, id, then, loaded] {
+          self->loads_.erase(id);
+          if (self->IsValid())
+            then(std::move(*loaded));
+        });
+      });
+  loads_[id] = load;
+}
+
+bool BrowserImpl::Build(const Document& main, bool load) {
+  BrowserProcess* process = BrowserProcess::Get();
+  CefRefPtr<BrowserImpl> browser(this);
+  const std::string& url = main.url;
   const std::string main_site =
       IsDataUrl(url) ? "data:" + std::to_string(browser->GetIdentifier())
                      : SiteOf(url);
@@ -234,10 +365,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
         site, counts[site], is_main ? MainFrame::kLocal : MainFrame::kRemote,
         &created[site]);
     if (!renderer) {
-      // The client never heard of this browser: no OnBeforeClose either.
-      browser->client_ = nullptr;
+      // Unless CreateBrowserSync gave it out, the client never heard of
+      // this browser: no OnBeforeClose either.
       browser->Close();
-      return nullptr;
+      return false;
     }
     by_site[site] = renderer->process.get();
   }
@@ -263,28 +394,39 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
                                    name, main_frame.get()));
   }
 
-  process->AddBrowser(browser);
-  if (client) {
-    if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
+  if (!listed_) {
+    listed_ = true;
+    process->AddBrowser(browser);
+  }
+  if (!announced_ && client_) {
+    if (CefRefPtr<CefLifeSpanHandler> handler = client_->GetLifeSpanHandler())
       handler->OnAfterCreated(browser.get());
   }
+  announced_ = true;
   for (const std::string& blocked : refused) {
     browser->ConsoleMessage(LOGSEVERITY_ERROR,
                             "Not allowed to load local resource: " + blocked,
                             url, 0);
   }
-  if (refused_url)
-    return browser;
-  browser->main_end_pending_ = true;
-  browser->subframe_loads_before_main_ = static_cast<int>(subframes.size());
-  browser->StartLoad(main_frame, main, /*iframes_made=*/true, TT_EXPLICIT);
+  if (!load)
+    return true;
+  main_end_pending_ = true;
+  subframe_loads_before_main_ = static_cast<int>(subframes.size());
+  main_frame->StartNavigation();
+  StartLoad(main_frame, main, /*iframes_made=*/true, TT_EXPLICIT);
   for (size_t i = 0; i < subframes.size(); ++i) {
-    browser->StartLoad(subframe_objects[i],
-                       ReadDocument(subframes[i].url, browser.get(),
-                                    subframe_objects[i].get(), false),
-                       /*iframes_made=*/false, TT_AUTO_SUBFRAME);
+    CefRefPtr<FrameImpl> frame = subframe_objects[i];
+    const uint64_t navigation = frame->StartNavigation();
+    const std::string subframe_url = subframes[i].url;
+    Fetch(DocumentRequest(subframe_url, this, frame, false),
+          [browser, frame, navigation, subframe_url](LoadedResource got) {
+            if (frame->navigation() != navigation || !frame->IsValid())
+              return;
+            browser->StartLoad(frame, ReadDocument(subframe_url, got),
+                               /*iframes_made=*/false, TT_AUTO_SUBFRAME);
+          });
   }
-  return browser;
+  return true;
 }
 
 BrowserImpl::Renderer* BrowserImpl::StartRenderer(
@@ -319,6 +461,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
     // so scripts the host sends it run, and its load ends as any
     // document's does: CEF's DidFinishLoad calls OnLoadEnd, with no
     // response to take a status from (browser_contents_delegate.cc).
+    frame->BeginCommit();
     frame->set_load_pending(true);
     frame->renderer()->LoadPage(frame->renderer_frame_id(),
                                 Utf16(kErrorPageUrl), {}, [self, frame] {
@@ -327,6 +470,7 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                                       self->LoadEnded(frame, 0);
                                   });
                                 });
+    frame->EndCommit();
     return;
   }
   // CEF's DidFinishNavigation: a committed document starts its load before
@@ -342,78 +486,103 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
                     "main document only: the iframes of "
                  << document.url << " are not loaded";
   }
-  std::vector<channel::PageScript> scripts;
-  // The scripts travel in one channel message: those that do not fit are
-  // left out, each reported as a resource Chromium could not load.
-  size_t payload = channel::LoadPageBaseSize(Utf16(document.url));
-  auto add = [&](channel::PageScript script, size_t leading_lines,
-                 const std::string& source, int line) {
-    const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
-    if (size > channel::kMaxPayloadSize - payload) {
-      ConsoleMessage(LOGSEVERITY_ERROR,
-                     "Failed to load resource: " +
-                         NetErrorText(ERR_INSUFFICIENT_RESOURCES),
-                     source, line);
-      return;
-    }
-    payload += size;
-    // Line breaks before the text keep its lines the document's, so an
-    // exception names the line a developer sees in the file.
-    script.code.insert(0, leading_lines, u'\n');
-    scripts.push_back(std::move(script));
-  };
-  for (const ScriptElement& element : document.html.scripts) {
+  auto page = std::make_shared<PendingPage>();
+  page->frame = frame;
+  page->navigation = frame->navigation();
+  page->url = document.url;
+  page->status = document.status;
+  page->elements = document.html.scripts;
+  page->payload = channel::LoadPageBaseSize(Utf16(document.url));
+  frame->BeginCommit();
+  ContinuePage(page);
+}
+
+// The scripts travel in one channel message: those that do not fit are
+// left out, each reported as a resource Chromium could not load.
+void BrowserImpl::AddScript(PendingPage* page,
+                            channel::PageScript script,
+                            size_t leading_lines,
+                            const std::string& source,
+                            int line) {
+  const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
+  if (size > channel::kMaxPayloadSize - page->payload) {
+    ConsoleMessage(
+        LOGSEVERITY_ERROR,
+        "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
+        source, line);
+    return;
+  }
+  page->payload += size;
+  // Line breaks before the text keep its lines the document's, so an
+  // exception names the line a developer sees in the file.
+  script.code.insert(0, leading_lines, u'\n');
+  page->scripts.push_back(std::move(script));
+}
+
+void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
+  CefRefPtr<FrameImpl> frame = page->frame;
+  // A newer navigation of the frame, or its removal, drops this page.
+  if (!frame->IsValid() || frame->navigation() != page->navigation) {
+    frame->AbandonCommit(page->navigation);
+    return;
+  }
+  CefRefPtr<BrowserImpl> self(this);
+  while (page->next < page->elements.size()) {
+    const ScriptElement& element = page->elements[page->next++];
     if (!element.has_src) {
-      add({Utf16(element.code), Utf16(document.url)},
-          static_cast<size_t>(element.line - 1), document.url, element.line);
+      AddScript(page.get(), {Utf16(element.code), Utf16(page->url)},
+                static_cast<size_t>(element.line - 1), page->url, element.line);
       continue;
     }
-    const std::string src = ResolveUrl(document.url, element.src);
-    if (src.empty() || !MayLoad(document.url, src)) {
+    const std::string src = ResolveUrl(page->url, element.src);
+    if (src.empty() || !MayLoad(page->url, src)) {
       ConsoleMessage(LOGSEVERITY_ERROR,
                      "Not allowed to load local resource: " +
                          (src.empty() ? element.src : src),
-                     document.url, element.line);
+                     page->url, element.line);
       continue;
     }
     ResourceRequest request;
     request.url = src;
     request.type = RT_SCRIPT;
-    request.referrer = document.url;
+    request.referrer = page->url;
     request.browser = this;
     request.frame = frame;
-    BrowserProcess* process = BrowserProcess::Get();
-    const LoadedResource loaded =
-        LoadResource(process ? process->io_thread() : nullptr, request);
-    // A script that does not load is skipped; the next ones still run.
-    // One whose status is not ok is not run either (HTML's fetch a
-    // classic script).
-    if (loaded.error != ERR_NONE) {
-      ConsoleMessage(LOGSEVERITY_ERROR,
-                     "Failed to load resource: " + NetErrorText(loaded.error),
-                     src, 0);
-      continue;
-    }
-    if (loaded.status < 200 || loaded.status > 299) {
-      ConsoleMessage(LOGSEVERITY_ERROR,
-                     "Failed to load resource: the server responded with a "
-                     "status of " +
-                         std::to_string(loaded.status) + " (" +
-                         loaded.status_text + ")",
-                     src, 0);
-      continue;
-    }
-    add({Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src, 0);
+    // One script at a time, so they run in the document's order.
+    Fetch(request, [self, page, src](LoadedResource loaded) {
+      // A script that does not load is skipped; the next ones still run.
+      // One whose status is not ok is not run either (HTML's fetch a
+      // classic script).
+      if (loaded.error != ERR_NONE) {
+        self->ConsoleMessage(
+            LOGSEVERITY_ERROR,
+            "Failed to load resource: " + NetErrorText(loaded.error), src, 0);
+      } else if (loaded.status < 200 || loaded.status > 299) {
+        self->ConsoleMessage(LOGSEVERITY_ERROR,
+                             "Failed to load resource: the server responded "
+                             "with a status of " +
+                                 std::to_string(loaded.status) + " (" +
+                                 loaded.status_text + ")",
+                             src, 0);
+      } else {
+        self->AddScript(page.get(),
+                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src,
+                        0);
+      }
+      self->ContinuePage(page);
+    });
+    return;
   }
-  const int status = document.status;
+  const int status = page->status;
   frame->set_load_pending(true);
-  frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(document.url),
-                              std::move(scripts), [self, frame, status] {
+  frame->renderer()->LoadPage(frame->renderer_frame_id(), Utf16(page->url),
+                              std::move(page->scripts), [self, frame, status] {
                                 PostUiTask([self, frame, status] {
                                   if (self->IsValid())
                                     self->LoadEnded(frame, status);
                                 });
                               });
+  frame->EndCommit();
 }
 
 void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
@@ -430,10 +599,23 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     main_end_pending_ = true;
     subframe_loads_before_main_ = 0;
   }
+  const uint64_t navigation = frame->StartNavigation();
+  if (!same_renderer && frame->IsMain()) {
+    // The old document runs on until the new one's response arrives; then
+    // it commits in a render process of the new site.
+    CefRefPtr<BrowserImpl> self(this);
+    Fetch(DocumentRequest(url, this, frame, true),
+          [self, frame, navigation, url, site](LoadedResource loaded) {
+            if (!frame->IsValid() || frame->navigation() != navigation)
+              return;
+            self->CommitInNewRenderer(frame, site, ReadDocument(url, loaded));
+          });
+    return;
+  }
   if (!same_renderer) {
-    // Moving a frame to another render process is not modelled.
-    LOG(WARNING) << "the stand-in loads a frame's new document in the same "
-                    "render process only: "
+    // Moving a sub-frame to another render process is not modelled.
+    LOG(WARNING) << "the stand-in loads a sub-frame's new document in the "
+                    "same render process only: "
                  << url << " is of another site";
     frame->set_url(url);
     if (frame->IsMain())
@@ -441,8 +623,52 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     LoadError(frame, ERR_ABORTED, url);
     return;
   }
-  StartLoad(frame, ReadDocument(url, this, frame, frame->IsMain()),
-            /*iframes_made=*/false, TT_EXPLICIT);
+  // The old document runs on until the new one's response arrives, which
+  // commits it.
+  CefRefPtr<BrowserImpl> self(this);
+  Fetch(DocumentRequest(url, this, frame, frame->IsMain()),
+        [self, frame, navigation, url](LoadedResource loaded) {
+          if (!frame->IsValid() || frame->navigation() != navigation)
+            return;
+          // The new document commits, an error page too: the old one's
+          // sub-frames go.
+          if (frame->IsMain()) {
+            self->DetachOldDocumentsSubframes();
+            self->EndRenderersBut(frame->renderer());
+          }
+          self->StartLoad(frame, ReadDocument(url, loaded),
+                          /*iframes_made=*/false, TT_EXPLICIT);
+        });
+}
+
+void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
+                                      const std::string& site,
+                                      const Document& document) {
+  std::vector<channel::CreatedFrame> created;
+  Renderer* renderer = StartRenderer(site, 0, MainFrame::kLocal, &created);
+  if (!renderer) {
+    main_end_pending_ = false;
+    LoadError(old_main, ERR_ABORTED, document.url);
+    return;
+  }
+  RendererProcess* process = renderer->process.get();
+  DetachOldDocumentsSubframes();
+  // A cross-process navigation gives the main frame a new object, with an
+  // identifier of its own: CEF makes a CefFrameHostImpl for the new
+  // RenderFrameHost (CefBrowserInfo::MaybeCreateFrame) and at commit
+  // detaches the old one (SetMainFrame, DetachReason::NEW_MAIN_FRAME), so
+  // what is sent to the old object reaches no document.
+  CefRefPtr<FrameImpl> main = new FrameImpl(
+      this, NextFrameId(), CefString(), nullptr, process, created.front().id);
+  by_renderer_id_.erase({old_main->renderer(), old_main->renderer_frame_id()});
+  by_renderer_id_[{process, created.front().id}] = main;
+  ReplaceMainFrame(main);
+  if (frame_handler_)
+    frame_handler_->OnFrameDetached(this, old_main.get());
+  // The old document's renderers have no frame left.
+  EndRenderersBut(process);
+  main->StartNavigation();
+  StartLoad(main, document, /*iframes_made=*/false, TT_EXPLICIT);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
@@ -582,16 +808,8 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
       else
         gone.push_back(frame);
     }
-    for (const CefRefPtr<FrameImpl>& frame : gone) {
-      self->by_renderer_id_.erase({process, frame->renderer_frame_id()});
-      if (frame->load_pending() && self->subframe_loads_before_main_ > 0)
-        --self->subframe_loads_before_main_;
-      frame->set_load_pending(false);
-      self->RemoveFrame(frame.get());
-      // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
-      if (self->frame_handler_)
-        self->frame_handler_->OnFrameDetached(self.get(), frame.get());
-    }
+    for (const CefRefPtr<FrameImpl>& frame : gone)
+      self->DetachSubframe(frame);
     self->EndMainLoad();
     cef_termination_status_t status;
     if (!had_main || !self->client_ ||
@@ -603,6 +821,37 @@ void BrowserImpl::RendererGone(RendererProcess* process) {
       handler->OnRenderProcessTerminated(self.get(), status);
     }
   });
+}
+
+void BrowserImpl::DetachSubframe(CefRefPtr<FrameImpl> frame) {
+  by_renderer_id_.erase({frame->renderer(), frame->renderer_frame_id()});
+  if (frame->load_pending() && subframe_loads_before_main_ > 0)
+    --subframe_loads_before_main_;
+  frame->set_load_pending(false);
+  RemoveFrame(frame.get());
+  // CefBrowserInfo::RemoveFrame notifies, as for any frame that goes.
+  if (frame_handler_)
+    frame_handler_->OnFrameDetached(this, frame.get());
+}
+
+void BrowserImpl::DetachOldDocumentsSubframes() {
+  const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
+  for (size_t i = 1; i < frames.size(); ++i)
+    DetachSubframe(frames[i]);
+}
+
+void BrowserImpl::EndRenderersBut(RendererProcess* kept) {
+  BrowserProcess* process = BrowserProcess::Get();
+  for (auto it = renderers_.begin(); it != renderers_.end();) {
+    if (it->process.get() == kept) {
+      ++it;
+      continue;
+    }
+    it->process->CloseBrowser(it->renderer_browser_id);
+    if (process)
+      process->Retire(std::move(it->process));
+    it = renderers_.erase(it);
+  }
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {
@@ -635,8 +884,13 @@ void BrowserImpl::Close() {
   }
   renderers_.clear();
   by_renderer_id_.clear();
+  // CEF cancels the requests of a browser that closes.
+  std::map<uint64_t, std::shared_ptr<ResourceLoad>> loads;
+  loads.swap(loads_);
+  for (const auto& load : loads)
+    load.second->Cancel();
   FrameTreeBrowser::Close();
-  CefRefPtr<CefClient> client = client_;
+  CefRefPtr<CefClient> client = announced_ ? client_ : nullptr;
   if (client) {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
       handler->OnBeforeClose(this);

@@ -9,6 +9,8 @@
 #ifndef CEFSIM_BROWSER_BROWSER_IMPL_H_
 #define CEFSIM_BROWSER_BROWSER_IMPL_H_
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cefsim/browser/renderer_process.h"
+#include "cefsim/browser/resource_loader.h"
 #include "cefsim/common/frame_tree.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -43,8 +46,10 @@ class FrameImpl : public TreeFrame {
   void ExecuteJavaScript(const CefString& code,
                          const CefString& script_url,
                          int start_line) override;
-  // A new document in this frame, in its renderer: a URL of another site
-  // fails with OnLoadError, and the new document's iframes are not made.
+  // A new document in this frame. The main frame's, of another site,
+  // commits in a renderer of that site with a new frame object; a
+  // sub-frame's of another site fails with OnLoadError. The new document's
+  // iframes are not made.
   void LoadURL(const CefString& url) override;
 
   RendererProcess* renderer() const { return renderer_; }
@@ -53,13 +58,37 @@ class FrameImpl : public TreeFrame {
   bool load_pending() const { return load_pending_; }
   void set_load_pending(bool pending) { load_pending_ = pending; }
 
+  // Each navigation of the frame gets the next number; what arrives for an
+  // older one is dropped, as a new navigation cancels the one pending.
+  uint64_t StartNavigation() { return ++navigation_; }
+  uint64_t navigation() const { return navigation_; }
+  // From the commit until its document reaches the renderer (its scripts
+  // are read meanwhile), the host's scripts are for the new document: they
+  // wait, and go after it.
+  void BeginCommit();
+  void EndCommit();
+  // A newer navigation replaced the commit of |navigation| before its
+  // document reached the renderer: what waited for it was for a document
+  // that never runs, and is dropped.
+  void AbandonCommit(uint64_t navigation);
+
  private:
+  struct QueuedScript {
+    std::u16string code;
+    std::u16string script_url;
+    int start_line;
+  };
+
   ~FrameImpl() override;
 
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
   bool load_pending_ = false;
+  uint64_t navigation_ = 0;
+  bool committing_ = false;
+  uint64_t commit_navigation_ = 0;
+  std::vector<QueuedScript> queued_;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };
@@ -68,8 +97,11 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                     public CefBrowserHost,
                     private RendererProcess::Delegate {
  public:
-  // Made by CreateBrowserSync on the UI thread; null, logged, when a
-  // renderer did not start.
+  // Made on the UI thread; null, logged, when a renderer did not start.
+  // A main document that a client's handler serves is waited for up to a
+  // bound; past it the handler goes on on the IO thread, the browser is
+  // made without frames (OnAfterCreated then), and its frames and
+  // renderers come when the document arrives.
   static CefRefPtr<BrowserImpl> Create(CefRefPtr<CefClient> client,
                                        const std::string& url);
 
@@ -99,8 +131,27 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
     bool failure_logged = false;
   };
 
+  // A committed document whose scripts are being read, in order.
+  struct PendingPage;
+
   BrowserImpl(int identifier, CefRefPtr<CefClient> client);
   ~BrowserImpl() override;
+
+  // Makes the renderers and frames of the main document |main| and starts
+  // its loads (none when |load| is false); false, with the browser closed,
+  // when a renderer did not start.
+  bool Build(const Document& main, bool load);
+  // Loads |request| off the UI thread; |then| runs on the UI thread while
+  // the browser is open. Close cancels what has not ended.
+  void Fetch(const ResourceRequest& request,
+             std::function<void(LoadedResource)> then);
+  // Reads the page's next scripts, then sends the page to its renderer.
+  void ContinuePage(std::shared_ptr<PendingPage> page);
+  void AddScript(PendingPage* page,
+                 channel::PageScript script,
+                 size_t leading_lines,
+                 const std::string& source,
+                 int line);
 
   // RendererProcess::Delegate:
   void OnProcessMessage(RendererProcess* from,
@@ -135,6 +186,19 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // for its sub-frames.
   void LoadEnded(CefRefPtr<FrameImpl> frame, int http_status);
   void EndMainLoad();
+  // The main frame's document |document| of |site|, whose renderer is not
+  // the old one's, commits in a new renderer with a new main frame object.
+  void CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
+                           const std::string& site,
+                           const Document& document);
+  // Takes a sub-frame out of the tree and tells the frame handler.
+  void DetachSubframe(CefRefPtr<FrameImpl> frame);
+  // The main frame's new document committed: every sub-frame of the old one
+  // is detached.
+  void DetachOldDocumentsSubframes();
+  // A renderer left without frames ends, as Chromium ends a render process
+  // that hosts none: all but |kept|.
+  void EndRenderersBut(RendererProcess* kept);
   // A renderer that failed: its sub-frames are gone and their loads end, so
   // the rest of the page goes on; the host hears of its main frame's.
   void RendererGone(RendererProcess* process);
@@ -151,6 +215,13 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   int main_status_ = 0;
   bool main_end_pending_ = false;
   bool closing_ = false;
+  // OnAfterCreated was called.
+  bool announced_ = false;
+  // In the browser process's list, which CefShutdown closes.
+  bool listed_ = false;
+  // The loads Close cancels, by the number Fetch gave each.
+  std::map<uint64_t, std::shared_ptr<ResourceLoad>> loads_;
+  uint64_t next_load_ = 0;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };

@@ -67,13 +67,38 @@ LoadedResource LoadBuiltIn(const std::string& url) {
   return loaded;
 }
 
+// A handler's negative read count is a net error that ends the request
+// (StreamReaderURLLoader::OnReaderReadCompleted passes it to
+// RequestComplete as it is). Only the codes the enum names are kept: any
+// other fails the load as ERR_FAILED, never cast into the enum.
+cef_errorcode_t ReadError(int bytes_read) {
+  switch (bytes_read) {
+    case ERR_FAILED:
+    case ERR_ABORTED:
+    case ERR_FILE_NOT_FOUND:
+    case ERR_FILE_TOO_BIG:
+    case ERR_ACCESS_DENIED:
+    case ERR_NOT_IMPLEMENTED:
+    case ERR_INSUFFICIENT_RESOURCES:
+    case ERR_CONNECTION_REFUSED:
+    case ERR_NAME_NOT_RESOLVED:
+    case ERR_INVALID_URL:
+    case ERR_DISALLOWED_URL_SCHEME:
+    case ERR_UNKNOWN_URL_SCHEME:
+      return static_cast<cef_errorcode_t>(bytes_read);
+    default:
+      LOG(WARNING) << "a resource handler failed a read with " << bytes_read
+                   << ", which is no net error: read as ERR_FAILED";
+      return ERR_FAILED;
+  }
+}
+
 // One request to a client's resource handler, driven on the IO thread.
 class Job : public std::enable_shared_from_this<Job> {
  public:
-  Job(IoThread* io, const ResourceRequest& request)
-      : io_(io), request_(request) {}
+  Job(IoThread* io, const ResourceRequest& request, ResourceLoaded done)
+      : io_(io), request_(request), done_(std::move(done)) {}
 
-  std::future<LoadedResource> Result() { return done_.get_future(); }
   void Post(std::function<void()> task) { io_->Post(std::move(task)); }
 
   void Start(CefRefPtr<CefSchemeHandlerFactory> factory);
@@ -81,7 +106,7 @@ class Job : public std::enable_shared_from_this<Job> {
   void ReadMore();
   void ReadDone(int bytes_read);
   void ReadResponseMore();
-  void Finish(int error);
+  void Finish(cef_errorcode_t error);
 
  private:
   int WantedBytes();
@@ -97,7 +122,30 @@ class Job : public std::enable_shared_from_this<Job> {
   std::vector<char> buffer_;
   int wanted_ = 0;
   bool finished_ = false;
-  std::promise<LoadedResource> done_;
+  ResourceLoaded done_;
+};
+
+class JobHandle : public ResourceLoad {
+ public:
+  JobHandle(IoThread* io, std::weak_ptr<Job> job) : io_(io), job_(job) {}
+
+  void Cancel() override {
+    std::weak_ptr<Job> job = job_;
+    io_->Post([job] {
+      if (std::shared_ptr<Job> alive = job.lock())
+        alive->Finish(ERR_ABORTED);
+    });
+  }
+
+ private:
+  IoThread* const io_;
+  const std::weak_ptr<Job> job_;
+};
+
+// The load of a URL no handler serves: over before anyone could cancel it.
+class FinishedLoad : public ResourceLoad {
+ public:
+  void Cancel() override {}
 };
 
 // The callbacks hand their answer to the job on the IO thread, once; one
@@ -192,7 +240,8 @@ void Job::Start(CefRefPtr<CefSchemeHandlerFactory> factory) {
   if (!handler_) {
     // The factory passed: the scheme's own handling.
     finished_ = true;
-    done_.set_value(LoadBuiltIn(request_.url));
+    ResourceLoaded done = std::move(done_);
+    done(LoadBuiltIn(request_.url));
     return;
   }
   CefRefPtr<OpenCallback> callback = new OpenCallback(shared_from_this());
@@ -257,6 +306,14 @@ bool Job::Append(int bytes_read, int wanted) {
     Finish(ERR_FAILED);
     return false;
   }
+  if (static_cast<size_t>(bytes_read) >
+      kMaxResponseBodySize - result_.body.size()) {
+    LOG(ERROR) << "a resource handler sent more than the "
+               << kMaxResponseBodySize
+               << " bytes one response may hold: " << request_.url;
+    Finish(ERR_INSUFFICIENT_RESOURCES);
+    return false;
+  }
   result_.body.append(buffer_.data(), static_cast<size_t>(bytes_read));
   return true;
 }
@@ -288,7 +345,7 @@ void Job::ReadMore() {
     }
     // 0 completes; an error code fails; a count with false is no answer.
     Finish(bytes_read == 0  ? ERR_NONE
-           : bytes_read < 0 ? bytes_read
+           : bytes_read < 0 ? ReadError(bytes_read)
                             : ERR_FAILED);
     return;
   }
@@ -300,7 +357,7 @@ void Job::ReadDone(int bytes_read) {
   if (bytes_read == 0) {
     Finish(ERR_NONE);
   } else if (bytes_read < 0) {
-    Finish(bytes_read);
+    Finish(ReadError(bytes_read));
   } else if (Append(bytes_read, wanted_)) {
     ReadMore();
   }
@@ -331,11 +388,11 @@ void Job::ReadResponseMore() {
   }
 }
 
-void Job::Finish(int error) {
+void Job::Finish(cef_errorcode_t error) {
   if (finished_)
     return;
   finished_ = true;
-  result_.error = static_cast<cef_errorcode_t>(error);
+  result_.error = error;
   if (error != ERR_NONE) {
     result_.body.clear();
     result_.status = 0;
@@ -345,28 +402,48 @@ void Job::Finish(int error) {
     handler_->Cancel();
     handler_ = nullptr;
   }
-  done_.set_value(std::move(result_));
+  ResourceLoaded done = std::move(done_);
+  done(std::move(result_));
 }
 
 }  // namespace
 
-LoadedResource LoadResource(IoThread* io, const ResourceRequest& request) {
+std::shared_ptr<ResourceLoad> StartResourceLoad(IoThread* io,
+                                                const ResourceRequest& request,
+                                                ResourceLoaded done) {
   CefRefPtr<CefSchemeHandlerFactory> factory;
   // data: URLs never reach the network service's interception.
   if (internal::SchemeOf(request.url) != "data")
     factory = FindSchemeHandlerFactory(request.url);
-  if (!factory)
-    return LoadBuiltIn(request.url);
-  if (!io || internal::OnIoThread()) {
+  if (!factory) {
+    done(LoadBuiltIn(request.url));
+    return std::make_shared<FinishedLoad>();
+  }
+  if (!io) {
     LOG(ERROR) << "no IO thread to load " << request.url << " on";
+    LoadedResource failed;
+    failed.error = ERR_FAILED;
+    done(std::move(failed));
+    return std::make_shared<FinishedLoad>();
+  }
+  auto job = std::make_shared<Job>(io, request, std::move(done));
+  io->Post([job, factory] { job->Start(factory); });
+  return std::make_shared<JobHandle>(io, job);
+}
+
+LoadedResource LoadResource(IoThread* io, const ResourceRequest& request) {
+  if (internal::OnIoThread()) {
+    LOG(ERROR) << "the IO thread cannot wait for " << request.url;
     LoadedResource failed;
     failed.error = ERR_FAILED;
     return failed;
   }
-  auto job = std::make_shared<Job>(io, request);
-  std::future<LoadedResource> result = job->Result();
-  io->Post([job, factory] { job->Start(factory); });
-  return result.get();
+  auto result = std::make_shared<std::promise<LoadedResource>>();
+  std::future<LoadedResource> loaded = result->get_future();
+  StartResourceLoad(io, request, [result](LoadedResource resource) {
+    result->set_value(std::move(resource));
+  });
+  return loaded.get();
 }
 
 std::string NetErrorText(cef_errorcode_t error) {

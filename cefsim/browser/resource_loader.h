@@ -12,9 +12,13 @@
 #ifndef CEFSIM_BROWSER_RESOURCE_LOADER_H_
 #define CEFSIM_BROWSER_RESOURCE_LOADER_H_
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "cefsim/browser/io_thread.h"
+#include "cefsim/channel/channel.h"
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 
@@ -39,10 +43,36 @@ struct LoadedResource {
   std::string body;
 };
 
-// Blocks the calling thread, which must not be |io|'s, until the load is
-// over. A handler that drops a callback without calling it fails the load
-// with ERR_FAILED, as CEF's callback wrappers do; one that keeps it and
-// never calls it keeps the caller waiting, as the page would in Chromium.
+// What one response may hold. The stand-in reads a whole document or
+// script before the renderer gets it (Chromium streams them), and nothing
+// bigger than one channel message could reach the renderer; a handler that
+// sends more fails the load with ERR_INSUFFICIENT_RESOURCES, as Chromium's
+// SimpleURLLoader fails a body it reads into memory past its bound.
+constexpr size_t kMaxResponseBodySize = channel::kMaxPayloadSize;
+
+// A load that a client's handler serves, on the IO thread.
+class ResourceLoad {
+ public:
+  virtual ~ResourceLoad() = default;
+  // From any thread: the load ends as ERR_ABORTED, and the handler is
+  // cancelled, unless it ended already.
+  virtual void Cancel() = 0;
+};
+
+using ResourceLoaded = std::function<void(LoadedResource)>;
+
+// Returns at once. |done| runs once: within the call for a URL that no
+// handler serves (the stand-in's own loaders read it there and then), on
+// the IO thread for a handler's. A handler that drops a callback without
+// calling it fails the load with ERR_FAILED, as CEF's callback wrappers
+// do; one that keeps it and never calls it keeps the load open until it
+// is cancelled, as the page would wait in Chromium.
+std::shared_ptr<ResourceLoad> StartResourceLoad(IoThread* io,
+                                                const ResourceRequest& request,
+                                                ResourceLoaded done);
+
+// StartResourceLoad, waited for: for a thread that is neither the UI
+// thread nor |io|'s.
 LoadedResource LoadResource(IoThread* io, const ResourceRequest& request);
 
 // Chromium's text for a net error, as CEF's OnLoadError passes it.

@@ -99,11 +99,14 @@ class FrameTreeBrowser : public CefBrowser {
   }
   bool IsPopup() override { return false; }
   bool HasDocument() override {
-    return valid_ && frames_.front()->is_local() &&
+    return valid_ && !frames_.empty() && frames_.front()->is_local() &&
            !frames_.front()->GetURL().empty();
   }
   CefRefPtr<CefFrame> GetMainFrame() override {
-    return valid_ && frames_.front()->is_local() ? frames_.front() : nullptr;
+    // No frame yet while a browser's first document is read.
+    return valid_ && !frames_.empty() && frames_.front()->is_local()
+               ? frames_.front()
+               : nullptr;
   }
   CefRefPtr<CefFrame> GetFocusedFrame() override { return GetMainFrame(); }
   CefRefPtr<CefFrame> GetFrame(int64 identifier) override {
@@ -172,6 +175,12 @@ class FrameTreeBrowser : public CefBrowser {
 
   // The main frame goes first.
   void AddFrame(CefRefPtr<FrameType> frame) { frames_.push_back(frame); }
+  // A main frame object in place of the old one, which is detached; the
+  // old one's sub-frames must be gone already.
+  void ReplaceMainFrame(CefRefPtr<FrameType> frame) {
+    frames_.front()->Detach();
+    frames_.front() = frame;
+  }
 
  private:
   const int identifier_;

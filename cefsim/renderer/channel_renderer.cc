@@ -139,12 +139,20 @@ class ChannelRenderer {
     return true;
   }
 
+  // The host's requests are Chromium's IPC tasks, the page's timers its
+  // delayed tasks: one timer task, then the host's request if one waits.
+  // Blink's scheduler picks the older of the two at equal priority and runs
+  // no more than a few delayed tasks while an immediate one waits
+  // (TaskQueueSelector::ChooseWithPriority, kMaxDelayedStarvationTasks),
+  // so a timer that is always due never keeps the host waiting.
   void RunTasksUntilInput() {
     internal::TaskLoop& tasks = process_.tasks();
     for (;;) {
-      tasks.RunDueTasks();
-      if (host_lost_ || socket_->WaitForInput(tasks.DelayToNextTask()))
+      const bool ran = tasks.RunDueTask();
+      if (host_lost_ ||
+          socket_->WaitForInput(ran ? 0 : tasks.DelayToNextTask())) {
         return;
+      }
     }
   }
 

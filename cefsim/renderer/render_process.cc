@@ -109,6 +109,17 @@ void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
   CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
   if (!frame || !frame->IsValid())
     return;
+  // The main frame's next document leaves the old one's sub-frames
+  // behind: Blink detaches them (FrameLoader::DetachDocument). Its first
+  // one is the document they came with.
+  if (frame->IsMain() && frame->has_document_) {
+    const std::vector<CefRefPtr<Frame>> frames =
+        static_cast<Browser*>(frame->GetBrowser().get())->frames();
+    for (const CefRefPtr<Frame>& subframe : frames) {
+      if (subframe != frame)
+        RemoveFrame(subframe);
+    }
+  }
   ReleaseContexts(frame.get());
   frame->set_url(url);
   frame->has_document_ = true;

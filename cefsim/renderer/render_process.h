@@ -53,7 +53,8 @@ class RenderProcess {
       const WebPreferences& web_preferences = WebPreferences());
 
   // Navigates |frame| to |url|: the old document's contexts, every world's,
-  // are released (OnContextReleased, with script forbidden). The new
+  // are released (OnContextReleased, with script forbidden); a main frame
+  // that had a document loses its sub-frames first, as RemoveFrame. The new
   // document's main-world context is made lazily (Frame::GetV8Context): the
   // registered extensions run in it in order, then OnContextCreated with it
   // entered, then the scripts that ExecuteJavaScript queued before the

@@ -57,16 +57,21 @@ void TaskLoop::Cancel(TaskId id) {
 
 int TaskLoop::RunDueTasks() {
   int ran = 0;
-  while (!tasks_.empty() && tasks_.begin()->first.first <= Now()) {
-    auto first = tasks_.begin();
-    Task task = std::move(first->second);
-    due_by_id_.erase(first->first.second);
-    tasks_.erase(first);
-    // The task may post and cancel others: nothing of the map is held.
-    task();
+  while (RunDueTask())
     ++ran;
-  }
   return ran;
+}
+
+bool TaskLoop::RunDueTask() {
+  if (tasks_.empty() || tasks_.begin()->first.first > Now())
+    return false;
+  auto first = tasks_.begin();
+  Task task = std::move(first->second);
+  due_by_id_.erase(first->first.second);
+  tasks_.erase(first);
+  // The task may post and cancel others: nothing of the map is held.
+  task();
+  return true;
 }
 
 double TaskLoop::DelayToNextTask() const {

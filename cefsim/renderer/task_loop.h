@@ -44,6 +44,8 @@ class TaskLoop {
   // Runs every task that is due now, and those they post that are due now
   // too; how many ran.
   int RunDueTasks();
+  // Runs the first task that is due now, if one is; whether one ran.
+  bool RunDueTask();
   // Milliseconds until the next task is due (0 when one is); negative when
   // none is waiting.
   double DelayToNextTask() const;

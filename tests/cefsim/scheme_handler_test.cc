@@ -44,7 +44,8 @@ enum class ReadWay {
   kAtOnce,        // Read copies what it has.
   kLater,         // Read: true with 0; Continue from another thread.
   kLegacy,        // Read: false with -1; ReadResponse copies.
-  kFailWith,      // Read: false with an error code.
+  kFailWith,      // Read: false with |fail_code|.
+  kFailLater,     // Read: true with 0; Continue(|fail_code|) later.
   kOverrun,       // Read claims more bytes than it was given room for.
   kDropCallback,  // Read: true with 0, the callback never kept.
 };
@@ -56,6 +57,7 @@ struct Plan {
   cef_errorcode_t header_error = ERR_NONE;
   int64 length = -1;
   std::string body = "0123456789";
+  int fail_code = ERR_ACCESS_DENIED;
 };
 
 // What the handlers saw, for the test to check.
@@ -153,8 +155,17 @@ class PlannedHandler : public CefResourceHandler {
         bytes_read = -1;
         return false;
       case ReadWay::kFailWith:
-        bytes_read = ERR_ACCESS_DENIED;
+        bytes_read = plan_.fail_code;
         return false;
+      case ReadWay::kFailLater: {
+        bytes_read = 0;
+        const int code = plan_.fail_code;
+        threads_.emplace_back([callback, code] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          callback->Continue(code);
+        });
+        return true;
+      }
       case ReadWay::kOverrun:
         bytes_read = bytes_to_read + 1;
         return true;
@@ -334,6 +345,39 @@ TEST_F(SchemeHandlerTest, EachWayAHandlerAnswersEndsAsInCef) {
   EXPECT_TRUE(seen_.read_only);
   EXPECT_EQ(seen_.type, RT_SUB_FRAME);
   EXPECT_EQ(seen_.referrer, "https://app.test/");
+}
+
+// A failed read's count is a net error that ends the request as it is
+// (StreamReaderURLLoader::OnReaderReadCompleted, RequestComplete); a count
+// the error enum does not name fails the load as ERR_FAILED, whether Read
+// returns it or its callback's Continue does. The sanitizer build stops at
+// a value cast into the enum that it cannot hold.
+TEST_F(SchemeHandlerTest, AReadFailsWithItsErrorOrAsFailedWhenUnnamed) {
+  struct Case {
+    int code;
+    cef_errorcode_t error;
+  };
+  const Case cases[] = {
+      {ERR_ACCESS_DENIED, ERR_ACCESS_DENIED},
+      {ERR_FILE_NOT_FOUND, ERR_FILE_NOT_FOUND},
+      {-123456, ERR_FAILED},  // Far outside what the enum can hold.
+      {-200, ERR_FAILED},     // Within its range, but no error of it.
+      {-2147483647 - 1, ERR_FAILED},
+  };
+  CefRefPtr<PlannedFactory> factory = new PlannedFactory("app", &seen_);
+  ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test", factory));
+  for (const ReadWay way : {ReadWay::kFailWith, ReadWay::kFailLater}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.code << (way == ReadWay::kFailLater ? " later" : ""));
+      factory->plan.read = way;
+      factory->plan.fail_code = c.code;
+      const LoadedResource loaded = Load("https://app.test/page.html");
+      EXPECT_EQ(loaded.error, c.error);
+      EXPECT_EQ(loaded.status, 0);
+      EXPECT_EQ(loaded.body, "");
+    }
+  }
 }
 
 TEST_F(SchemeHandlerTest, TheFactoryOfTheHostComesFirstThenTheSchemes) {

@@ -57,6 +57,7 @@ struct Console {
 
 class RecordingClient : public CefClient,
                         public CefDisplayHandler,
+                        public CefFrameHandler,
                         public CefLifeSpanHandler,
                         public CefLoadHandler,
                         public CefRequestHandler {
@@ -67,6 +68,7 @@ class RecordingClient : public CefClient,
   }
 
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefFrameHandler> GetFrameHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -95,6 +97,12 @@ class RecordingClient : public CefClient,
                         int line) override {
     console.push_back({level, message.ToString(), source.ToString(), line});
     return true;
+  }
+
+  void OnFrameDetached(CefRefPtr<CefBrowser>,
+                       CefRefPtr<CefFrame> frame) override {
+    EXPECT_FALSE(frame->IsValid());
+    detached.push_back(frame->GetName().ToString());
   }
 
   void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
@@ -158,6 +166,7 @@ class RecordingClient : public CefClient,
   std::vector<std::string> load_errors;
   std::set<int64> failed_frames;
   std::vector<cef_termination_status_t> terminations;
+  std::vector<std::string> detached;  // OnFrameDetached's frames' names.
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -261,6 +270,17 @@ class CefHostTest : public testing::Test {
         CefWindowInfo(), client_, url, CefBrowserSettings(), nullptr, nullptr);
     EXPECT_TRUE(browser);
     return browser;
+  }
+
+  // Serves |pages| from memory on the tests' two sites, app.test and
+  // widgets.example, and opens https://app.test/main.html.
+  CefRefPtr<CefBrowser> OpenServed(
+      const std::map<std::string, std::string>& pages) {
+    CefRefPtr<cefsim::MemoryPageFactory> factory =
+        new cefsim::MemoryPageFactory(pages);
+    for (const char* host : {"app.test", "widgets.example"})
+      EXPECT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+    return Open("https://app.test/main.html");
   }
 
   // Runs CEF's message loop a round at a time until |done| or the limit.
@@ -659,6 +679,166 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
   CloseAndWait(browser);
 }
 
+// When the main frame's next document commits, the old one's sub-frames
+// are detached: in the renderer as Blink's FrameLoader::DetachDocument does
+// (the new document has no frames), in the browser process as CEF's
+// CefBrowserInfo::RemoveFrame does (OnFrameDetached for each, and they are
+// gone from the browser's frames); the cross-site one's renderer, left
+// with no frame, ends.
+TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<iframe name=same src=same.html></iframe>"
+       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
+      {"https://app.test/same.html", "<p>same"},
+      {"https://widgets.example/cross.html", "<p>cross"},
+      {"https://app.test/next.html",
+       "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
+       "undefined])</script>"},
+  };
+  CefRefPtr<CefBrowser> browser = OpenServed(pages);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  CefRefPtr<CefFrame> same = browser->GetFrame("same");
+  CefRefPtr<CefFrame> other = browser->GetFrame("other");
+  ASSERT_TRUE(same && other);
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 2u);
+  EXPECT_TRUE(client_->detached.empty());
+
+  browser->GetMainFrame()->LoadURL("https://app.test/next.html");
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments, "double 0, bool true");
+  EXPECT_EQ(client_->detached, (std::vector<std::string>{"same", "other"}));
+  EXPECT_FALSE(same->IsValid());
+  EXPECT_FALSE(other->IsValid());
+  EXPECT_FALSE(browser->GetFrame("same"));
+  std::vector<int64> ids;
+  browser->GetFrameIdentifiers(ids);
+  EXPECT_EQ(ids, std::vector<int64>{browser->GetMainFrame()->GetIdentifier()});
+  ASSERT_TRUE(RunUntil([&] { return !Exists(renderers.back()); }));
+  EXPECT_TRUE(Exists(renderers.front()));
+  CloseAndWait(browser);
+  // Closing detaches nothing more: the main frame stays, as in CEF.
+  EXPECT_EQ(client_->detached.size(), 2u);
+}
+
+// A host that navigates the main frame and then answers the document that
+// asked: the old document runs until the new one commits, so the answer
+// reaches the document that asked, or none, never the next one. Across
+// processes the main frame is a new CefFrame at commit (CEF's
+// CefBrowserInfo::MaybeCreateFrame and SetMainFrame, which detaches the
+// old one): the old object is invalid and sends nothing.
+TEST_F(CefHostTest, AnAnswerAfterLoadUrlNeverReachesTheNextDocument) {
+  const char kPage[] =
+      "<script>uCef.addEvent('answer', (s) => uCef.triggerEvent('got', "
+      "[location.origin, s])); uCef.triggerEvent('ready', "
+      "[location.origin]);</script>";
+  struct Case {
+    const char* next;
+    bool cross_process;
+  };
+  const Case cases[] = {
+      {"https://widgets.example/next.html", true},
+      // Another origin of the same site: the same render process.
+      {"https://other.app.test/next.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    client_ = new RecordingClient();
+    CefRefPtr<cefsim::MemoryPageFactory> factory =
+        new cefsim::MemoryPageFactory(
+            {{"https://app.test/main.html", kPage}, {c.next, kPage}});
+    ASSERT_TRUE(CefClearSchemeHandlerFactories());
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "", factory));
+    const std::string next = c.next;
+    client_->events().SetHandler(
+        "ready",
+        [next](CefRefPtr<CefFrame> frame, const hostkit::ClientEvent& event) {
+          const size_t origin = event.arguments.first();
+          if (event.arguments.list()->GetString(origin) != "https://app.test")
+            return;
+          frame->LoadURL(next);
+          CefRefPtr<CefListValue> args = CefListValue::Create();
+          args->SetString(0, "secret of the document that asked");
+          EXPECT_EQ(hostkit::DeliverEvent(frame, "answer", args), "");
+        });
+    CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+    ASSERT_TRUE(RunUntil([&] { return Count("ready") == 2; }));
+    CefRefPtr<CefFrame> asked = client_->received[0].frame;
+    CefRefPtr<CefFrame> main = browser->GetMainFrame();
+    EXPECT_EQ(client_->received.back().frame->GetIdentifier(),
+              main->GetIdentifier());
+    // A round trip through the next document: whatever the answer sent
+    // has arrived by then.
+    main->ExecuteJavaScript("uCef.triggerEvent('probe', [])", "host.js", 1);
+    ASSERT_TRUE(RunUntil([&] { return Count("probe") == 1; }));
+    for (const Received& r : client_->received) {
+      if (r.name == "got") {
+        EXPECT_EQ(r.arguments,
+                  "string \"https://app.test\", string \"secret of the "
+                  "document that asked\"");
+      }
+    }
+    if (c.cross_process) {
+      EXPECT_LE(Count("got"), 1u);
+      EXPECT_NE(main->GetIdentifier(), asked->GetIdentifier());
+      EXPECT_FALSE(asked->IsValid());
+      EXPECT_EQ(client_->detached, std::vector<std::string>{""});
+      // Sent to the old object, a script reaches no document.
+      asked->ExecuteJavaScript("uCef.triggerEvent('late', [])", "host.js", 1);
+      main->ExecuteJavaScript("uCef.triggerEvent('probe', [])", "host.js", 1);
+      ASSERT_TRUE(RunUntil([&] { return Count("probe") == 2; }));
+      EXPECT_EQ(Count("late"), 0u);
+    } else {
+      // The answer was sent before the response arrived: the old
+      // document, still there, ran it.
+      EXPECT_EQ(Count("got"), 1u);
+      EXPECT_EQ(main, asked);
+      EXPECT_TRUE(client_->detached.empty());
+    }
+    CloseAndWait(browser);
+  }
+}
+
+// A page's interval that is always due (6 ms of work every 4 ms) never
+// keeps the host's script waiting: the renderer takes the host's request
+// between timer tasks, as Blink's scheduler takes an IPC task between
+// delayed tasks (TaskQueueSelector::ChooseWithPriority). The timer goes on
+// between the host's scripts too.
+TEST_F(CefHostTest, AnAlwaysDueTimerLetsTheHostsScriptsRun) {
+  Write("page.html", R"(<script>
+var ticks = 0;
+setInterval(() => {
+  ++ticks;
+  const end = Date.now() + 6;
+  while (Date.now() < end) {}
+}, 4);
+uCef.triggerEvent('ready', []);
+</script>)");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("ready") == 1; }));
+  for (size_t round = 1; round <= 3; ++round) {
+    // Long enough for the interval to be behind whenever the script comes.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start <
+           std::chrono::milliseconds(50)) {
+      CefDoMessageLoopWork();
+    }
+    browser->GetMainFrame()->ExecuteJavaScript(
+        "uCef.triggerEvent('answered', [ticks])", "", 0);
+    ASSERT_TRUE(RunUntil([&] { return Count("answered") == round; }));
+  }
+  std::vector<int> ticks;
+  for (const Received& r : client_->received) {
+    if (r.name == "answered")
+      ticks.push_back(std::stoi(r.arguments.substr(r.arguments.find(' '))));
+  }
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_GT(ticks[0], 0);
+  EXPECT_GT(ticks[2], ticks[1]);
+  CloseAndWait(browser);
+}
+
 // The stand-in makes the iframes of the main document that CreateBrowser
 // loads and no others: a sub-frame's document's, or those of a document
 // that LoadURL brings into the main frame, are skipped with a warning.
@@ -896,14 +1076,12 @@ TEST_F(CefHostTest, ACrossSiteRendererThatDiesLeavesTheRestOfThePage) {
        "<script>for (const t = Date.now(); Date.now() - t < 60000;) {}"
        "</script>"},
   };
-  CefRefPtr<cefsim::MemoryPageFactory> factory =
-      new cefsim::MemoryPageFactory(pages);
-  for (const char* host : {"app.test", "widgets.example"})
-    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
-  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  CefRefPtr<CefBrowser> browser = OpenServed(pages);
   ASSERT_TRUE(browser);
+  // The frames come with the main document, which the handler serves on
+  // the IO thread.
+  ASSERT_TRUE(RunUntil([&] { return browser->GetFrame("other") != nullptr; }));
   CefRefPtr<CefFrame> cross = browser->GetFrame("other");
-  ASSERT_TRUE(cross);
   const std::vector<pid_t> renderers = RendererChildren();
   ASSERT_EQ(renderers.size(), 2u);
   ASSERT_EQ(kill(renderers.back(), SIGKILL), 0);
