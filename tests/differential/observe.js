@@ -81,13 +81,13 @@ function observeStandIn() {
   const output = run.stdout + run.stderr;
   const facts = {};
   const counters = {};
-  let gotFacts = 0;
+  const reported = new Set();
   for (const line of output.split('\n')) {
-    let match = /^TriggerClientEvent "probe-facts" via .*: 2 arguments: string "[a-z0-9]+", string "([^"]*)"$/
+    let match = /^TriggerClientEvent "probe-facts" via .*: 2 arguments: string "([a-z0-9]+)", string "([^"]*)"$/
                     .exec(line);
     if (match) {
-      addPageFacts(facts, match[1]);
-      ++gotFacts;
+      addPageFacts(facts, match[2]);
+      reported.add(match[1]);
       continue;
     }
     match = /^console ([a-z]+): (.*) \((.*):(\d+)\)$/.exec(line);
@@ -108,9 +108,10 @@ function observeStandIn() {
     if (match)
       facts[`host.load error ${match[1]}`] = match[2];
   }
-  if (gotFacts === 0) {
-    throw new Error(`the stand-in's pages sent no facts (exit ${
-        run.status}):\n${output}`);
+  const silent = kLabels.filter((label) => !reported.has(label));
+  if (silent.length > 0) {
+    throw new Error(`no facts from ${silent.join(', ')} in the stand-in ` +
+                    `(exit ${run.status}):\n${output}`);
   }
   return {facts, output};
 }
@@ -235,6 +236,7 @@ globalThis[${JSON.stringify(kClientName)}] = {
 
     // Collects until two rounds agree, so that timers have run.
     const facts = {};
+    const reported = new Set();
     let last = '';
     for (let round = 0; round < 60; ++round) {
       sent.length = 0;
@@ -249,10 +251,15 @@ globalThis[${JSON.stringify(kClientName)}] = {
         break;
       last = now;
     }
-    for (const [name, , encoded] of sent) {
-      if (name === 'probe-facts')
+    for (const [name, label, encoded] of sent) {
+      if (name === 'probe-facts') {
         addPageFacts(facts, encoded);
+        reported.add(label);
+      }
     }
+    const silent = kLabels.filter((label) => !reported.has(label));
+    if (silent.length > 0)
+      throw new Error(`no facts from ${silent.join(', ')} in Chromium 108`);
     // The driver's own globals, which no page in CEF has.
     for (const key of Object.keys(facts)) {
       if (/\.global (__playwright|__differential)/.test(key))
