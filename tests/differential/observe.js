@@ -26,10 +26,10 @@ const kPages = path.join(__dirname, 'pages');
 const kHosts = ['app.test', 'widgets.example', 'sub.app.test'];
 const kMainUrl = 'https://app.test/index.html';
 const kCollect = JSON.stringify({method: 'probe-collect'});
-// The frames the host asks for their facts, by the names the host knows
-// them by (an unnamed frame's is the stand-in's own).
-const kStandInFrames = ['main', 'same', 'cross', 'subsite', 'subframe4',
-                        'nocharset', 'latin1'];
+// The frames the host asks for their facts, by their names; the unnamed
+// one is asked by its parent.
+const kStandInFrames = ['main', 'same', 'cross', 'subsite', 'nocharset',
+                        'latin1'];
 
 // Console lines are keyed by the frame label their text starts with, so
 // that the order between frames, which is the scheduler's, does not count.
@@ -241,8 +241,10 @@ globalThis[${JSON.stringify(kClientName)}] = {
     for (let round = 0; round < 60; ++round) {
       sent.length = 0;
       for (const frame of page.frames()) {
-        await frame.evaluate(
-            `uCef.callFunction(${JSON.stringify(kCollect)})`);
+        if (frame.name() || frame === page.mainFrame()) {
+          await frame.evaluate(
+              `uCef.callFunction(${JSON.stringify(kCollect)})`);
+        }
       }
       // The binding's calls arrive after the evaluation returned.
       await new Promise((resolve) => setTimeout(resolve, 200));

@@ -53,17 +53,32 @@ var probe = (function() {
   }
 
   const atCollect = [];
+  let askedByParent = false;
   uCef.addEvent('probe-collect', () => {
     for (const read of atCollect)
       read();
     uCef.triggerEvent('probe-facts',
                       [label, encodeURIComponent(JSON.stringify(facts))]);
+    // A host knows an unnamed frame only by a name of the browser's own, so
+    // its same-origin parent asks it instead.
+    for (let i = 0; i < window.length; ++i) {
+      let child;
+      try {
+        child = frames[i].probe;
+      } catch {
+        continue;  // Another origin's: the host asks it.
+      }
+      if (child && child.askedByParent())
+        frames[i].uCef.callFunction(JSON.stringify({method: 'probe-collect'}));
+    }
   });
 
   return {
-    frame(name) {
+    frame(name, {byParent = false} = {}) {
       label = name;
+      askedByParent = byParent;
     },
+    askedByParent: () => askedByParent,
     label: () => label,
     // |read| runs when the host asks for the facts.
     atCollect: (read) => atCollect.push(read),
