@@ -151,9 +151,11 @@ function consoleLevel(type) {
   }
 }
 
-// Starts Chromium with its own stderr, where the browser process logs each
-// console message that Blink hands the embedder in the text CEF's
-// OnConsoleMessage gets, and connects to it over CDP on loopback.
+// Starts Chromium with its stderr ours: with logging on, its browser process
+// logs the message, source and line of each console message a frame reports
+// to it, which is what CEF hands OnConsoleMessage (at INFO whatever the
+// level, and nothing for an off-the-record profile). Connects to it over
+// CDP on loopback.
 async function launchChromium(consoleLines) {
   const {chromium} = require('playwright-core');
   const userDataDir =
