@@ -48,9 +48,12 @@ const kChromiumArgs = [
 // The version the browser reports over CDP ("108.0.5351.0").
 async function browserVersion(executablePath) {
   const {chromium} = require('playwright-core');
-  const browser = await chromium.launch(
-      {executablePath, headless: true, args: kChromiumArgs,
-       chromiumSandbox: !runsAsRoot()});
+  const browser = await chromium.launch({
+    executablePath,
+    headless: true,
+    args: kChromiumArgs,
+    chromiumSandbox: !runsAsRoot()
+  });
   try {
     return browser.version();
   } finally {
@@ -68,8 +71,8 @@ module.exports = {
 
 // node tests/chromium/browsers.js [path]: prints the version of the browser.
 if (require.main === module) {
-  browserVersion(process.argv[2] || browserPath()).then(
-      (version) => console.log(version), (error) => {
+  browserVersion(process.argv[2] || browserPath())
+      .then((version) => console.log(version), (error) => {
         console.error(error.message);
         process.exit(1);
       });

@@ -18,8 +18,8 @@ const kAbsent = '(absent)';
 
 // `text` with * for any run of characters.
 function globToRegExp(glob) {
-  const escaped = glob.split('*').map(
-      (part) => part.replace(/[\\^$.|?+()[\]{}]/g, '\\$&'));
+  const escaped =
+      glob.split('*').map((part) => part.replace(/[\\^$.|?+()[\]{}]/g, '\\$&'));
   return new RegExp(`^${escaped.join('.*')}$`, 's');
 }
 
@@ -45,8 +45,9 @@ function parseDepartures(text) {
   // The header and the line under it.
   return rows.slice(2).map((row) => {
     // A cell's | is written \| as Markdown wants.
-    const cells = row.slice(1, -1).split(/(?<!\\)\|/).map(
-        (cell) => cell.replace(/\\\|/g, '|'));
+    const cells = row.slice(1, -1)
+                      .split(/(?<!\\)\|/)
+                      .map((cell) => cell.replace(/\\\|/g, '|'));
     if (cells.length !== 4)
       throw new Error(`a departure's row needs 4 cells: ${row}`);
     const [facts, standIn, chromium] = cells.slice(0, 3).map(cellPattern);
@@ -54,7 +55,10 @@ function parseDepartures(text) {
     if (!why)
       throw new Error(`a departure gives no reason: ${row}`);
     return {
-      facts, standIn, chromium, why,
+      facts,
+      standIn,
+      chromium,
+      why,
       match: {
         facts: globToRegExp(facts),
         standIn: globToRegExp(standIn),
@@ -71,8 +75,9 @@ function readDepartures() {
 // Every key either side has, compared: {compared, differences, unlisted,
 // unused}, a difference being {key, standIn, chromium, departure}.
 function compare(standInFacts, chromiumFacts, departures) {
-  const keys = [...new Set([...Object.keys(standInFacts),
-                            ...Object.keys(chromiumFacts)])].sort();
+  const keys = [
+    ...new Set([...Object.keys(standInFacts), ...Object.keys(chromiumFacts)])
+  ].sort();
   const differences = [];
   const used = new Set();
   for (const key of keys) {
@@ -95,4 +100,9 @@ function compare(standInFacts, chromiumFacts, departures) {
   };
 }
 
-module.exports = {compare, kAbsent, parseDepartures, readDepartures};
+module.exports = {
+  compare,
+  kAbsent,
+  parseDepartures,
+  readDepartures
+};

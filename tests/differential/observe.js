@@ -28,13 +28,13 @@ const kMainUrl = 'https://app.test/index.html';
 const kCollect = JSON.stringify({method: 'probe-collect'});
 // The frames the host asks for their facts, by their names; the unnamed
 // one is asked by its parent.
-const kStandInFrames = ['main', 'same', 'cross', 'subsite', 'nocharset',
-                        'latin1'];
+const kStandInFrames =
+    ['main', 'same', 'cross', 'subsite', 'nocharset', 'latin1'];
 
 // Console lines are keyed by the frame label their text starts with, so
 // that the order between frames, which is the scheduler's, does not count.
-const kLabels = ['main', 'same', 'cross', 'subsite', 'unnamed', 'nocharset',
-                 'latin1'];
+const kLabels =
+    ['main', 'same', 'cross', 'subsite', 'unnamed', 'nocharset', 'latin1'];
 function labelOf(message) {
   const label = /^([a-z0-9]+): /.exec(message)?.[1];
   return kLabels.includes(label) ? label : undefined;
@@ -44,8 +44,7 @@ function addConsoleLine(facts, counters, level, message, source, line) {
   const label = labelOf(message);
   if (label) {
     const n = counters[label] = (counters[label] || 0) + 1;
-    facts[`${label}.console ${n}`] =
-        `${level}: ${message} (${source}:${line})`;
+    facts[`${label}.console ${n}`] = `${level}: ${message} (${source}:${line})`;
     return;
   }
   // Lines no page could label (uncaught errors, console.count()'s default
@@ -60,8 +59,8 @@ function addPageFacts(facts, encoded) {
 
 // The host's text: its escapes of control characters undone.
 function unescapeHostText(text) {
-  return text.replace(/\\u([0-9a-f]{4})/g,
-                      (_, hex) => String.fromCharCode(parseInt(hex, 16)));
+  return text.replace(
+      /\\u([0-9a-f]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
 }
 
 function observeStandIn() {
@@ -74,8 +73,10 @@ function observeStandIn() {
   ];
   const run = childProcess.spawnSync('bash', args, {
     encoding: 'utf8',
-    env: {...process.env, BRAMBLE_DEMO_PRESET:
-              process.env.BRAMBLE_DEMO_PRESET || 'release'},
+    env: {
+      ...process.env,
+      BRAMBLE_DEMO_PRESET: process.env.BRAMBLE_DEMO_PRESET || 'release'
+    },
     maxBuffer: 1 << 28,
   });
   const output = run.stdout + run.stderr;
@@ -83,8 +84,9 @@ function observeStandIn() {
   const counters = {};
   const reported = new Set();
   for (const line of output.split('\n')) {
-    let match = /^TriggerClientEvent "probe-facts" via .*: 2 arguments: string "([a-z0-9]+)", string "([^"]*)"$/
-                    .exec(line);
+    let match =
+        /^TriggerClientEvent "probe-facts" via .*: 2 arguments: string "([a-z0-9]+)", string "([^"]*)"$/
+            .exec(line);
     if (match) {
       addPageFacts(facts, match[2]);
       reported.add(match[1]);
@@ -92,15 +94,16 @@ function observeStandIn() {
     }
     match = /^console ([a-z]+): (.*) \((.*):(\d+)\)$/.exec(line);
     if (match) {
-      addConsoleLine(facts, counters, match[1], unescapeHostText(match[2]),
-                     match[3], match[4]);
+      addConsoleLine(
+          facts, counters, match[1], unescapeHostText(match[2]), match[3],
+          match[4]);
       continue;
     }
     match = /^browser 1: (.*)$/.exec(line);
     if (match) {
-      const names = [...match[1].matchAll(/frame \d+ \(([^)]*)\)/g)]
-                        .map((m) => m[1])
-                        .filter((name) => !/^subframe\d+$/.test(name));
+      const names = [
+        ...match[1].matchAll(/frame \d+ \(([^)]*)\)/g)
+      ].map((m) => m[1]).filter((name) => !/^subframe\d+$/.test(name));
       facts['host.frames'] = names.join(' ');
       continue;
     }
@@ -110,8 +113,9 @@ function observeStandIn() {
   }
   const silent = kLabels.filter((label) => !reported.has(label));
   if (silent.length > 0) {
-    throw new Error(`no facts from ${silent.join(', ')} in the stand-in ` +
-                    `(exit ${run.status}):\n${output}`);
+    throw new Error(
+        `no facts from ${silent.join(', ')} in the stand-in ` +
+        `(exit ${run.status}):\n${output}`);
   }
   return {facts, output};
 }
@@ -126,7 +130,7 @@ function servePage(route) {
   if (!file.startsWith(kPages + path.sep) || !fs.existsSync(file))
     return route.fulfill({status: 404, body: ''});
   const type = file.endsWith('.html') ? 'text/html' :
-               file.endsWith('.js')   ? 'text/javascript' :
+      file.endsWith('.js')            ? 'text/javascript' :
                                         'application/octet-stream';
   return route.fulfill({
     status: 200,
@@ -160,17 +164,20 @@ async function launchChromium(consoleLines) {
   const {chromium} = require('playwright-core');
   const userDataDir =
       fs.mkdtempSync(path.join(os.tmpdir(), 'differential-chromium-'));
-  const child = childProcess.spawn(browserPath(), [
-    ...kChromiumArgs,
-    ...(runsAsRoot() ? ['--no-sandbox'] : []),
-    '--headless',
-    `--user-data-dir=${userDataDir}`,
-    '--remote-debugging-address=127.0.0.1',
-    '--remote-debugging-port=0',
-    '--enable-logging=stderr',
-    '--v=0',
-    'about:blank',
-  ], {stdio: ['ignore', 'ignore', 'pipe']});
+  const child = childProcess.spawn(
+      browserPath(),
+      [
+        ...kChromiumArgs,
+        ...(runsAsRoot() ? ['--no-sandbox'] : []),
+        '--headless',
+        `--user-data-dir=${userDataDir}`,
+        '--remote-debugging-address=127.0.0.1',
+        '--remote-debugging-port=0',
+        '--enable-logging=stderr',
+        '--v=0',
+        'about:blank',
+      ],
+      {stdio: ['ignore', 'ignore', 'pipe']});
   const stopped = new Promise((resolve) => child.once('exit', resolve));
   const endpoint = new Promise((resolve, reject) => {
     let pending = '';
@@ -192,8 +199,10 @@ async function launchChromium(consoleLines) {
         }
       }
     });
-    child.once('exit', (code) => reject(new Error(
-                           `Chromium ended (exit ${code}) before listening`)));
+    child.once(
+        'exit',
+        (code) => reject(
+            new Error(`Chromium ended (exit ${code}) before listening`)));
   });
   const browser = await chromium.connectOverCDP(await endpoint);
   return {
@@ -269,9 +278,9 @@ globalThis[${JSON.stringify(kClientName)}] = {
       if (/\.global (__playwright|__differential)/.test(key))
         delete facts[key];
     }
-    facts['host.frames'] = ['main',
-                            ...page.frames().slice(1).map((f) => f.name())]
-                               .filter((name) => name).join(' ');
+    facts['host.frames'] = [
+      'main', ...page.frames().slice(1).map((f) => f.name())
+    ].filter((name) => name).join(' ');
 
     // Each logged line with its level: uncaught errors are errors, others
     // take the level of the console call with their text, or else of the
@@ -294,4 +303,7 @@ globalThis[${JSON.stringify(kClientName)}] = {
   }
 }
 
-module.exports = {observeChromium, observeStandIn};
+module.exports = {
+  observeChromium,
+  observeStandIn
+};

@@ -50,7 +50,8 @@ function main() {
   fs.writeFileSync(path.join(work, '.unpacked'), version);
   fs.rmSync(dest, {recursive: true, force: true});
   fs.renameSync(work, dest);
-  console.log(`unpacked @sparticuz/chromium ${version} into build/chromium-108`);
+  console.log(
+      `unpacked @sparticuz/chromium ${version} into build/chromium-108`);
 }
 
 main();

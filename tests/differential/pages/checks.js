@@ -6,7 +6,7 @@
 // origins and location, what other frames let it reach, timers and script
 // order, crypto, console and errors, the engine's version-bound behaviour
 // and the globals it has.
-(function() {
+{
   const {fact, read, show, step} = probe;
 
   // Frames and names.
@@ -22,16 +22,31 @@
   // What this frame may reach of the other windows: its sub-frames by
   // index, and its parent. HTML's cross-origin members and a few others.
   const members = [
-    'window', 'self', 'location', 'close', 'focus', 'blur', 'postMessage',
-    'frames', 'length', 'top', 'parent', 'opener', 'closed', 'name',
-    'document', 'uCef', 'alert', '0',
+    'window',
+    'self',
+    'location',
+    'close',
+    'focus',
+    'blur',
+    'postMessage',
+    'frames',
+    'length',
+    'top',
+    'parent',
+    'opener',
+    'closed',
+    'name',
+    'document',
+    'uCef',
+    'alert',
+    '0',
   ];
-  function reach(key, target) {
+  const reach = (key, target) => {
     for (const member of members)
       read(`${key}.${member}`, () => target[member]);
     read(`${key}.location.href`, () => target.location.href);
     read(`${key} toString`, () => Object.prototype.toString.call(target));
-  }
+  };
   // Once the host asks, every frame has loaded.
   probe.atCollect(() => {
     read('window.length at collect', () => window.length);
@@ -49,30 +64,38 @@
   // Origins and location.
   read('origin', () => self.origin);
   read('isSecureContext', () => isSecureContext);
-  for (const part of ['href', 'origin', 'protocol', 'host', 'hostname', 'port',
-                      'pathname', 'search', 'hash'])
+  for (const part
+           of ['href', 'origin', 'protocol', 'host', 'hostname', 'port',
+               'pathname', 'search', 'hash'])
     read(`location.${part}`, () => location[part]);
   read('String(location)', () => String(location));
   for (const name of ['window', 'location', 'crypto', 'globalThis'])
-    read(`toString ${name}`,
-         () => Object.prototype.toString.call(globalThis[name] ?? window));
+    read(
+        `toString ${name}`,
+        () => Object.prototype.toString.call(globalThis[name] ?? window));
 
   // Crypto.
   read('typeof crypto', () => typeof crypto);
   read('crypto.subtle', () => typeof crypto.subtle);
-  read('getRandomValues length',
-       () => crypto.getRandomValues(new Uint8Array(8)).length);
+  read(
+      'getRandomValues length',
+      () => crypto.getRandomValues(new Uint8Array(8)).length);
   read('getRandomValues returns its argument', () => {
     const array = new Uint32Array(2);
     return crypto.getRandomValues(array) === array;
   });
-  read('getRandomValues Float32Array',
-       () => crypto.getRandomValues(new Float32Array(1)));
-  read('getRandomValues 65537', () => crypto.getRandomValues(new Uint8Array(65537)));
+  read(
+      'getRandomValues Float32Array',
+      () => crypto.getRandomValues(new Float32Array(1)));
+  read(
+      'getRandomValues 65537',
+      () => crypto.getRandomValues(new Uint8Array(65537)));
   read('getRandomValues none', () => crypto.getRandomValues());
-  read('randomUUID form', () =>
-      /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/
-          .test(crypto.randomUUID()));
+  read(
+      'randomUUID form',
+      () =>
+          /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/
+              .test(crypto.randomUUID()));
 
   // Timers and the order of tasks and microtasks: only zero delays, whose
   // order no machine's speed changes.
@@ -84,8 +107,8 @@
   step('checks');
   read('setTimeout returns', () => typeof setTimeout(() => {}, 0));
   setTimeout(() => tick('timeout'), 0);
-  setTimeout((...args) => fact('timeout arguments', args.join(' ')), 0, 'x',
-             'y');
+  setTimeout(
+      (...args) => fact('timeout arguments', args.join(' ')), 0, 'x', 'y');
   setTimeout(() => {
     tick('second timeout');
     Promise.resolve().then(() => tick('microtask in timeout'));
@@ -107,8 +130,9 @@
 
   // Errors as the window's error event shows them.
   window.onerror = (message, source, line, column, error) => {
-    fact(`onerror ${message}`,
-         [source, line, column, error && error.name].map(show).join(' '));
+    fact(
+        `onerror ${message}`,
+        [source, line, column, error && error.name].map(show).join(' '));
   };
 
   // The console, as the host's OnConsoleMessage gets it. Each text starts
@@ -140,19 +164,25 @@
   read('Array.prototype.group', () => typeof Array.prototype.group);
   read('Array.prototype.groupToMap', () => typeof Array.prototype.groupToMap);
   read('Array.prototype.findLast', () => typeof Array.prototype.findLast);
-  read('Intl.NumberFormat formatRange',
-       () => typeof Intl.NumberFormat.prototype.formatRange);
-  read('Intl.NumberFormat roundingMode', () =>
-      new Intl.NumberFormat('en', {maximumFractionDigits: 0,
-                                   roundingMode: 'floor'}).format(1.7));
-  read('Intl.NumberFormat useGrouping min2',
-       () => new Intl.NumberFormat('en', {useGrouping: 'min2'}).format(1000));
+  read(
+      'Intl.NumberFormat formatRange',
+      () => typeof Intl.NumberFormat.prototype.formatRange);
+  read(
+      'Intl.NumberFormat roundingMode',
+      () => new Intl
+                .NumberFormat(
+                    'en', {maximumFractionDigits: 0, roundingMode: 'floor'})
+                .format(1.7));
+  read(
+      'Intl.NumberFormat useGrouping min2',
+      () => new Intl.NumberFormat('en', {useGrouping: 'min2'}).format(1000));
   read('Intl.supportedValuesOf', () => typeof Intl.supportedValuesOf);
-  read('String.prototype.isWellFormed',
-       () => typeof String.prototype.isWellFormed);
+  read(
+      'String.prototype.isWellFormed',
+      () => typeof String.prototype.isWellFormed);
   read('RegExp v flag', () => new RegExp('[a]', 'v').flags);
   read('Error cause', () => new Error('e', {cause: 1}).cause);
   read('stack first line', () => new Error('here').stack.split('\n')[0]);
   read('null property', () => null.x);
   read('undefined call', () => undefined());
-})();
+}

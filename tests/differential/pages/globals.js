@@ -4,7 +4,7 @@
 
 // The globals a page has: every own property name of globalThis with its
 // typeof, read once the frame's scripts have run.
-(function() {
+{
   for (const name of Object.getOwnPropertyNames(globalThis)) {
     let type;
     try {
@@ -14,4 +14,4 @@
     }
     probe.fact(`global ${name}`, type);
   }
-})();
+}

@@ -20,8 +20,8 @@ var probe = (function() {
       return 'undefined';
     if (typeof value === 'number' && !Number.isFinite(value))
       return String(value);
-    if (value === null || typeof value !== 'object' &&
-        typeof value !== 'function')
+    if (value === null ||
+        typeof value !== 'object' && typeof value !== 'function')
       return JSON.stringify(value);
     return typeof value;
   }
@@ -57,8 +57,8 @@ var probe = (function() {
   uCef.addEvent('probe-collect', () => {
     for (const read of atCollect)
       read();
-    uCef.triggerEvent('probe-facts',
-                      [label, encodeURIComponent(JSON.stringify(facts))]);
+    uCef.triggerEvent(
+        'probe-facts', [label, encodeURIComponent(JSON.stringify(facts))]);
     // A host knows an unnamed frame only by a name of the browser's own, so
     // its same-origin parent asks it instead.
     for (let i = 0; i < window.length; ++i) {

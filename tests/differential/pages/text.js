@@ -4,4 +4,6 @@
 
 // Non-ASCII text in a script file served with no charset: its code points
 // show which charset the script was decoded with.
-probe.fact('charset script', [...'é中😀'].map((c) => c.codePointAt(0).toString(16)).join(' '));
+probe.fact(
+    'charset script',
+    [...'é中😀'].map((c) => c.codePointAt(0).toString(16)).join(' '));
