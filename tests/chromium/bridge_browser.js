@@ -3,17 +3,20 @@
 // found in the LICENSE file.
 
 'use strict';
-// Debian's chromium, driven through playwright-core, with the bridge in place
-// the way the product's render process puts it there: in every frame the page
-// event script runs at document start as a classic script, followed by the
-// set-up of a global `client` whose TriggerEvent reports to the host (this
-// test) together with the frame it came from.
+// Chromium 108 (or the browser $CHROMIUM names), driven through
+// playwright-core, with the bridge in place the way the product's render
+// process puts it there: in every frame the page event script runs at
+// document start as a classic script, followed by the set-up of a global
+// `client` whose TriggerEvent reports to the host (this test) together with
+// the frame it came from.
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {chromium} = require('playwright-core');
+
+const {browserPath, kChromiumArgs, runsAsRoot} = require('./browsers');
 
 const {kClientName, kTriggerEventName} =
     require('../script/bridge_contract');
@@ -22,18 +25,6 @@ const kScriptPath =
     path.resolve(__dirname, '..', '..', 'script', 'page_event_script.js');
 const kFixtures = path.join(__dirname, 'fixtures');
 const kBindingName = '__bridgeHostTriggerEvent';
-
-// The switch that the product appends to every process, then what keeps a
-// test browser off the network and away from the GPU.
-const kChromiumArgs = [
-  '--allow-file-access-from-files',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-  '--disable-quic',
-  '--disable-gpu',
-];
 
 // What the render process does for every new script context after the
 // extension ran: a global `client` whose TriggerEvent hands its arguments to
@@ -46,25 +37,6 @@ const kClientSetup = `{
     },
   };
 }`;
-
-function findChromium() {
-  if (process.env.CHROMIUM)
-    return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // Not here; keep looking.
-      }
-    }
-  }
-  throw new Error(
-      'no chromium on PATH: install Debian\'s chromium ' +
-      '(tools/deps/apt-browser.txt) or set CHROMIUM');
-}
 
 // One page: what its frames sent to the host, in arrival order.
 class BridgePage {
@@ -125,12 +97,12 @@ class BridgeBrowser {
     const userDataDir =
         fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-chromium-'));
     const context = await chromium.launchPersistentContext(userDataDir, {
-      executablePath: findChromium(),
+      executablePath: browserPath(),
       headless: true,
       args: kChromiumArgs,
       // Playwright adds --no-sandbox unless the sandbox is asked for: only a
       // run as root needs it.
-      chromiumSandbox: process.getuid?.() !== 0,
+      chromiumSandbox: !runsAsRoot(),
     });
     const browser = new BridgeBrowser(context, userDataDir);
     await context.exposeBinding(kBindingName, ({page, frame}, ...args) => {

@@ -1,0 +1,6 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
+// When it runs is the network's; that it runs is the fact.
+probe.fact('async ran', true);
