@@ -564,6 +564,11 @@ bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
   return waited;
 }
 
+void BrowserImpl::AddChannelsTo(std::vector<pollfd>* waits) const {
+  for (const Renderer& renderer : renderers_)
+    renderer.process->AddChannelTo(waits);
+}
+
 void BrowserImpl::RendererGone(RendererProcess* process) {
   // After this round, so handlers may close the browser.
   CefRefPtr<BrowserImpl> self(this);

@@ -85,6 +85,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // Reads what the browser's renderers sent within |wait| each; false when
   // none was there to wait on.
   bool Receive(std::chrono::milliseconds wait);
+  // The channels of its renderers, for the loop to sleep on.
+  void AddChannelsTo(std::vector<pollfd>* waits) const;
 
   // A navigation of |frame| to |url| (CefFrame::LoadURL).
   void LoadDocument(CefRefPtr<FrameImpl> frame, const std::string& url);

@@ -119,6 +119,13 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
   return false;
 }
 
+void RendererProcess::AddChannelTo(std::vector<pollfd>* waits) const {
+  if (!listening() || session_.fd() < 0)
+    return;
+  const short events = POLLIN | (session_.has_output() ? POLLOUT : 0);
+  waits->push_back({session_.fd(), events, 0});
+}
+
 void RendererProcess::Reap(std::chrono::milliseconds limit, std::string why) {
   if (reaped_)
     return;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cefsim/channel/channel.h"
@@ -71,17 +72,22 @@ bool ChannelConnection::TakeFrame(std::vector<uint8_t>* payload,
 }
 
 bool ChannelConnection::Pump(Deadline deadline) {
-  const bool want_write = !write_broken_ && output_offset_ < output_.size();
+  const bool want_write = has_output();
   pollfd entry = {fd_, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
                   0};
-  const auto now = std::chrono::steady_clock::now();
-  if (now >= deadline)
+  // To the nanosecond: a wait cut to whole milliseconds and padded by one
+  // slept past frames that had arrived.
+  const auto left = std::max(Deadline::duration::zero(),
+                             deadline - std::chrono::steady_clock::now());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+  const timespec wait = {
+      static_cast<time_t>(seconds.count()),
+      static_cast<long>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
+              .count())};
+  const int ready = ppoll(&entry, 1, &wait, nullptr);
+  if (ready == 0 && left == Deadline::duration::zero())
     return false;
-  const auto wait =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
-          .count() +
-      1;
-  const int ready = poll(&entry, 1, static_cast<int>(wait));
   if (ready < 0 && errno != EINTR) {
     failure_ = std::string("poll: ") + std::strerror(errno);
     read_closed_ = true;

@@ -53,13 +53,20 @@ class ChannelConnection {
   // Closes the socket: the renderer sees the host go away.
   void Close();
   bool open() const { return fd_ >= 0; }
+  // For a loop that polls several channels at once: the socket, and whether
+  // queued bytes wait for it to take them.
+  int fd() const { return fd_; }
+  bool has_output() const {
+    return !write_broken_ && output_offset_ < output_.size();
+  }
 
  private:
   // A whole payload taken from the input, or false.
   bool TakeFrame(std::vector<uint8_t>* payload,
                  ReadStatus* status,
                  std::string* error);
-  // One round of poll, read and write; false when the deadline passed.
+  // One round of poll, read and write. Past the deadline it still takes
+  // what is ready, without waiting; false when it found nothing.
   bool Pump(Deadline deadline);
 
   int fd_;
