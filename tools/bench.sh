@@ -123,9 +123,9 @@ charts=$(dirname "$results")/charts
 echo "=== charts: $charts"
 # Debian's python3, which python3-matplotlib is for; a python3 earlier on
 # PATH may be another.
-/usr/bin/python3 bench/make_charts.py "$run" "$charts"
+/usr/bin/python3 bench/report/make_charts.py "$run" "$charts"
 echo "=== results: $results"
-python3 bench/make_results.py "$run" "$results"
+python3 bench/report/make_results.py "$run" "$results"
 # The advice in the page authors' guide and the host kit's guide, from the full run's
 # figures only.
-[ $quick -eq 1 ] || python3 bench/make_advice.py "$results"
+[ $quick -eq 1 ] || python3 bench/report/make_advice.py "$results"

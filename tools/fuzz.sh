@@ -49,5 +49,5 @@ for target in value_conversion page_script page_reader; do
 done
 
 python3 fuzz/record_run.py "$run" "$seconds" "$jobs"
-python3 bench/make_results.py --update-fuzz
+python3 bench/report/make_results.py --update-fuzz
 exit $status

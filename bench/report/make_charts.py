@@ -4,7 +4,7 @@
 # found in the LICENSE file.
 
 """Draws the benchmark charts, as SVG, from the figures tools/bench.sh
-collected (the same files bench/make_results.py writes the tables from).
+collected (the same files bench/report/make_results.py writes the tables from).
 
   make_charts.py <run dir> <charts dir>
 
@@ -48,7 +48,7 @@ def chart_section(results_path):
     if not drawn:
         return []
     out = ["## Charts\n",
-           "Drawn by `bench/make_charts.py` from the figures of the tables "
+           "Drawn by `bench/report/make_charts.py` from the figures of the tables "
            "below.\n"]
     for name, title in drawn:
         out.append(f"![{title}](charts/{name})\n")

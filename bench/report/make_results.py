@@ -31,7 +31,8 @@ from figures import (PAGE_TARGET, cases_in_order, load, mb, native_figures,
                      page_target_applies)
 from make_charts import chart_section
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# bench/, where the results and the notes copied into them live.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOUNDS = bridge_bounds.read()
 FUZZ_DIR = os.path.join(os.path.dirname(HERE), "fuzz")
 
