@@ -349,6 +349,34 @@ int main(int argc, char** argv) {
   }
   throughput += "]";
 
+  // What requests held pending cost, the page's bound of them at once.
+  const int pending = requests::kMaxOutstandingPerPage;
+  const pid_t renderer = RendererChild();
+  // Settles what the runs above left (the loop's call does not block).
+  const auto settled = Clock::now() + std::chrono::milliseconds(20);
+  while (Clock::now() < settled)
+    CefDoMessageLoopWork();
+  const size_t heap_before = mallinfo2().uordblks;
+  const long rss_before = bench::ReadResidentMemory(renderer).rss_kb;
+  main->ExecuteJavaScript("hold(" + std::to_string(pending) + ")", "bench.js",
+                          1);
+  ok = RunUntil([&] {
+         return client->held.size() == static_cast<size_t>(pending);
+       }) &&
+       ok;
+  const size_t heap_after = mallinfo2().uordblks;
+  const long rss_after = bench::ReadResidentMemory(renderer).rss_kb;
+  const double host_bytes =
+      (static_cast<double>(heap_after) - static_cast<double>(heap_before)) /
+      pending;
+  const double renderer_bytes = (rss_after - rss_before) * 1024.0 / pending;
+
+  // After the memory figures, which the large answers would disturb; the
+  // held requests are answered first, as they fill the page's bound.
+  for (hostkit::Reply& reply : client->held)
+    reply.Resolve();
+  client->held.clear();
+
   // Answers of growing size, in ns a byte: a gap is one request with its
   // answer, built, carried, compiled and parsed.
   std::string answers = "[";
@@ -369,26 +397,6 @@ int main(int argc, char** argv) {
     answers += row;
   }
   answers += "]";
-
-  // What requests held pending cost, the page's bound of them at once.
-  const int pending = requests::kMaxOutstandingPerPage;
-  const pid_t renderer = RendererChild();
-  for (int i = 0; i < 20; ++i)
-    CefDoMessageLoopWork();
-  const size_t heap_before = mallinfo2().uordblks;
-  const long rss_before = bench::ReadResidentMemory(renderer).rss_kb;
-  main->ExecuteJavaScript("hold(" + std::to_string(pending) + ")", "bench.js",
-                          1);
-  ok = RunUntil([&] {
-         return client->held.size() == static_cast<size_t>(pending);
-       }) &&
-       ok;
-  const size_t heap_after = mallinfo2().uordblks;
-  const long rss_after = bench::ReadResidentMemory(renderer).rss_kb;
-  const double host_bytes =
-      (static_cast<double>(heap_after) - static_cast<double>(heap_before)) /
-      pending;
-  const double renderer_bytes = (rss_after - rss_before) * 1024.0 / pending;
 
   const int problems = client->problems;
   browser->GetHost()->CloseBrowser(true);

@@ -477,6 +477,14 @@ def update_fuzz_section():
 REQUESTS_HEADING = "## Requests and answers through the real executable"
 
 
+def size_name(size):
+    """1024 as 1 KB, 1048576 as 1 MB."""
+    for unit, name in ((1 << 20, "MB"), (1 << 10, "KB")):
+        if size >= unit and size % unit == 0:
+            return f"{size // unit} {name}"
+    return f"{size} bytes"
+
+
 def requests_section(requests, run=None):
     """Round trip, throughput and memory of script/requests.js and the
     kit's RequestRouter."""
@@ -491,20 +499,51 @@ def requests_section(requests, run=None):
         "`uCef.triggerEvent` back). Both include the stand-in's message "
         "loop (`CefDoMessageLoopWork`) and its channel, which stand for "
         "CEF's IPC.\n")
-    out.append("| path | median µs | 99th percentile µs | samples |")
-    out.append("|---|---|---|---|")
-    for key, title in (("request_round_trip", "request, page to answer"),
-                       ("event_each_way", "one plain event each way")):
+    floor = requests.get("socket_floor")
+    if floor:
+        out.append(
+            f"The floor, measured in the same run before the browser "
+            f"starts: a {floor['bytes']}-byte message and its echo over a "
+            "Unix stream socket between two processes, each waiting in "
+            f"`poll`: median {fmt(floor['median_us'])} µs. The ratios are to "
+            "it.\n")
+    out.append("| path | median µs | 99th percentile µs | samples | "
+               "median / floor |")
+    out.append("|---|---|---|---|---|")
+    for key, ratio, title in (
+            ("request_round_trip", "request_to_floor",
+             "request, page to answer"),
+            ("event_each_way", "event_to_floor", "one plain event each way")):
         r = requests[key]
+        times = (f"{fmt(requests[ratio], 2)}×" if ratio in requests
+                 else "not measured")
         out.append(f"| {title} | {fmt(r['median_us'])} | {fmt(r['p99_us'])} "
-                   f"| {r['samples']:,} |")
+                   f"| {r['samples']:,} | {times} |")
     out.append("")
-    out.append("| requests in flight | requests | requests per second |")
-    out.append("|---|---|---|")
+    out.append("| requests in flight | requests | requests per second | "
+               "µs per request | per request / floor |")
+    out.append("|---|---|---|---|---|")
     for row in requests["in_flight"]:
+        per_us = 1e6 / row["per_second"] if row["per_second"] else 0
+        times = (f"{fmt(per_us / floor['median_us'], 2)}×" if floor
+                 else "not measured")
         out.append(f"| {row['in_flight']} | {row['requests']:,} "
-                   f"| {row['per_second']:,.0f} |")
+                   f"| {row['per_second']:,.0f} | {fmt(per_us)} | {times} |")
     out.append("")
+    answers = requests.get("answers")
+    if answers:
+        out.append(
+            "Answers of growing size: one request after another whose "
+            "handler answers one ASCII string of that many units, built by "
+            "the kit, carried, compiled and read by the page; the time per "
+            "request over the answer's size.\n")
+        out.append("| answer | median µs | ns a byte | samples |")
+        out.append("|---|---|---|---|")
+        for row in answers:
+            out.append(f"| {size_name(row['bytes'])} | "
+                       f"{fmt(row['median_us'])} | "
+                       f"{fmt(row['ns_per_byte'], 2)} | {row['samples']} |")
+        out.append("")
     out.append(
         f"A pending request, {requests['pending']} held at once (the page's "
         f"bound): {fmt(requests['host_bytes_per_pending'], 0)} bytes of the "
