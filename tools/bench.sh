@@ -21,6 +21,7 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
   bramble_whole_path_bench bramble_hostile_bench bramble_page_reader_bench \
+  bramble_json_reader_bench \
   bramble_requests_bench bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
@@ -84,6 +85,10 @@ echo "=== native path (Google Benchmark)"
 echo "=== page reader (stand-in browser, UI thread)"
 "$build/bench/bramble_page_reader_bench" "${native_args[@]}" \
   --benchmark_out="$run/page_reader.json" --benchmark_out_format=json
+
+echo "=== JSON reader (stand-in's CefParseJSON, hostile texts)"
+"$build/bench/bramble_json_reader_bench" \
+  --benchmark_out="$run/json_reader.json" --benchmark_out_format=json
 
 echo "=== whole path, both ways (real executable)"
 whole_args=()

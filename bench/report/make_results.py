@@ -583,6 +583,28 @@ def update_requests_section(path):
     print(section)
 
 
+def json_reader_section(reader):
+    """MB a second of the stand-in's CefParseJSON on hostile texts."""
+    out = ["## JSON reader (stand-in, CefParseJSON)\n",
+           "`bramble_json_reader_bench`: CefParseJSON, which the host kit's "
+           "`DecodeJsonArgument` uses, on texts of nested lists, "
+           "dictionaries and numbers of 1 MiB and 64 MiB, one parse each, "
+           "the value tree's release included. Linear reading keeps MB/s "
+           "the same as the text grows.\n",
+           "| case | text | time | MB/s |",
+           "| --- | ---: | ---: | ---: |"]
+    for entry in reader["benchmarks"]:
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[
+            entry["time_unit"]]
+        size = 1 << int(entry["name"].split("/")[2])
+        out.append(f"| {entry.get('label', entry['name'])} "
+                   f"| {size_name(size).replace('B', 'iB')} "
+                   f"| {entry['real_time'] * scale:,.0f} ms "
+                   f"| {entry.get('bytes_per_second', 0) / 1e6:.1f} |")
+    out.append("")
+    return out
+
+
 def page_reader_section(reader):
     """Time against document size for the stand-in browser's page reader."""
     out = ["## Page reader (stand-in browser, UI thread)\n",
@@ -632,6 +654,7 @@ def main():
     whole = load(run_dir, "whole_path.json")
     hostile = load(run_dir, "hostile.json")
     reader = load(run_dir, "page_reader.json")
+    json_reader = load(run_dir, "json_reader.json")
     requests = load(run_dir, "requests.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
@@ -657,6 +680,8 @@ def main():
     out += hostile_section(hostile)
     if reader:
         out += page_reader_section(reader)
+    if json_reader:
+        out += json_reader_section(json_reader)
     if requests:
         out += requests_section(requests)
     changes = os.path.join(HERE, "product-changes.md")

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,9 +143,17 @@ class JsonParser {
       }
     }
     auto list = std::make_shared<ListData>();
-    list->items.assign(std::make_move_iterator(items.begin()),
-                       std::make_move_iterator(items.end()));
-    items.clear();
+    // A long list takes the gathered vector itself rather than a second
+    // copy of it; long lists are few, so regrowing the scratch costs little.
+    constexpr size_t kTakeWhole = 4096;
+    if (items.size() >= kTakeWhole) {
+      list->items = std::move(items);
+      items = std::vector<Node>();
+    } else {
+      list->items.assign(std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+      items.clear();
+    }
     *out = ContainerNode(std::move(list));
     return true;
   }
