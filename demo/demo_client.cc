@@ -16,8 +16,10 @@
 #include "hostkit/client_event_decoder.h"
 #include "hostkit/script_string_literal.h"
 #include "hostkit/value_text.h"
+#include "include/base/cef_bind.h"
 #include "include/cef_app.h"
 #include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace demo {
@@ -26,17 +28,6 @@ namespace {
 
 // The event each frame echoes when the host asks whether it has settled.
 constexpr char kSettleMarker[] = "bramble-demo:settled";
-
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> function)
-      : function_(std::move(function)) {}
-  void Execute() override { function_(); }
-
- private:
-  std::function<void()> function_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
 
 // 128 random bits as hex: a page cannot guess it.
 std::string RandomToken() {
@@ -183,38 +174,41 @@ void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 }
 
 void DemoClient::ExpectBrowser() {
-  CefRefPtr<DemoClient> self(this);
-  CefPostTask(TID_UI, new FunctionTask([self] {
-                if (self->browser_ || self->finished_)
-                  return;
-                self->finished_ = true;
-                PrintLine(
-                    "host: no browser opened: its render process did "
-                    "not start");
-                CefQuitMessageLoop();
-              }));
+  CefPostTask(TID_UI, base::BindOnce(&DemoClient::CheckBrowserMade,
+                                     CefRefPtr<DemoClient>(this)));
+}
+
+void DemoClient::CheckBrowserMade() {
+  if (browser_ || finished_)
+    return;
+  finished_ = true;
+  PrintLine(
+      "host: no browser opened: its render process did "
+      "not start");
+  CefQuitMessageLoop();
 }
 
 void DemoClient::StartTimeout() {
   // A page that never settles, or a browser never made, ends the demo all
   // the same.
-  CefRefPtr<DemoClient> self(this);
   CefPostDelayedTask(
-      TID_UI, new FunctionTask([self] {
-        if (self->finished_)
-          return;
-        const std::string seconds =
-            std::to_string(self->options_.timeout_seconds) + " s";
-        if (!self->browser_) {
-          // No OnBeforeClose will come to end the loop.
-          PrintLine("host: no browser opened in " + seconds);
-          CefQuitMessageLoop();
-          return;
-        }
-        PrintLine("host: the pages did not settle in " + seconds);
-        self->Finish(self->browser_, 1);
-      }),
+      TID_UI,
+      base::BindOnce(&DemoClient::OnTimeout, CefRefPtr<DemoClient>(this)),
       options_.timeout_seconds * 1000LL);
+}
+
+void DemoClient::OnTimeout() {
+  if (finished_)
+    return;
+  const std::string seconds = std::to_string(options_.timeout_seconds) + " s";
+  if (!browser_) {
+    // No OnBeforeClose will come to end the loop.
+    PrintLine("host: no browser opened in " + seconds);
+    CefQuitMessageLoop();
+    return;
+  }
+  PrintLine("host: the pages did not settle in " + seconds);
+  Finish(browser_, 1);
 }
 
 void DemoClient::OnFrameDetached(CefRefPtr<CefBrowser> browser,

@@ -105,18 +105,17 @@ class Client : public CefClient,
         });
     // An answer of range(0) ASCII units; the clock starts at the call, so
     // a gap is one answer's whole way (see Gaps).
-    router.SetHandler(
-        "answer",
-        [this](const hostkit::Request& request, hostkit::Reply reply) {
-          calls.push_back(Clock::now());
-          // A page's number may arrive as a double (ToCefValue).
-          const double bytes = request.arguments->GetType(0) == VTYPE_INT
-                                   ? request.arguments->GetInt(0)
-                                   : request.arguments->GetDouble(0);
-          CefRefPtr<CefListValue> values = CefListValue::Create();
-          values->SetString(0, std::string(static_cast<size_t>(bytes), 'x'));
-          reply.Resolve(values);
-        });
+    router.SetHandler("answer", [this](const hostkit::Request& request,
+                                       hostkit::Reply reply) {
+      calls.push_back(Clock::now());
+      // A page's number may arrive as a double (ToCefValue).
+      const double bytes = request.arguments->GetType(0) == VTYPE_INT
+                               ? request.arguments->GetInt(0)
+                               : request.arguments->GetDouble(0);
+      CefRefPtr<CefListValue> values = CefListValue::Create();
+      values->SetString(0, std::string(static_cast<size_t>(bytes), 'x'));
+      reply.Resolve(values);
+    });
     router.SetHandler("hold",
                       [this](const hostkit::Request&, hostkit::Reply reply) {
                         held.push_back(reply);
@@ -381,7 +380,7 @@ int main(int argc, char** argv) {
   // answer, built, carried, compiled and parsed.
   std::string answers = "[";
   for (const int bytes : {1 << 10, 1 << 16, 1 << 20, 1 << 24}) {
-    const int count = bytes >= (1 << 24) ? (quick ? 3 : 6)
+    const int count = bytes >= (1 << 24)   ? (quick ? 3 : 6)
                       : bytes >= (1 << 20) ? (quick ? 10 : 40)
                                            : (quick ? 100 : 1000);
     client->calls.clear();

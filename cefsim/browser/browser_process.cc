@@ -16,7 +16,9 @@
 #include "cefsim/browser/browser_impl.h"
 #include "cefsim/browser/scheme_handler_registry.h"
 #include "cefsim/common/command_line_impl.h"
+#include "include/base/cef_bind.h"
 #include "include/base/cef_logging.h"
+#include "include/wrapper/cef_closure_task.h"
 
 namespace cefsim {
 namespace browser {
@@ -27,17 +29,6 @@ std::unique_ptr<BrowserProcess>& Current() {
       new std::unique_ptr<BrowserProcess>();
   return *process;
 }
-
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> function)
-      : function_(std::move(function)) {}
-  void Execute() override { function_(); }
-
- private:
-  std::function<void()> function_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
 
 // How long CefShutdown waits for the render processes to end; Chromium
 // terminates its children at shutdown instead of waiting on a busy one.
@@ -169,8 +160,7 @@ void BrowserProcess::WaitForWork(std::chrono::steady_clock::time_point until) {
   if (until != std::chrono::steady_clock::time_point::max()) {
     const auto left = std::max(std::chrono::steady_clock::duration::zero(),
                                until - std::chrono::steady_clock::now());
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(left);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
     wait.tv_sec = static_cast<time_t>(seconds.count());
     wait.tv_nsec = static_cast<long>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
@@ -253,7 +243,8 @@ void BrowserProcess::EndRenderers() {
 }
 
 CefRefPtr<CefTask> MakeTask(std::function<void()> function) {
-  return new FunctionTask(std::move(function));
+  return CefCreateClosureTask(base::BindOnce(
+      [](std::function<void()> run) { run(); }, std::move(function)));
 }
 
 bool PostUiTask(std::function<void()> function) {
