@@ -58,8 +58,6 @@ class Node {
   friend Node IntNode(int value);
   friend Node DoubleNode(double value);
   friend Node StringNode(const CefString& value);
-  // Of text that is valid UTF-8 already, kept as it is.
-  Node Utf8StringNode(std::string value);
   friend Node Utf8StringNode(std::string value);
   template <typename Data>
   friend Node ContainerNode(std::shared_ptr<Data> data);
