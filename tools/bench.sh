@@ -108,6 +108,10 @@ echo "=== page side (node)"
 node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
   --json="$run/page.json"
 
+echo "=== the answer script's shape (node)"
+node bench/page/answer_shape_bench.js "${page_args[@]}" \
+  --json="$run/answer_shape.json"
+
 echo "=== memory (real executable)"
 # Measured from a start after the engine's heap has grown to its working
 # size; bench/memory-notes.md gives the figures from an early start too.

@@ -583,6 +583,27 @@ def update_requests_section(path):
     print(section)
 
 
+def answer_shape_section(shape):
+    """Compile and run of an answer's script in V8, by its shape."""
+    out = ["## The answer script's shape (V8)\n",
+           f"`bench/page/answer_shape_bench.js` in node {shape['node']} "
+           f"(V8 {shape['v8']}): a fresh script a run, compiled and run in a "
+           "context whose `uCef.callFunction` reads its call. *literal* is "
+           "the kit's script, the call text in a printable-ASCII string "
+           "literal read by `JSON.parse`; *raw* the same literal with "
+           "non-ASCII units left as they are; *object* the call as an "
+           "object literal, no `JSON.parse`. The answers hold strings with "
+           "non-ASCII letters and numbers.\n",
+           "| answer | call text | literal µs | raw µs | object µs |",
+           "| --- | ---: | ---: | ---: | ---: |"]
+    for r in shape["results"]:
+        out.append(f"| {r['size']} | {r['text_bytes']:,} | "
+                   f"{fmt(r['literal_us'])} | {fmt(r['raw_us'])} | "
+                   f"{fmt(r['object_us'])} |")
+    out.append("")
+    return out
+
+
 def json_reader_section(reader):
     """MB a second of the stand-in's CefParseJSON on hostile texts."""
     out = ["## JSON reader (stand-in, CefParseJSON)\n",
@@ -655,6 +676,7 @@ def main():
     hostile = load(run_dir, "hostile.json")
     reader = load(run_dir, "page_reader.json")
     json_reader = load(run_dir, "json_reader.json")
+    answer_shape = load(run_dir, "answer_shape.json")
     requests = load(run_dir, "requests.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
@@ -684,6 +706,8 @@ def main():
         out += json_reader_section(json_reader)
     if requests:
         out += requests_section(requests)
+    if answer_shape:
+        out += answer_shape_section(answer_shape)
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:
