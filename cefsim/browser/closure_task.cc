@@ -3,7 +3,8 @@
 // found in the LICENSE file.
 
 // include/wrapper/cef_closure_task.h, which CEF's wrapper library builds
-// over CefPostTask.
+// over CefPostTask; here beside the browser process's CefPostTask, the one
+// the stand-in has.
 #include "include/wrapper/cef_closure_task.h"
 
 #include <utility>
