@@ -14,6 +14,7 @@
 #include "cefsim/browser/page_url.h"
 #include "cefsim/browser/resource_loader.h"
 #include "cefsim/browser/text_decoding.h"
+#include "cefsim/common/process_message_impl.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -153,6 +154,20 @@ void FrameImpl::ExecuteJavaScript(const CefString& code,
     return;
   renderer_->ExecuteJavaScript(renderer_frame_id_, code.ToString16(),
                                script_url.ToString16(), start_line);
+}
+
+void FrameImpl::SendProcessMessage(CefProcessId target_process,
+                                   CefRefPtr<CefProcessMessage> message) {
+  if (target_process != PID_RENDERER)
+    return;
+  CefRefPtr<CefProcessMessage> taken = internal::TakeForSending(message);
+  if (!taken)
+    return;
+  CefRefPtr<FrameImpl> self(this);
+  PostUiTask([self, taken] {
+    if (self->IsValid())
+      self->renderer_->SendProcessMessage(self->renderer_frame_id_, taken);
+  });
 }
 
 void FrameImpl::LoadURL(const CefString& url) {

@@ -46,6 +46,10 @@ class FrameImpl : public TreeFrame {
   // A new document in this frame, in its renderer: a URL of another site
   // fails with OnLoadError, and the new document's iframes are not made.
   void LoadURL(const CefString& url) override;
+  // To the frame's render process only (CefFrameHostImpl); the message
+  // gives up its arguments at once and is invalid after.
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
 
   RendererProcess* renderer() const { return renderer_; }
   int64_t renderer_frame_id() const { return renderer_frame_id_; }

@@ -92,6 +92,12 @@ void RendererProcess::ExecuteJavaScript(int64_t frame_id,
       host::ChannelSession::ReplyCallback());
 }
 
+void RendererProcess::SendProcessMessage(int64_t frame_id,
+                                         CefRefPtr<CefProcessMessage> message) {
+  session_.Post(channel::SendProcessMessage{frame_id, message},
+                host::ChannelSession::ReplyCallback());
+}
+
 void RendererProcess::CloseBrowser(int browser_id) {
   session_.Post(channel::CloseBrowser{browser_id},
                 host::ChannelSession::ReplyCallback());

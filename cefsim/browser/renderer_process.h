@@ -61,6 +61,8 @@ class RendererProcess : private host::ChannelSession::Listener {
                          const std::u16string& script_url,
                          int start_line);
   void CloseBrowser(int browser_id);
+  void SendProcessMessage(int64_t frame_id,
+                          CefRefPtr<CefProcessMessage> message);
   // Asks the renderer to end; Finished tells when it did.
   void Quit();
 
