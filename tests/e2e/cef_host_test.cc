@@ -764,8 +764,13 @@ uCef.triggerEvent('ready', []);
   EXPECT_FALSE(browser->GetMainFrame());
   main->ExecuteJavaScript("uCef.triggerEvent('late', [])", "host.js", 1);
   browser->GetHost()->CloseBrowser(false);  // Closed already: nothing.
-  for (int i = 0; i < 50; ++i)
+  // Long enough for what was wrongly sent to arrive: the loop's call
+  // returns at once when nothing is ready.
+  for (const auto until =
+           std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+       std::chrono::steady_clock::now() < until;) {
     CefDoMessageLoopWork();
+  }
   EXPECT_EQ(client_->received.size(), ticks + 1);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
@@ -875,8 +880,13 @@ TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
   EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
       CefWindowInfo(), client, "data:text/html,<p>", CefBrowserSettings(),
       nullptr, nullptr));
-  for (int i = 0; i < 20; ++i)
+  // Long enough for what was wrongly sent to arrive: the loop's call
+  // returns at once when nothing is ready.
+  for (const auto until =
+           std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+       std::chrono::steady_clock::now() < until;) {
     CefDoMessageLoopWork();
+  }
   EXPECT_FALSE(client->browser);
   EXPECT_EQ(client->before_close_calls, 0);
   CefShutdown();
