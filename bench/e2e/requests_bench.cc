@@ -256,6 +256,10 @@ int main(int argc, char** argv) {
       json_path = arg.substr(7);
   }
   const std::string executable = std::filesystem::absolute(argv[1]).string();
+  // The run works in a scratch directory: a relative --json names a file
+  // where it was started.
+  if (!json_path.empty())
+    json_path = std::filesystem::absolute(json_path).string();
   // Before anything else starts: a request's two frames are about this
   // size, and the ratios below are to this floor.
   constexpr size_t kFloorBytes = 288;
