@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "cefsim/channel/channel.h"
 
@@ -35,10 +36,11 @@ void ChannelConnection::Close() {
   fd_ = -1;
 }
 
-void ChannelConnection::Queue(const std::string& bytes) {
+void ChannelConnection::Queue(std::string bytes) {
   if (output_offset_ == output_.size()) {
-    output_.clear();
+    output_ = std::move(bytes);
     output_offset_ = 0;
+    return;
   }
   output_.append(bytes);
 }

@@ -39,8 +39,9 @@ class ChannelConnection {
   ChannelConnection& operator=(const ChannelConnection&) = delete;
   ~ChannelConnection();
 
-  // Adds bytes to send; they go out while Next or Flush runs.
-  void Queue(const std::string& bytes);
+  // Adds bytes to send; they go out while Next or Flush runs. Taken by
+  // value: with nothing else queued, a large frame is moved in, not copied.
+  void Queue(std::string bytes);
 
   // The next payload, reading (and writing what is queued) until |deadline|.
   ReadStatus Next(std::vector<uint8_t>* payload,

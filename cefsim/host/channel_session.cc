@@ -104,7 +104,7 @@ uint32_t ChannelSession::Post(channel::RequestBody body) {
                                 " not sent: " + error);
     return 0;
   }
-  connection_->Queue(bytes);
+  connection_->Queue(std::move(bytes));
   pending_.insert(id);
   return id;
 }
