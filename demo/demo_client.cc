@@ -18,8 +18,10 @@
 #include "hostkit/client_event_decoder.h"
 #include "hostkit/script_string_literal.h"
 #include "hostkit/value_text.h"
+#include "include/base/cef_bind.h"
 #include "include/cef_app.h"
 #include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace demo {
@@ -43,17 +45,6 @@ int ReportNumber(CefRefPtr<CefListValue> list, size_t index) {
       return 0;
   }
 }
-
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> function)
-      : function_(std::move(function)) {}
-  void Execute() override { function_(); }
-
- private:
-  std::function<void()> function_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
 
 // 128 random bits as hex: a page cannot guess it.
 std::string RandomToken() {
@@ -208,39 +199,42 @@ void DemoClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 }
 
 void DemoClient::ExpectBrowser() {
-  CefRefPtr<DemoClient> self(this);
-  CefPostTask(TID_UI, new FunctionTask([self] {
-                if (self->browser_ || self->finished_)
-                  return;
-                self->finished_ = true;
-                PrintLine(
-                    "host: no browser opened: its render process did "
-                    "not start");
-                CefQuitMessageLoop();
-              }));
+  CefPostTask(TID_UI, base::BindOnce(&DemoClient::CheckBrowserMade,
+                                     CefRefPtr<DemoClient>(this)));
+}
+
+void DemoClient::CheckBrowserMade() {
+  if (browser_ || finished_)
+    return;
+  finished_ = true;
+  PrintLine(
+      "host: no browser opened: its render process did "
+      "not start");
+  CefQuitMessageLoop();
 }
 
 void DemoClient::StartTimeout() {
   // A page that never settles, or a browser never made, ends the demo all
   // the same.
-  CefRefPtr<DemoClient> self(this);
   CefPostDelayedTask(
-      TID_UI, new FunctionTask([self] {
-        if (self->finished_)
-          return;
-        const std::string seconds =
-            std::to_string(self->options_.timeout_seconds) + " s";
-        if (!self->browser_) {
-          // No OnBeforeClose will come to end the loop.
-          PrintLine("host: no browser opened in " + seconds);
-          CefQuitMessageLoop();
-          return;
-        }
-        PrintLine("host: the pages did not settle in " + seconds);
-        self->PrintPendingWork();
-        self->Finish(self->browser_, 1);
-      }),
+      TID_UI,
+      base::BindOnce(&DemoClient::OnTimeout, CefRefPtr<DemoClient>(this)),
       options_.timeout_seconds * 1000LL);
+}
+
+void DemoClient::OnTimeout() {
+  if (finished_)
+    return;
+  const std::string seconds = std::to_string(options_.timeout_seconds) + " s";
+  if (!browser_) {
+    // No OnBeforeClose will come to end the loop.
+    PrintLine("host: no browser opened in " + seconds);
+    CefQuitMessageLoop();
+    return;
+  }
+  PrintLine("host: the pages did not settle in " + seconds);
+  PrintPendingWork();
+  Finish(browser_, 1);
 }
 
 void DemoClient::OnFrameDetached(CefRefPtr<CefBrowser> browser,
@@ -409,12 +403,15 @@ void DemoClient::StartSettleRound(CefRefPtr<CefBrowser> browser) {
 
 void DemoClient::StartSettleRoundIn(CefRefPtr<CefBrowser> browser,
                                     int64 delay_ms) {
-  CefRefPtr<DemoClient> self(this);
-  CefPostDelayedTask(TID_UI, new FunctionTask([self, browser] {
-                       if (!self->finished_)
-                         self->StartSettleRound(browser);
-                     }),
+  CefPostDelayedTask(TID_UI,
+                     base::BindOnce(&DemoClient::StartSettleRoundIfRunning,
+                                    CefRefPtr<DemoClient>(this), browser),
                      delay_ms);
+}
+
+void DemoClient::StartSettleRoundIfRunning(CefRefPtr<CefBrowser> browser) {
+  if (!finished_)
+    StartSettleRound(browser);
 }
 
 bool DemoClient::TakeSettleMarker(const hostkit::DecodeResult& decoded) {

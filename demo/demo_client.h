@@ -88,6 +88,10 @@ class DemoClient : public CefClient,
   void StartTimeout();
 
  private:
+  // The tasks of ExpectBrowser and StartTimeout.
+  void CheckBrowserMade();
+  void OnTimeout();
+  void StartSettleRoundIfRunning(CefRefPtr<CefBrowser> browser);
   void DeliverCalls(CefRefPtr<CefBrowser> browser);
   // The request layer, injected into the main frame, and the event that
   // has its page ask: one request answered, one refused, one cancelled.

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "hostkit/json_call_text.h"
-#include "hostkit/script_string_literal.h"
 #include "message/bounds.h"
 
 namespace hostkit {
@@ -26,22 +25,22 @@ CallScript BuildScript(const CefString& event_name,
         "only while the message is)";
     return result;
   }
-  JsonText call_text = BuildCallText(event_name, arguments, first);
-  if (!call_text.ok()) {
-    result.error = std::move(call_text.error);
+  // Written once, in the UTF-16 that CefString holds: no JSON text, ASCII
+  // literal and conversion in between.
+  JsonText script = BuildCallTextScript(event_name, arguments, first,
+                                        u"uCef.callFunction(\"", u"\");");
+  if (!script.ok()) {
+    result.error = std::move(script.error);
     return result;
   }
-  // The literal is ASCII, so the UTF-8 conversion keeps it unit for unit.
-  std::string script =
-      "uCef.callFunction(" + ToScriptStringLiteral(call_text.text) + ");";
-  if (script.size() > bridge_bounds::kMaxScriptUnits) {
-    result.error = "the script is " + std::to_string(script.size()) +
+  if (script.text.size() > bridge_bounds::kMaxScriptUnits) {
+    result.error = "the script is " + std::to_string(script.text.size()) +
                    " UTF-16 units, more than the " +
                    std::to_string(bridge_bounds::kMaxScriptUnits) +
                    " that CEF can send to a frame";
     return result;
   }
-  result.script = CefString(script);
+  result.script = CefString(script.text);
   return result;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "hostkit/script_string_literal.h"
+
 namespace hostkit {
 
 namespace {
@@ -21,22 +23,69 @@ bool IsLowSurrogate(char16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void AppendAscii(const char* text, std::u16string& out) {
+// Printable ASCII that JSON and the script literal both keep as it is.
+bool IsPlain(char16_t unit) {
+  return unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\' &&
+         unit != u'<' && unit != u'>' && unit != u'&';
+}
+
+// Where the JSON goes: as it is, or already as the characters of a script
+// string literal, so that a call script is written in one pass.
+class TextOut {
+ public:
+  explicit TextOut(bool as_literal) : as_literal_(as_literal) {}
+
+  void push_back(char16_t unit) {
+    if (as_literal_)
+      AppendScriptStringLiteralUnit(unit, &text_);
+    else
+      text_.push_back(unit);
+  }
+  // Units that neither JSON nor the literal escape.
+  template <typename Unit>
+  void AppendPlain(const Unit* units, size_t count) {
+    const size_t at = text_.size();
+    text_.resize(at + count);
+    for (size_t i = 0; i < count; ++i)
+      text_[at + i] = static_cast<char16_t>(units[i]);
+  }
+  std::u16string& text() { return text_; }
+
+ private:
+  const bool as_literal_;
+  std::u16string text_;
+};
+
+void AppendAscii(const char* text, TextOut& out) {
   for (; *text; ++text)
     out.push_back(static_cast<char16_t>(*text));
 }
 
-void AppendUnicodeEscape(char16_t unit, std::u16string& out) {
+void AppendUnicodeEscape(char16_t unit, TextOut& out) {
   static const char kHex[] = "0123456789abcdef";
   AppendAscii("\\u", out);
   for (int shift = 12; shift >= 0; shift -= 4)
     out.push_back(static_cast<char16_t>(kHex[(unit >> shift) & 0xF]));
 }
 
-void AppendJsonString(const std::u16string& text, std::u16string& out) {
+// Read in place: CefString's char16 is wchar_t on Windows, char16_t
+// elsewhere.
+void AppendJsonString(const CefString& string, TextOut& out) {
+  const auto* text = string.c_str();
+  const size_t size = string.length();
   out.push_back(u'"');
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
+  for (size_t i = 0; i < size; ++i) {
+    // Most of a long text needs no escape: taken a run at a time.
+    size_t run = i;
+    while (run < size && IsPlain(static_cast<char16_t>(text[run])))
+      ++run;
+    if (run > i) {
+      out.AppendPlain(text + i, run - i);
+      i = run;
+      if (i == size)
+        break;
+    }
+    const char16_t unit = static_cast<char16_t>(text[i]);
     switch (unit) {
       case u'"':
         AppendAscii("\\\"", out);
@@ -62,10 +111,10 @@ void AppendJsonString(const std::u16string& text, std::u16string& out) {
       default:
         break;
     }
-    if (IsHighSurrogate(unit) && i + 1 < text.size() &&
-        IsLowSurrogate(text[i + 1])) {
+    if (IsHighSurrogate(unit) && i + 1 < size &&
+        IsLowSurrogate(static_cast<char16_t>(text[i + 1]))) {
       out.push_back(unit);
-      out.push_back(text[++i]);
+      out.push_back(static_cast<char16_t>(text[++i]));
     } else if (unit < 0x20 || unit == 0x2028 || unit == 0x2029 ||
                IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       // JSON allows U+2028/U+2029 raw, older script parsers do not; a lone
@@ -78,7 +127,7 @@ void AppendJsonString(const std::u16string& text, std::u16string& out) {
   out.push_back(u'"');
 }
 
-void AppendDouble(double number, std::u16string& out) {
+void AppendDouble(double number, TextOut& out) {
   if (!std::isfinite(number)) {
     AppendAscii("null", out);
     return;
@@ -100,7 +149,8 @@ void AppendDouble(double number, std::u16string& out) {
 // is tested here as it ships.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string root_path) : path_(std::move(root_path)) {}
+  JsonWriter(std::string root_path, bool as_literal)
+      : out_(as_literal), path_(std::move(root_path)) {}
 
   bool WriteValue(CefRefPtr<CefValue> value, int depth) {
     if (!value)
@@ -119,7 +169,7 @@ class JsonWriter {
         AppendDouble(value->GetDouble(), out_);
         return true;
       case VTYPE_STRING:
-        AppendJsonString(value->GetString().ToString16(), out_);
+        AppendJsonString(value->GetString(), out_);
         return true;
       case VTYPE_LIST:
         return WriteList(value->GetList(), depth + 1);
@@ -169,7 +219,7 @@ class JsonWriter {
     for (size_t i = 0; i < keys.size(); ++i) {
       if (i > 0)
         out_.push_back(u',');
-      AppendJsonString(keys[i].ToString16(), out_);
+      AppendJsonString(keys[i], out_);
       out_.push_back(u':');
       const size_t path_length = path_.size();
       path_ += "[\"" + keys[i].ToString() + "\"]";
@@ -181,12 +231,12 @@ class JsonWriter {
     return true;
   }
 
-  std::u16string& out() { return out_; }
+  TextOut& out() { return out_; }
 
   JsonText Result(bool written) {
     JsonText result;
     if (written)
-      result.text = std::move(out_);
+      result.text = std::move(out_.text());
     else
       result.error = std::move(error_);
     return result;
@@ -198,7 +248,7 @@ class JsonWriter {
     return false;
   }
 
-  std::u16string out_;
+  TextOut out_;
   std::string path_;
   std::string error_;
 };
@@ -206,27 +256,51 @@ class JsonWriter {
 }  // namespace
 
 JsonText ValueToJson(CefRefPtr<CefValue> value) {
-  JsonWriter writer("value");
+  JsonWriter writer("value", false);
   // Counted as an argument is, so that the same nesting passes.
   const bool written = writer.WriteValue(value, 0);
   return writer.Result(written);
 }
 
-JsonText BuildCallText(const CefString& event_name,
+namespace {
+
+JsonText WriteCallText(const CefString& event_name,
                        CefRefPtr<CefListValue> arguments,
-                       size_t first) {
-  JsonWriter writer("args");
+                       size_t first,
+                       bool as_literal,
+                       const std::u16string& before,
+                       const std::u16string& after) {
+  JsonWriter writer("args", as_literal);
+  writer.out().text() = before;
   AppendAscii("{\"method\":", writer.out());
-  AppendJsonString(event_name.ToString16(), writer.out());
+  AppendJsonString(event_name, writer.out());
   AppendAscii(",\"args\":", writer.out());
   bool written = true;
   if (arguments)
     written = writer.WriteList(arguments, 0, first);
   else
     AppendAscii("[]", writer.out());
-  if (written)
+  if (written) {
     writer.out().push_back(u'}');
+    writer.out().text() += after;
+  }
   return writer.Result(written);
+}
+
+}  // namespace
+
+JsonText BuildCallText(const CefString& event_name,
+                       CefRefPtr<CefListValue> arguments,
+                       size_t first) {
+  return WriteCallText(event_name, arguments, first, false, u"", u"");
+}
+
+JsonText BuildCallTextScript(const CefString& event_name,
+                             CefRefPtr<CefListValue> arguments,
+                             size_t first,
+                             const std::u16string& before,
+                             const std::u16string& after) {
+  return WriteCallText(event_name, arguments, first, true, before, after);
 }
 
 }  // namespace hostkit

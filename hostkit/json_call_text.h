@@ -41,6 +41,15 @@ JsonText BuildCallText(const CefString& event_name,
                        CefRefPtr<CefListValue> arguments,
                        size_t first = 0);
 
+// The same call text written once, straight into script text: |before|,
+// the call text as the characters of ToScriptStringLiteral's literal
+// (without its quotes), then |after|.
+JsonText BuildCallTextScript(const CefString& event_name,
+                             CefRefPtr<CefListValue> arguments,
+                             size_t first,
+                             const std::u16string& before,
+                             const std::u16string& after);
+
 }  // namespace hostkit
 
 #endif  // HOSTKIT_JSON_CALL_TEXT_H_

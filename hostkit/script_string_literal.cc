@@ -7,24 +7,16 @@
 namespace hostkit {
 
 std::string ToScriptStringLiteral(const std::u16string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string literal;
-  literal.reserve(text.size() + 2);
-  literal.push_back('"');
-  for (const char16_t unit : text) {
-    if (unit == u'"' || unit == u'\\') {
-      literal.push_back('\\');
-      literal.push_back(static_cast<char>(unit));
-    } else if (unit >= 0x20 && unit < 0x7F && unit != u'<' && unit != u'>' &&
-               unit != u'&') {
-      literal.push_back(static_cast<char>(unit));
-    } else {
-      literal += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4)
-        literal.push_back(kHex[(unit >> shift) & 0xF]);
-    }
-  }
-  literal.push_back('"');
+  std::u16string units;
+  units.reserve(text.size() + 2);
+  units.push_back(u'"');
+  for (const char16_t unit : text)
+    AppendScriptStringLiteralUnit(unit, &units);
+  units.push_back(u'"');
+  // Printable ASCII, unit for unit.
+  std::string literal(units.size(), '"');
+  for (size_t i = 0; i < units.size(); ++i)
+    literal[i] = static_cast<char>(units[i]);
   return literal;
 }
 

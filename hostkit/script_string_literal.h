@@ -17,6 +17,27 @@ namespace hostkit {
 // a UTF-8 round trip and cannot close an HTML <script> element around it.
 std::string ToScriptStringLiteral(const std::u16string& text);
 
+// The characters between the quotes of that literal for one unit of
+// |text|, appended to |literal|: for a script built straight in UTF-16.
+inline void AppendScriptStringLiteralUnit(char16_t unit,
+                                          std::u16string* literal) {
+  if (unit >= 0x20 && unit < 0x7F && unit != u'<' && unit != u'>' &&
+      unit != u'&') {
+    if (unit == u'"' || unit == u'\\')
+      literal->push_back(u'\\');
+    literal->push_back(unit);
+    return;
+  }
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  const char16_t escape[6] = {u'\\',
+                              u'u',
+                              kHex[(unit >> 12) & 0xF],
+                              kHex[(unit >> 8) & 0xF],
+                              kHex[(unit >> 4) & 0xF],
+                              kHex[unit & 0xF]};
+  literal->append(escape, 6);
+}
+
 }  // namespace hostkit
 
 #endif  // HOSTKIT_SCRIPT_STRING_LITERAL_H_

@@ -46,10 +46,10 @@ echo "Product at $rev against $(git rev-parse --short "$after_rev")."
 echo
 echo "Conversion alone (engine-free values):"
 echo
-python3 bench/ab_compare.py "$before" "$after" --rounds "$rounds" \
+python3 bench/report/ab_compare.py "$before" "$after" --rounds "$rounds" \
   --path conversion --min-time 0.1
 echo
 echo "Whole path from the script call, through the stand-in's engine:"
 echo
-python3 bench/ab_compare.py "$before" "$after" --rounds "$rounds" \
+python3 bench/report/ab_compare.py "$before" "$after" --rounds "$rounds" \
   --path product --min-time 0.1

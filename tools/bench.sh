@@ -21,6 +21,7 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bramble_native_bench bramble_memory_bench \
   bramble_whole_path_bench bramble_hostile_bench bramble_page_reader_bench \
+  bramble_json_reader_bench \
   bramble_requests_bench bramble_subprocess
 
 run="$build/run-$(date +%Y%m%d-%H%M%S)"
@@ -85,6 +86,10 @@ echo "=== page reader (stand-in browser, UI thread)"
 "$build/bench/bramble_page_reader_bench" "${native_args[@]}" \
   --benchmark_out="$run/page_reader.json" --benchmark_out_format=json
 
+echo "=== JSON reader (stand-in's CefParseJSON, hostile texts)"
+"$build/bench/bramble_json_reader_bench" \
+  --benchmark_out="$run/json_reader.json" --benchmark_out_format=json
+
 echo "=== whole path, both ways (real executable)"
 whole_args=()
 [ $quick -eq 1 ] && whole_args=(--quick)
@@ -102,6 +107,10 @@ requests_args=()
 echo "=== page side (node)"
 node --expose-gc bench/page/call_function_bench.js "${page_args[@]}" \
   --json="$run/page.json"
+
+echo "=== the answer script's shape (node)"
+node bench/page/answer_shape_bench.js "${page_args[@]}" \
+  --json="$run/answer_shape.json"
 
 echo "=== memory (real executable)"
 # Measured from a start after the engine's heap has grown to its working
@@ -123,9 +132,9 @@ charts=$(dirname "$results")/charts
 echo "=== charts: $charts"
 # Debian's python3, which python3-matplotlib is for; a python3 earlier on
 # PATH may be another.
-/usr/bin/python3 bench/make_charts.py "$run" "$charts"
+/usr/bin/python3 bench/report/make_charts.py "$run" "$charts"
 echo "=== results: $results"
-python3 bench/make_results.py "$run" "$results"
+python3 bench/report/make_results.py "$run" "$results"
 # The advice in the page authors' guide and the host kit's guide, from the full run's
 # figures only.
-[ $quick -eq 1 ] || python3 bench/make_advice.py "$results"
+[ $quick -eq 1 ] || python3 bench/report/make_advice.py "$results"

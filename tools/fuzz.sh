@@ -50,5 +50,5 @@ for target in "${names[@]}"; do
 done
 
 python3 fuzz/record_run.py "$run" "$seconds" "$jobs" "$targets/targets.txt"
-python3 bench/make_results.py --update-fuzz
+python3 bench/report/make_results.py --update-fuzz
 exit $status

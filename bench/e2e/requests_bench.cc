@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/e2e/socket_floor.h"
 #include "bench/memory/process_memory.h"
 #include "bench/support/scratch_directory.h"
 #include "cefsim/test_api/memory_pages.h"
@@ -74,6 +75,18 @@ function inFlight(k, n) {
     next();
 }
 uCef.addEvent('ping', (i) => uCef.triggerEvent('pong', [i]));
+async function answers(bytes, n) {
+  try {
+    for (let i = 0; i < n; ++i) {
+      const [text] = await uCefHost.request('answer', [bytes]);
+      if (text.length !== bytes)
+        throw new Error('an answer of ' + text.length + ' units');
+    }
+  } catch (e) {
+    uCef.triggerEvent('failed', [String(e)]);
+  }
+  uCef.triggerEvent('done', []);
+}
 function hold(n) {
   for (let i = 0; i < n; ++i)
     uCefHost.request('hold', [], {timeout: 0});
@@ -90,6 +103,19 @@ class Client : public CefClient,
           calls.push_back(Clock::now());
           reply.Resolve(request.arguments.Copy());
         });
+    // An answer of range(0) ASCII units; the clock starts at the call, so
+    // a gap is one answer's whole way (see Gaps).
+    router.SetHandler("answer", [this](const hostkit::Request& request,
+                                       hostkit::Reply reply) {
+      calls.push_back(Clock::now());
+      // A page's number may arrive as a double (ToCefValue).
+      const double bytes = request.arguments->GetType(0) == VTYPE_INT
+                               ? request.arguments->GetInt(0)
+                               : request.arguments->GetDouble(0);
+      CefRefPtr<CefListValue> values = CefListValue::Create();
+      values->SetString(0, std::string(static_cast<size_t>(bytes), 'x'));
+      reply.Resolve(values);
+    });
     router.SetHandler("hold",
                       [this](const hostkit::Request&, hostkit::Reply reply) {
                         held.push_back(reply);
@@ -113,7 +139,11 @@ class Client : public CefClient,
     if (decoded.status != hostkit::DecodeStatus::kDecoded)
       return false;
     const std::string name = decoded.event.name.ToString();
-    if (name == "done") {
+    if (name == "failed") {
+      ++problems;
+      std::fprintf(stderr, "the page failed: %s\n",
+                   decoded.event.arguments->GetString(0).ToString().c_str());
+    } else if (name == "done") {
       ++done;
     } else if (name == "pong") {
       calls.push_back(Clock::now());
@@ -226,6 +256,15 @@ int main(int argc, char** argv) {
       json_path = arg.substr(7);
   }
   const std::string executable = std::filesystem::absolute(argv[1]).string();
+  // The run works in a scratch directory: a relative --json names a file
+  // where it was started.
+  if (!json_path.empty())
+    json_path = std::filesystem::absolute(json_path).string();
+  // Before anything else starts: a request's two frames are about this
+  // size, and the ratios below are to this floor.
+  constexpr size_t kFloorBytes = 288;
+  const double floor_us =
+      bench::SocketPingPongMedianUs(kFloorBytes, quick ? 2000 : 20000);
   const std::string script = ReadFile(std::filesystem::path(__FILE__)
                                           .parent_path()
                                           .parent_path()
@@ -299,7 +338,7 @@ int main(int argc, char** argv) {
 
   // Requests per second with k outstanding.
   std::string throughput = "[";
-  for (int k : {1, 10, 100}) {
+  for (int k : {1, 10, 100, requests::kMaxOutstandingPerPage}) {
     const auto start = Clock::now();
     run("inFlight(" + std::to_string(k) + ", " + std::to_string(n) + ")");
     const double seconds =
@@ -316,7 +355,9 @@ int main(int argc, char** argv) {
   // What requests held pending cost, the page's bound of them at once.
   const int pending = requests::kMaxOutstandingPerPage;
   const pid_t renderer = RendererChild();
-  for (int i = 0; i < 20; ++i)
+  // Settles what the runs above left (the loop's call does not block).
+  const auto settled = Clock::now() + std::chrono::milliseconds(20);
+  while (Clock::now() < settled)
     CefDoMessageLoopWork();
   const size_t heap_before = mallinfo2().uordblks;
   const long rss_before = bench::ReadResidentMemory(renderer).rss_kb;
@@ -333,6 +374,33 @@ int main(int argc, char** argv) {
       pending;
   const double renderer_bytes = (rss_after - rss_before) * 1024.0 / pending;
 
+  // After the memory figures, which the large answers would disturb; the
+  // held requests are answered first, as they fill the page's bound.
+  for (hostkit::Reply& reply : client->held)
+    reply.Resolve();
+  client->held.clear();
+
+  // Answers of growing size, in ns a byte: a gap is one request with its
+  // answer, built, carried, compiled and parsed.
+  std::string answers = "[";
+  for (const int bytes : {1 << 10, 1 << 16, 1 << 20, 1 << 24}) {
+    const int count = bytes >= (1 << 24)   ? (quick ? 3 : 6)
+                      : bytes >= (1 << 20) ? (quick ? 10 : 40)
+                                           : (quick ? 100 : 1000);
+    client->calls.clear();
+    run("answers(" + std::to_string(bytes) + ", " + std::to_string(count + 1) +
+        ")");
+    const Spread spread = Gaps(client->calls, 0);
+    char row[160];
+    std::snprintf(row, sizeof(row),
+                  "%s{\"bytes\": %d, \"median_us\": %.2f, "
+                  "\"ns_per_byte\": %.3f, \"samples\": %zu}",
+                  bytes == (1 << 10) ? "" : ", ", bytes, spread.median_us,
+                  spread.median_us * 1000.0 / bytes, spread.samples);
+    answers += row;
+  }
+  answers += "]";
+
   const int problems = client->problems;
   browser->GetHost()->CloseBrowser(true);
   RunUntil([&] { return client->closed; });
@@ -346,9 +414,14 @@ int main(int argc, char** argv) {
           "RequestRouter through the real executable under the stand-in's "
           "browser-process API; the handler answers at once\",\n"
        << "  \"requests\": " << n << ",\n"
+       << "  \"socket_floor\": {\"bytes\": " << kFloorBytes
+       << ", \"median_us\": " << floor_us << "},\n"
        << "  \"request_round_trip\": " << SpreadJson(request) << ",\n"
+       << "  \"request_to_floor\": " << request.median_us / floor_us << ",\n"
        << "  \"event_each_way\": " << SpreadJson(event) << ",\n"
+       << "  \"event_to_floor\": " << event.median_us / floor_us << ",\n"
        << "  \"in_flight\": " << throughput << ",\n"
+       << "  \"answers\": " << answers << ",\n"
        << "  \"pending\": " << pending << ",\n"
        << "  \"host_bytes_per_pending\": " << host_bytes << ",\n"
        << "  \"renderer_bytes_per_pending\": " << renderer_bytes << ",\n"

@@ -16,6 +16,7 @@
 #include "cefsim/browser/page_url.h"
 #include "cefsim/browser/resource_loader.h"
 #include "cefsim/browser/text_decoding.h"
+#include "cefsim/common/process_message_impl.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -210,6 +211,20 @@ void FrameImpl::EndCommit() {
     renderer_->ExecuteJavaScript(renderer_frame_id_, script.code,
                                  script.script_url, script.start_line);
   }
+}
+
+void FrameImpl::SendProcessMessage(CefProcessId target_process,
+                                   CefRefPtr<CefProcessMessage> message) {
+  if (target_process != PID_RENDERER)
+    return;
+  CefRefPtr<CefProcessMessage> taken = internal::TakeForSending(message);
+  if (!taken)
+    return;
+  CefRefPtr<FrameImpl> self(this);
+  PostUiTask([self, taken] {
+    if (self->IsValid())
+      self->renderer_->SendProcessMessage(self->renderer_frame_id_, taken);
+  });
 }
 
 void FrameImpl::LoadURL(const CefString& url) {
@@ -788,6 +803,11 @@ bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
     }
   }
   return waited;
+}
+
+void BrowserImpl::AddChannelsTo(std::vector<pollfd>* waits) const {
+  for (const Renderer& renderer : renderers_)
+    renderer.process->AddChannelTo(waits);
 }
 
 void BrowserImpl::RendererGone(RendererProcess* process) {

@@ -51,6 +51,10 @@ class FrameImpl : public TreeFrame {
   // sub-frame's of another site fails with OnLoadError. The new document's
   // iframes are not made.
   void LoadURL(const CefString& url) override;
+  // To the frame's render process only (CefFrameHostImpl); the message
+  // gives up its arguments at once and is invalid after.
+  void SendProcessMessage(CefProcessId target_process,
+                          CefRefPtr<CefProcessMessage> message) override;
 
   RendererProcess* renderer() const { return renderer_; }
   int64_t renderer_frame_id() const { return renderer_frame_id_; }
@@ -117,6 +121,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   // Reads what the browser's renderers sent within |wait| each; false when
   // none was there to wait on.
   bool Receive(std::chrono::milliseconds wait);
+  // The channels of its renderers, for the loop to sleep on.
+  void AddChannelsTo(std::vector<pollfd>* waits) const;
 
   // A navigation of |frame| to |url| (CefFrame::LoadURL).
   void LoadDocument(CefRefPtr<FrameImpl> frame, const std::string& url);

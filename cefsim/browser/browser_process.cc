@@ -4,13 +4,21 @@
 
 #include "cefsim/browser/browser_process.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "cefsim/browser/browser_impl.h"
 #include "cefsim/browser/scheme_handler_registry.h"
 #include "cefsim/common/command_line_impl.h"
+#include "include/base/cef_bind.h"
 #include "include/base/cef_logging.h"
+#include "include/wrapper/cef_closure_task.h"
 
 namespace cefsim {
 namespace browser {
@@ -22,17 +30,6 @@ std::unique_ptr<BrowserProcess>& Current() {
   return *process;
 }
 
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> function)
-      : function_(std::move(function)) {}
-  void Execute() override { function_(); }
-
- private:
-  std::function<void()> function_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
-
 // How long CefShutdown waits for the render processes to end; Chromium
 // terminates its children at shutdown instead of waiting on a busy one.
 constexpr auto kShutdownLimit = std::chrono::seconds(1);
@@ -43,11 +40,21 @@ BrowserProcess::BrowserProcess(CefRefPtr<CefApp> app,
                                const CefSettings& settings)
     : app_(app),
       subprocess_path_(CefString(&settings.browser_subprocess_path).ToString()),
-      uncaught_exception_stack_size_(settings.uncaught_exception_stack_size) {}
+      uncaught_exception_stack_size_(settings.uncaught_exception_stack_size) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wake_read_ = fds[0];
+    wake_write_ = fds[1];
+  } else {
+    LOG(FATAL) << "the UI thread's wake-up pipe: " << std::strerror(errno);
+  }
+}
 
 BrowserProcess::~BrowserProcess() {
   // The global request context's factories go with it.
   ClearSchemeHandlerFactories();
+  close(wake_read_);
+  close(wake_write_);
 }
 
 BrowserProcess* BrowserProcess::Get() {
@@ -67,33 +74,28 @@ void BrowserProcess::PostTask(CefRefPtr<CefTask> task,
     else
       tasks_.push_back(task);
   }
-  task_posted_.notify_one();
+  Wake();
+}
+
+void BrowserProcess::Wake() {
+  if (wake_pending_.exchange(true))
+    return;
+  const char byte = 0;
+  // A full pipe has woken the loop already.
+  while (write(wake_write_, &byte, 1) < 0 && errno == EINTR) {
+  }
 }
 
 void BrowserProcess::set_quit_requested(bool quit) {
-  {
-    // Under the lock, so a WaitForTask between its check and its sleep
-    // cannot miss it.
-    std::lock_guard<std::mutex> lock(tasks_mutex_);
-    quit_requested_ = quit;
-  }
-  task_posted_.notify_one();
+  quit_requested_ = quit;
+  Wake();
 }
 
-void BrowserProcess::WaitForTask(std::chrono::milliseconds wait) {
-  std::unique_lock<std::mutex> lock(tasks_mutex_);
-  auto until = std::chrono::steady_clock::now() + wait;
-  for (const auto& delayed : delayed_)
-    until = std::min(until, delayed.first);
-  task_posted_.wait_until(
-      lock, until, [this] { return !tasks_.empty() || quit_requested_; });
-}
-
-bool BrowserProcess::DoWork(std::chrono::milliseconds wait) {
+bool BrowserProcess::RunTasks() {
   std::deque<CefRefPtr<CefTask>> batch;
   {
     std::lock_guard<std::mutex> lock(tasks_mutex_);
-    // Delayed tasks that are due go after those posted before this round.
+    // Delayed tasks that are due go after those posted before this pass.
     const auto now = std::chrono::steady_clock::now();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
       if (it->first <= now) {
@@ -107,25 +109,73 @@ bool BrowserProcess::DoWork(std::chrono::milliseconds wait) {
   }
   for (const CefRefPtr<CefTask>& task : batch)
     task->Execute();
-  {
-    // What the batch posted runs soon: the renderers get a short wait.
-    std::lock_guard<std::mutex> lock(tasks_mutex_);
-    if (!tasks_.empty())
-      wait = std::min(wait, std::chrono::milliseconds(1));
-  }
-  bool waited = false;
+  return !batch.empty();
+}
+
+void BrowserProcess::ReceiveReady() {
+  constexpr std::chrono::milliseconds kNoWait(0);
   // Handlers may add and close browsers meanwhile.
   const std::vector<CefRefPtr<BrowserImpl>> browsers = browsers_;
   for (const CefRefPtr<BrowserImpl>& browser : browsers) {
     if (browser->IsValid())
-      waited |= browser->Receive(wait);
+      browser->Receive(kNoWait);
   }
   for (auto it = retiring_.begin(); it != retiring_.end();) {
-    waited |= (*it)->listening();
-    (*it)->Receive(wait);
+    (*it)->Receive(kNoWait);
     it = (*it)->Finished() ? retiring_.erase(it) : it + 1;
   }
-  return waited;
+}
+
+void BrowserProcess::RunUntilIdle() {
+  // Frames that arrive post tasks, which run in the same pass; a renderer
+  // or a task that never stops feeding it cannot keep the call from
+  // returning.
+  constexpr int kMaxPasses = 64;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    RunTasks();
+    ReceiveReady();
+    std::lock_guard<std::mutex> lock(tasks_mutex_);
+    if (tasks_.empty())
+      return;
+  }
+}
+
+void BrowserProcess::WaitForWork(std::chrono::steady_clock::time_point until) {
+  {
+    std::lock_guard<std::mutex> lock(tasks_mutex_);
+    if (!tasks_.empty() || quit_requested_)
+      return;
+    for (const auto& delayed : delayed_)
+      until = std::min(until, delayed.first);
+  }
+  std::vector<pollfd> waits = {{wake_read_, POLLIN, 0}};
+  for (const CefRefPtr<BrowserImpl>& browser : browsers_) {
+    if (browser->IsValid())
+      browser->AddChannelsTo(&waits);
+  }
+  for (const std::unique_ptr<RendererProcess>& renderer : retiring_)
+    renderer->AddChannelTo(&waits);
+  timespec wait;
+  const timespec* timeout = nullptr;
+  if (until != std::chrono::steady_clock::time_point::max()) {
+    const auto left = std::max(std::chrono::steady_clock::duration::zero(),
+                               until - std::chrono::steady_clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    wait.tv_sec = static_cast<time_t>(seconds.count());
+    wait.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
+            .count());
+    timeout = &wait;
+  }
+  ppoll(waits.data(), waits.size(), timeout, nullptr);
+  if (waits[0].revents & POLLIN) {
+    char bytes[64];
+    while (read(wake_read_, bytes, sizeof(bytes)) > 0) {
+    }
+    // Cleared after the bytes are read: a post from here on writes again,
+    // and one before has its task queued for the pass that follows.
+    wake_pending_ = false;
+  }
 }
 
 std::unique_ptr<RendererProcess> BrowserProcess::LaunchRenderer(
@@ -178,8 +228,11 @@ void BrowserProcess::EndRenderers() {
     browser->Close();
   }
   const auto deadline = std::chrono::steady_clock::now() + kShutdownLimit;
-  while (!retiring_.empty() && std::chrono::steady_clock::now() < deadline)
-    DoWork(std::chrono::milliseconds(5));
+  while (!retiring_.empty() && std::chrono::steady_clock::now() < deadline) {
+    RunUntilIdle();
+    if (!retiring_.empty())
+      WaitForWork(deadline);
+  }
   for (const std::unique_ptr<RendererProcess>& renderer : retiring_) {
     renderer->Kill(
         "it did not end in the " +
@@ -190,7 +243,8 @@ void BrowserProcess::EndRenderers() {
 }
 
 CefRefPtr<CefTask> MakeTask(std::function<void()> function) {
-  return new FunctionTask(std::move(function));
+  return CefCreateClosureTask(base::BindOnce(
+      [](std::function<void()> run) { run(); }, std::move(function)));
 }
 
 bool PostUiTask(std::function<void()> function) {
@@ -250,20 +304,22 @@ void CefShutdown() {
   cefsim::internal::SetGlobalCommandLine(nullptr);
 }
 
+// cef_app.h: "This function will not block."
 void CefDoMessageLoopWork() {
   if (BrowserProcess* process = BrowserProcess::Get())
-    process->DoWork(std::chrono::milliseconds(1));
+    process->RunUntilIdle();
 }
 
+// Blocks until CefQuitMessageLoop, sleeping between passes until there is
+// work.
 void CefRunMessageLoop() {
   BrowserProcess* process = BrowserProcess::Get();
   if (!process)
     return;
-  constexpr std::chrono::milliseconds kRound(4);
   while (!process->quit_requested()) {
-    // Without a renderer to read from, the round returned at once.
-    if (!process->DoWork(kRound) && !process->quit_requested())
-      process->WaitForTask(kRound);
+    process->RunUntilIdle();
+    if (!process->quit_requested())
+      process->WaitForWork();
   }
   process->set_quit_requested(false);
 }

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,16 +40,17 @@ class BrowserProcess {
   static BrowserProcess* Get();
   static void Set(std::unique_ptr<BrowserProcess> process);
 
-  // From any thread; a delayed task runs at the first round after |delay|.
+  // From any thread; a delayed task runs at the first pass after |delay|.
   void PostTask(CefRefPtr<CefTask> task,
                 std::chrono::milliseconds delay = std::chrono::milliseconds(0));
-  // One round: the tasks posted so far, then what each renderer sent within
-  // |wait| (1 ms when the tasks posted more). False when no renderer was
-  // there to wait on, so the round returned at once.
-  bool DoWork(std::chrono::milliseconds wait);
-  // Sleeps until a task is posted, the next delayed task is due, the loop is
-  // asked to quit or |wait| passed.
-  void WaitForTask(std::chrono::milliseconds wait);
+  // Runs what is ready and returns without blocking, as CefDoMessageLoopWork
+  // runs RunLoop::RunUntilIdle: the tasks that are due, what the renderers
+  // sent, and the tasks those posted, until nothing more is ready.
+  void RunUntilIdle();
+  // Sleeps until a renderer's channel is ready, a task is posted, the next
+  // delayed task is due, the loop is asked to quit, or |until|.
+  void WaitForWork(std::chrono::steady_clock::time_point until =
+                       std::chrono::steady_clock::time_point::max());
 
   // A render process started as CEF starts one: the subprocess with
   // --type=renderer, the switches the settings imply and what
@@ -75,8 +75,19 @@ class BrowserProcess {
   const CefRefPtr<CefApp> app_;
   const std::string subprocess_path_;
   const int uncaught_exception_stack_size_;
+  // Runs the tasks that are due; false when there were none.
+  bool RunTasks();
+  // Handles what the renderers sent, without waiting.
+  void ReceiveReady();
+  // Wakes a WaitForWork on any thread.
+  void Wake();
+
   std::mutex tasks_mutex_;
-  std::condition_variable task_posted_;
+  // A pipe that posts write to, so the loop sleeps on its channels and its
+  // tasks at once; one byte at a time is enough.
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  std::atomic<bool> wake_pending_{false};
   std::deque<CefRefPtr<CefTask>> tasks_;
   std::vector<
       std::pair<std::chrono::steady_clock::time_point, CefRefPtr<CefTask>>>

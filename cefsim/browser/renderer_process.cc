@@ -92,6 +92,12 @@ void RendererProcess::ExecuteJavaScript(int64_t frame_id,
       host::ChannelSession::ReplyCallback());
 }
 
+void RendererProcess::SendProcessMessage(int64_t frame_id,
+                                         CefRefPtr<CefProcessMessage> message) {
+  session_.Post(channel::SendProcessMessage{frame_id, message},
+                host::ChannelSession::ReplyCallback());
+}
+
 void RendererProcess::CloseBrowser(int browser_id) {
   session_.Post(channel::CloseBrowser{browser_id},
                 host::ChannelSession::ReplyCallback());
@@ -117,6 +123,13 @@ bool RendererProcess::Receive(std::chrono::milliseconds wait) {
   // has ended or is ending.
   Reap(kFailedExitGrace);
   return false;
+}
+
+void RendererProcess::AddChannelTo(std::vector<pollfd>* waits) const {
+  if (!listening() || session_.fd() < 0)
+    return;
+  const short events = POLLIN | (session_.has_output() ? POLLOUT : 0);
+  waits->push_back({session_.fd(), events, 0});
 }
 
 void RendererProcess::Reap(std::chrono::milliseconds limit, std::string why) {

@@ -9,6 +9,8 @@
 #ifndef CEFSIM_BROWSER_RENDERER_PROCESS_H_
 #define CEFSIM_BROWSER_RENDERER_PROCESS_H_
 
+#include <poll.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,8 @@ class RendererProcess : private host::ChannelSession::Listener {
                          const std::u16string& script_url,
                          int start_line);
   void CloseBrowser(int browser_id);
+  void SendProcessMessage(int64_t frame_id,
+                          CefRefPtr<CefProcessMessage> message);
   // Asks the renderer to end; Finished tells when it did.
   void Quit();
 
@@ -70,6 +74,9 @@ class RendererProcess : private host::ChannelSession::Listener {
   bool listening() const {
     return !session_.failed() && !(quitting_ && session_.idle());
   }
+  // Adds the channel, while listening, to what the browser process's loop
+  // sleeps on: input, and room for queued output.
+  void AddChannelTo(std::vector<pollfd>* waits) const;
   // Quit was answered (or the renderer failed) and the process was reaped.
   bool Finished();
   // Kills the process if it still runs, and reaps it; |why| is logged.

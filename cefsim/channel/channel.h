@@ -33,7 +33,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 7;
+constexpr uint32_t kProtocolVersion = 8;
 constexpr size_t kHeaderSize = 4;
 // What Mojo carries in one message: content sets its limit to 128 MiB
 // (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
@@ -61,6 +61,7 @@ enum class FrameType : uint8_t {
   kCloseBrowser = 5,
   kGetCommandLine = 6,
   kQuit = 7,
+  kSendProcessMessage = 8,
   // Renderer to host.
   kReply = 32,
   kProcessMessage = 33,
@@ -115,12 +116,20 @@ struct CloseBrowser {
 struct GetCommandLine {};
 struct Quit {};
 
+// CefFrame::SendProcessMessage(PID_RENDERER, ...) of the browser process,
+// for the render process handler's OnProcessMessageReceived.
+struct SendProcessMessage {
+  int64_t frame_id = 0;
+  CefRefPtr<CefProcessMessage> message;
+};
+
 using RequestBody = std::variant<CreateBrowser,
                                  LoadPage,
                                  ExecuteJavaScript,
                                  CloseBrowser,
                                  GetCommandLine,
-                                 Quit>;
+                                 Quit,
+                                 SendProcessMessage>;
 
 struct Request {
   uint32_t id = 0;  // Chosen by the host, echoed in the reply.

@@ -13,6 +13,7 @@
 //                          want value u8
 //     kCloseBrowser        browser id i32
 //     kGetCommandLine, kQuit  nothing
+//     kSendProcessMessage  frame id i64, name, argument list
 //   kReply               request id u32, reply kind u8, then
 //     kDone                nothing
 //     kBrowserCreated      browser id i32, frame count u32, (id i64, name)
@@ -51,7 +52,11 @@ void WriteHello(WireWriter& writer, const Hello& hello) {
   writer.U32(hello.version);
 }
 
-void WriteRequest(WireWriter& writer, const Request& request) {
+// False, with |error|, for arguments that have no wire form.
+bool WriteRequest(WireWriter& writer,
+                  const Request& request,
+                  std::string* error) {
+  bool values_ok = true;
   std::visit(Overloaded{
                  [&](const CreateBrowser& body) {
                    Put(writer, FrameType::kCreateBrowser);
@@ -93,8 +98,17 @@ void WriteRequest(WireWriter& writer, const Request& request) {
                    Put(writer, FrameType::kQuit);
                    writer.U32(request.id);
                  },
+                 [&](const SendProcessMessage& body) {
+                   Put(writer, FrameType::kSendProcessMessage);
+                   writer.U32(request.id);
+                   writer.I64(body.frame_id);
+                   writer.String16(body.message->GetName().ToString16());
+                   values_ok = WriteList(
+                       writer, body.message->GetArgumentList(), error);
+                 },
              },
              request.body);
+  return values_ok;
 }
 
 void WriteReply(WireWriter& writer, const Reply& reply) {
@@ -174,6 +188,10 @@ DecodeStatus ReadScripts(WireReader& reader,
   return DecodeStatus::kDecoded;
 }
 
+DecodeStatus ReadProcessMessage(WireReader& reader,
+                                ProcessMessage* sent,
+                                std::string* error);
+
 DecodeStatus ReadRequest(WireReader& reader,
                          FrameType type,
                          Request* request,
@@ -251,6 +269,14 @@ DecodeStatus ReadRequest(WireReader& reader,
     case FrameType::kQuit:
       request->body = Quit();
       return DecodeStatus::kDecoded;
+    case FrameType::kSendProcessMessage: {
+      ProcessMessage sent;
+      const DecodeStatus status = ReadProcessMessage(reader, &sent, error);
+      if (status != DecodeStatus::kDecoded)
+        return status;
+      request->body = SendProcessMessage{sent.frame_id, sent.message};
+      return DecodeStatus::kDecoded;
+    }
     default:
       break;
   }
@@ -348,12 +374,15 @@ bool EncodeHostFrame(const HostFrame& frame,
                      std::string* bytes,
                      std::string* error) {
   WireWriter writer(kMaxPayloadSize);
+  bool values_ok = true;
   std::visit(Overloaded{
                  [&](const Hello& hello) { WriteHello(writer, hello); },
-                 [&](const Request& request) { WriteRequest(writer, request); },
+                 [&](const Request& request) {
+                   values_ok = WriteRequest(writer, request, error);
+                 },
              },
              frame);
-  return Finish(writer, bytes, error);
+  return values_ok && Finish(writer, bytes, error);
 }
 
 bool EncodeRendererFrame(const RendererFrame& frame,

@@ -61,8 +61,15 @@ void WireWriter::String16(const char16_t* units, size_t count) {
     return;
   }
   PutLittleEndian(&payload_, count, 4);
-  for (size_t i = 0; i < count; ++i)
-    PutLittleEndian(&payload_, units[i], 2);
+  // Sized once and filled in place: a string of megabytes a unit at a time
+  // was the channel's slowest step.
+  const size_t at = payload_.size();
+  payload_.resize(at + 2 * count);
+  char* out = &payload_[at];
+  for (size_t i = 0; i < count; ++i) {
+    out[2 * i] = static_cast<char>(units[i] & 0xff);
+    out[2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
 }
 
 void WireWriter::Bytes(const void* data, size_t size) {
@@ -144,9 +151,9 @@ bool WireReader::String16(std::u16string* text) {
     return false;
   }
   text->resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    (*text)[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-  }
+  char16_t* out = &(*text)[0];
+  for (size_t i = 0; i < count; ++i)
+    out[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
   return true;
 }
 

@@ -2,88 +2,48 @@
 // Use of this source code is governed by a BSD-style license that can be
 // found in the LICENSE file.
 
-// CefParseJSON: RFC 8259 text to CEF values, built through the public value
-// API so that the result is what any CefValue setter would store.
+// CefParseJSON: RFC 8259 text to CEF values, built as the nodes that the
+// CefValue setters store, in one pass over the text.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cefsim/common/utf.h"
+#include "cefsim/common/value_tree.h"
+#include "cefsim/common/values_impl.h"
 #include "include/cef_parser.h"
 
 namespace {
 
-using cefsim::internal::String16;
+using cefsim::internal::BoolNode;
+using cefsim::internal::ContainerNode;
+using cefsim::internal::DictionaryData;
+using cefsim::internal::DictionaryValueImpl;
+using cefsim::internal::DoubleNode;
+using cefsim::internal::IntNode;
+using cefsim::internal::ListData;
+using cefsim::internal::ListValueImpl;
+using cefsim::internal::Node;
+using cefsim::internal::NullNode;
+using cefsim::internal::Utf8StringNode;
 
 // Chromium's JSON reader stops at the same nesting.
 constexpr int kMaxDepth = 200;
 
 // Where a parsed value goes: the root value, a list index or a dictionary
 // key.
-class RootSink {
- public:
-  explicit RootSink(CefValue* value) : value_(value) {}
-  void SetNull() { value_->SetNull(); }
-  void SetBool(bool flag) { value_->SetBool(flag); }
-  void SetInt(int number) { value_->SetInt(number); }
-  void SetDouble(double number) { value_->SetDouble(number); }
-  void SetString(const CefString& text) { value_->SetString(text); }
-  void SetList(CefRefPtr<CefListValue> list) { value_->SetList(list); }
-  void SetDictionary(CefRefPtr<CefDictionaryValue> dictionary) {
-    value_->SetDictionary(dictionary);
-  }
-
- private:
-  CefValue* const value_;
-};
-
-class ListSink {
- public:
-  ListSink(CefListValue* list, size_t index) : list_(list), index_(index) {}
-  void SetNull() { list_->SetNull(index_); }
-  void SetBool(bool flag) { list_->SetBool(index_, flag); }
-  void SetInt(int number) { list_->SetInt(index_, number); }
-  void SetDouble(double number) { list_->SetDouble(index_, number); }
-  void SetString(const CefString& text) { list_->SetString(index_, text); }
-  void SetList(CefRefPtr<CefListValue> list) { list_->SetList(index_, list); }
-  void SetDictionary(CefRefPtr<CefDictionaryValue> dictionary) {
-    list_->SetDictionary(index_, dictionary);
-  }
-
- private:
-  CefListValue* const list_;
-  const size_t index_;
-};
-
-class DictionarySink {
- public:
-  DictionarySink(CefDictionaryValue* dictionary, const CefString& key)
-      : dictionary_(dictionary), key_(key) {}
-  // A key given twice keeps its last value.
-  void SetNull() { dictionary_->SetNull(key_); }
-  void SetBool(bool flag) { dictionary_->SetBool(key_, flag); }
-  void SetInt(int number) { dictionary_->SetInt(key_, number); }
-  void SetDouble(double number) { dictionary_->SetDouble(key_, number); }
-  void SetString(const CefString& text) { dictionary_->SetString(key_, text); }
-  void SetList(CefRefPtr<CefListValue> list) {
-    dictionary_->SetList(key_, list);
-  }
-  void SetDictionary(CefRefPtr<CefDictionaryValue> dictionary) {
-    dictionary_->SetDictionary(key_, dictionary);
-  }
-
- private:
-  CefDictionaryValue* const dictionary_;
-  const CefString& key_;
-};
-
 class JsonParser {
  public:
   JsonParser(const char* text, size_t size, cef_json_parser_options_t options)
       : at_(text),
         end_(text + size),
-        trailing_commas_(options & JSON_PARSER_ALLOW_TRAILING_COMMAS) {}
+        trailing_commas_(options & JSON_PARSER_ALLOW_TRAILING_COMMAS),
+        scratch_(kMaxDepth + 1) {}
 
   CefRefPtr<CefValue> Parse() {
     if (end_ - at_ >= 3 && static_cast<unsigned char>(at_[0]) == 0xEF &&
@@ -91,107 +51,151 @@ class JsonParser {
         static_cast<unsigned char>(at_[2]) == 0xBF) {
       at_ += 3;  // A byte order mark.
     }
-    CefRefPtr<CefValue> value = CefValue::Create();
-    if (!ParseValue(RootSink(value.get()), 0))
+    Node root;
+    if (!ParseValue(&root, 0))
       return nullptr;
     SkipWhitespace();
-    return at_ == end_ ? value : nullptr;
+    return at_ == end_ ? ToValue(std::move(root)) : nullptr;
   }
 
  private:
-  template <typename Sink>
-  bool ParseValue(Sink sink, int depth) {
+  // The tree is built as nodes, as the setters store them, and handed over
+  // once: through the handles, every container stored was searched for its
+  // parent, which made nesting cost its depth again.
+  static CefRefPtr<CefValue> ToValue(Node root) {
+    CefRefPtr<CefValue> value = CefValue::Create();
+    switch (root.type()) {
+      case VTYPE_LIST:
+        value->SetList(ListValueImpl::NewOwner(root.list()));
+        break;
+      case VTYPE_DICTIONARY:
+        value->SetDictionary(DictionaryValueImpl::NewOwner(root.dictionary()));
+        break;
+      case VTYPE_BOOL:
+        value->SetBool(root.bool_value());
+        break;
+      case VTYPE_INT:
+        value->SetInt(root.int_value());
+        break;
+      case VTYPE_DOUBLE:
+        value->SetDouble(root.double_value());
+        break;
+      case VTYPE_STRING:
+        value->SetString(root.string_value());
+        break;
+      default:
+        value->SetNull();
+        break;
+    }
+    return value;
+  }
+
+  bool ParseValue(Node* out, int depth) {
     SkipWhitespace();
     if (at_ == end_)
       return false;
     switch (*at_) {
-      case '[': {
-        CefRefPtr<CefListValue> list = CefListValue::Create();
-        if (!ParseList(list.get(), depth + 1))
-          return false;
-        sink.SetList(list);
-        return true;
-      }
-      case '{': {
-        CefRefPtr<CefDictionaryValue> dictionary = CefDictionaryValue::Create();
-        if (!ParseDictionary(dictionary.get(), depth + 1))
-          return false;
-        sink.SetDictionary(dictionary);
-        return true;
-      }
+      case '[':
+        return ParseList(out, depth + 1);
+      case '{':
+        return ParseDictionary(out, depth + 1);
       case '"': {
-        String16 text;
+        std::string text;
         if (!ParseString(&text))
           return false;
-        sink.SetString(CefString(text));
+        *out = Utf8StringNode(std::move(text));
         return true;
       }
       case 't':
-        return ConsumeWord("true") && (sink.SetBool(true), true);
+        return ConsumeWord("true") && (*out = BoolNode(true), true);
       case 'f':
-        return ConsumeWord("false") && (sink.SetBool(false), true);
+        return ConsumeWord("false") && (*out = BoolNode(false), true);
       case 'n':
-        return ConsumeWord("null") && (sink.SetNull(), true);
+        return ConsumeWord("null") && (*out = NullNode(), true);
       default:
-        return ParseNumber(sink);
+        return ParseNumber(out);
     }
   }
 
-  bool ParseList(CefListValue* list, int depth) {
+  bool ParseList(Node* out, int depth) {
     if (depth > kMaxDepth)
       return false;
     ++at_;  // '['
-    size_t index = 0;
+    // Gathered where this depth's lists are gathered, then moved into a
+    // vector of the list's size: growing each list in place freed every
+    // outgrown buffer, and glibc then swept those on each large request.
+    std::vector<Node>& items = scratch_[depth];
+    items.clear();
     SkipWhitespace();
-    if (Consume(']'))
-      return true;
-    while (true) {
-      if (!ParseValue(ListSink(list, index++), depth))
-        return false;
-      SkipWhitespace();
-      if (Consume(']'))
-        return true;
-      if (!Consume(','))
-        return false;
-      SkipWhitespace();
-      if (trailing_commas_ && Consume(']'))
-        return true;
+    if (!Consume(']')) {
+      while (true) {
+        items.emplace_back();
+        if (!ParseValue(&items.back(), depth))
+          return false;
+        SkipWhitespace();
+        if (Consume(']'))
+          break;
+        if (!Consume(','))
+          return false;
+        SkipWhitespace();
+        if (trailing_commas_ && Consume(']'))
+          break;
+      }
     }
+    auto list = std::make_shared<ListData>();
+    // A long list takes the gathered vector itself rather than a second
+    // copy of it; long lists are few, so regrowing the scratch costs little.
+    constexpr size_t kTakeWhole = 4096;
+    if (items.size() >= kTakeWhole) {
+      list->items = std::move(items);
+      items = std::vector<Node>();
+    } else {
+      list->items.assign(std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+      items.clear();
+    }
+    *out = ContainerNode(std::move(list));
+    return true;
   }
 
-  bool ParseDictionary(CefDictionaryValue* dictionary, int depth) {
+  bool ParseDictionary(Node* out, int depth) {
     if (depth > kMaxDepth)
       return false;
     ++at_;  // '{'
+    auto dictionary = std::make_shared<DictionaryData>();
     SkipWhitespace();
-    if (Consume('}'))
-      return true;
-    while (true) {
-      String16 key;
-      if (at_ == end_ || *at_ != '"' || !ParseString(&key))
-        return false;
-      SkipWhitespace();
-      if (!Consume(':'))
-        return false;
-      const CefString cef_key(key);
-      if (!ParseValue(DictionarySink(dictionary, cef_key), depth))
-        return false;
-      SkipWhitespace();
-      if (Consume('}'))
-        return true;
-      if (!Consume(','))
-        return false;
-      SkipWhitespace();
-      if (trailing_commas_ && Consume('}'))
-        return true;
+    if (!Consume('}')) {
+      while (true) {
+        std::string key;
+        if (at_ == end_ || *at_ != '"' || !ParseString(&key))
+          return false;
+        SkipWhitespace();
+        if (!Consume(':'))
+          return false;
+        Node value;
+        if (!ParseValue(&value, depth))
+          return false;
+        // A key given twice keeps its last value.
+        dictionary->items.insert_or_assign(std::move(key), std::move(value));
+        SkipWhitespace();
+        if (Consume('}'))
+          break;
+        if (!Consume(','))
+          return false;
+        SkipWhitespace();
+        if (trailing_commas_ && Consume('}'))
+          break;
+      }
     }
+    *out = ContainerNode(std::move(dictionary));
+    return true;
   }
 
   // At the opening quote. The text between the quotes is gathered as UTF-8
-  // (escapes decoded) and checked once, when it is converted.
-  bool ParseString(String16* out) {
+  // (escapes decoded) and checked once at the end.
+  bool ParseString(std::string* out) {
     ++at_;
-    std::string utf8;
+    std::string& utf8 = *out;
     while (true) {
       const char* run = at_;
       while (at_ != end_ && *at_ != '"' && *at_ != '\\' &&
@@ -207,7 +211,7 @@ class JsonParser {
         return false;
     }
     // False when the text held bytes that are not UTF-8.
-    return cefsim::internal::Utf8ToUtf16(utf8.data(), utf8.size(), out);
+    return cefsim::internal::IsValidUtf8(utf8.data(), utf8.size());
   }
 
   // After the backslash.
@@ -285,8 +289,7 @@ class JsonParser {
 
   // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: an int when it has no
   // fraction or exponent and fits one, else a finite double.
-  template <typename Sink>
-  bool ParseNumber(Sink sink) {
+  bool ParseNumber(Node* out) {
     const char* start = at_;
     Consume('-');
     if (Consume('0')) {
@@ -312,7 +315,7 @@ class JsonParser {
       int number;
       const auto parsed = std::from_chars(start, at_, number);
       if (parsed.ec == std::errc() && parsed.ptr == at_) {
-        sink.SetInt(number);
+        *out = IntNode(number);
         return true;
       }
     }
@@ -326,7 +329,7 @@ class JsonParser {
     } else if (parsed.ec != std::errc() || !std::isfinite(number)) {
       return false;
     }
-    sink.SetDouble(number);
+    *out = DoubleNode(number);
     return true;
   }
 
@@ -396,6 +399,8 @@ class JsonParser {
   const char* at_;
   const char* const end_;
   const bool trailing_commas_;
+  // By depth; never resized, so a depth's entry stays where it is.
+  std::vector<std::vector<Node>> scratch_;
 };
 
 }  // namespace

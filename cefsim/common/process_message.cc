@@ -28,6 +28,9 @@ class ProcessMessageImpl : public CefProcessMessage, public LiveObject {
   CefRefPtr<CefListValue> GetArgumentList() override {
     return arguments_.get();
   }
+  CefRefPtr<CefSharedMemoryRegion> GetSharedMemoryRegion() override {
+    return nullptr;
+  }
 
   // The arguments for the receiving side; this message is invalid after.
   std::shared_ptr<ListData> TakeArguments() {

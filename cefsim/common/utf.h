@@ -21,6 +21,8 @@ using String16 = std::basic_string<char16>;
 // it had to replace anything.
 bool Utf8ToUtf16(const char* src, size_t length, String16* output);
 bool Utf16ToUtf8(const char16* src, size_t length, std::string* output);
+// True when the bytes are well-formed UTF-8, as Utf8ToUtf16 would find them.
+bool IsValidUtf8(const char* src, size_t length);
 
 std::string ToUtf8(const CefString& text);
 // Appends |code_point| (a scalar value) as UTF-8.

@@ -265,5 +265,9 @@ Node StringNode(const CefString& value) {
   return Node(ToUtf8(value));
 }
 
+Node Utf8StringNode(std::string value) {
+  return Node(std::move(value));
+}
+
 }  // namespace internal
 }  // namespace cefsim

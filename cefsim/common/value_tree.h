@@ -58,6 +58,7 @@ class Node {
   friend Node IntNode(int value);
   friend Node DoubleNode(double value);
   friend Node StringNode(const CefString& value);
+  friend Node Utf8StringNode(std::string value);
   template <typename Data>
   friend Node ContainerNode(std::shared_ptr<Data> data);
 
@@ -154,6 +155,8 @@ Node IntNode(int value);
 Node DoubleNode(double value);
 // Converted to UTF-8: a lone surrogate becomes U+FFFD here.
 Node StringNode(const CefString& value);
+// Of text that is valid UTF-8 already, kept as it is.
+Node Utf8StringNode(std::string value);
 // Node of a container type: BinaryData, ListData or DictionaryData.
 template <typename Data>
 Node ContainerNode(std::shared_ptr<Data> data) {

@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "cefsim/channel/channel.h"
 
@@ -34,10 +36,11 @@ void ChannelConnection::Close() {
   fd_ = -1;
 }
 
-void ChannelConnection::Queue(const std::string& bytes) {
+void ChannelConnection::Queue(std::string bytes) {
   if (output_offset_ == output_.size()) {
-    output_.clear();
+    output_ = std::move(bytes);
     output_offset_ = 0;
+    return;
   }
   output_.append(bytes);
 }
@@ -71,17 +74,22 @@ bool ChannelConnection::TakeFrame(std::vector<uint8_t>* payload,
 }
 
 bool ChannelConnection::Pump(Deadline deadline) {
-  const bool want_write = !write_broken_ && output_offset_ < output_.size();
+  const bool want_write = has_output();
   pollfd entry = {fd_, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)),
                   0};
-  const auto now = std::chrono::steady_clock::now();
-  if (now >= deadline)
+  // To the nanosecond: a wait cut to whole milliseconds and padded by one
+  // slept past frames that had arrived.
+  const auto left = std::max(Deadline::duration::zero(),
+                             deadline - std::chrono::steady_clock::now());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+  const timespec wait = {
+      static_cast<time_t>(seconds.count()),
+      static_cast<long>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds)
+              .count())};
+  const int ready = ppoll(&entry, 1, &wait, nullptr);
+  if (ready == 0 && left == Deadline::duration::zero())
     return false;
-  const auto wait =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
-          .count() +
-      1;
-  const int ready = poll(&entry, 1, static_cast<int>(wait));
   if (ready < 0 && errno != EINTR) {
     failure_ = std::string("poll: ") + std::strerror(errno);
     read_closed_ = true;

@@ -39,8 +39,9 @@ class ChannelConnection {
   ChannelConnection& operator=(const ChannelConnection&) = delete;
   ~ChannelConnection();
 
-  // Adds bytes to send; they go out while Next or Flush runs.
-  void Queue(const std::string& bytes);
+  // Adds bytes to send; they go out while Next or Flush runs. Taken by
+  // value: with nothing else queued, a large frame is moved in, not copied.
+  void Queue(std::string bytes);
 
   // The next payload, reading (and writing what is queued) until |deadline|.
   ReadStatus Next(std::vector<uint8_t>* payload,
@@ -53,13 +54,20 @@ class ChannelConnection {
   // Closes the socket: the renderer sees the host go away.
   void Close();
   bool open() const { return fd_ >= 0; }
+  // For a loop that polls several channels at once: the socket, and whether
+  // queued bytes wait for it to take them.
+  int fd() const { return fd_; }
+  bool has_output() const {
+    return !write_broken_ && output_offset_ < output_.size();
+  }
 
  private:
   // A whole payload taken from the input, or false.
   bool TakeFrame(std::vector<uint8_t>* payload,
                  ReadStatus* status,
                  std::string* error);
-  // One round of poll, read and write; false when the deadline passed.
+  // One round of poll, read and write. Past the deadline it still takes
+  // what is ready, without waiting; false when it found nothing.
   bool Pump(Deadline deadline);
 
   int fd_;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -17,6 +18,14 @@ namespace host {
 
 namespace channel = cefsim::channel;
 using cefsim::Overloaded;
+
+namespace {
+
+// A renderer that never stops sending cannot hold the host's loop in one
+// Receive.
+constexpr int kFramesPerReceive = 256;
+
+}  // namespace
 
 ChannelSession::ChannelSession(Listener* listener) : listener_(listener) {}
 
@@ -95,7 +104,7 @@ uint32_t ChannelSession::Post(channel::RequestBody body) {
                                 " not sent: " + error);
     return 0;
   }
-  connection_->Queue(bytes);
+  connection_->Queue(std::move(bytes));
   pending_.insert(id);
   return id;
 }
@@ -111,8 +120,8 @@ uint32_t ChannelSession::Post(channel::RequestBody body,
 bool ChannelSession::Receive(std::chrono::milliseconds wait) {
   if (failed() || !connection_)
     return false;
-  const Deadline deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
+  Deadline deadline = std::chrono::steady_clock::now() + wait;
+  for (int handled = 0; handled < kFramesPerReceive; ++handled) {
     std::vector<uint8_t> payload;
     std::string error;
     const ChannelConnection::ReadStatus status =
@@ -123,7 +132,11 @@ bool ChannelSession::Receive(std::chrono::milliseconds wait) {
       return Fail(error);
     if (!Handle(payload))
       return false;
+    // What came is handled: take what else is ready, then return rather
+    // than wait out the rest of |wait|.
+    deadline = std::min(deadline, std::chrono::steady_clock::now());
   }
+  return true;
 }
 
 bool ChannelSession::Pump(Deadline deadline) {

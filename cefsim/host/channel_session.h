@@ -80,9 +80,14 @@ class ChannelSession {
   // The same, with the reply handed to |on_reply| as it arrives (dropped
   // when |on_reply| is empty) instead of kept for WaitForReply.
   uint32_t Post(cefsim::channel::RequestBody body, ReplyCallback on_reply);
-  // Handles what the renderer sends within |wait|, for a host that runs a
-  // loop of its own: a quiet renderer is no failure here.
+  // Handles what the renderer sends, for a host that runs a loop of its
+  // own: waits up to |wait| for the first frame, then handles what else is
+  // ready and returns. A quiet renderer is no failure here.
   bool Receive(std::chrono::milliseconds wait);
+  // The channel's socket for a loop that polls several (-1 once closed or
+  // failed), and whether bytes wait to be written to it.
+  int fd() const { return failed() || !connection_ ? -1 : connection_->fd(); }
+  bool has_output() const { return connection_ && connection_->has_output(); }
   // No request is waiting for its reply.
   bool idle() const { return pending_.empty(); }
   bool WaitForReply(uint32_t id, cefsim::channel::ReplyBody* reply);

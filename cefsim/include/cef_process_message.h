@@ -7,6 +7,7 @@
 #define CEF_INCLUDE_CEF_PROCESS_MESSAGE_H_
 
 #include "include/cef_base.h"
+#include "include/cef_shared_memory_region.h"
 #include "include/cef_values.h"
 
 typedef cef_process_id_t CefProcessId;
@@ -19,7 +20,10 @@ class CefProcessMessage : public virtual CefBaseRefCounted {
   virtual bool IsReadOnly() = 0;
   virtual CefRefPtr<CefProcessMessage> Copy() = 0;
   virtual CefString GetName() = 0;
+  // Null for a message made by CefSharedProcessMessageBuilder.
   virtual CefRefPtr<CefListValue> GetArgumentList() = 0;
+  // Null for a message with an argument list.
+  virtual CefRefPtr<CefSharedMemoryRegion> GetSharedMemoryRegion() = 0;
 };
 
 #endif  // CEF_INCLUDE_CEF_PROCESS_MESSAGE_H_

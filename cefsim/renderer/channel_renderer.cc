@@ -325,6 +325,17 @@ class ChannelRenderer {
     return Next::kContinue;
   }
 
+  // CefFrameImpl::SendMessage: the handler hears it, read-only, and what it
+  // answers changes nothing here.
+  Next Handle(uint32_t id, const SendProcessMessage& body) {
+    CefRefPtr<Frame> frame = FindFrame(body.frame_id);
+    if (!frame)
+      return Next::kBadRequest;
+    process_.DeliverProcessMessage(frame, body.message);
+    Send(Reply{id, Done()});
+    return Next::kContinue;
+  }
+
   // Pages go before the host hears that the renderer is done.
   Next Handle(uint32_t id, const Quit&) {
     while (!browsers_.empty()) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cefsim/common/process_message_impl.h"
 #include "cefsim/common/render_thread.h"
 #include "cefsim/renderer/script_engine.h"
 #include "cefsim/renderer/script_forbidden_scope.h"
@@ -212,6 +213,18 @@ void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
   }
   if (CefRefPtr<CefRenderProcessHandler> handler = Handler())
     handler->OnBrowserDestroyed(browser);
+}
+
+bool RenderProcess::DeliverProcessMessage(
+    CefRefPtr<CefFrame> frame,
+    CefRefPtr<CefProcessMessage> message) {
+  CefRefPtr<CefProcessMessage> received = internal::TakeForSending(message);
+  CefRefPtr<CefRenderProcessHandler> handler = Handler();
+  CefRefPtr<CefBrowser> browser = frame ? frame->GetBrowser() : nullptr;
+  if (!handler || !browser || !received)
+    return false;
+  return handler->OnProcessMessageReceived(browser, frame, PID_BROWSER,
+                                           received);
 }
 
 const std::vector<Extension>& RenderProcess::extensions() const {

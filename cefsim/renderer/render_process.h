@@ -78,6 +78,13 @@ class RenderProcess {
   // Releases the browser's contexts, then OnBrowserDestroyed.
   void CloseBrowser(CefRefPtr<Browser> browser);
 
+  // A message the browser process sent to |frame|, for the handler's
+  // OnProcessMessageReceived (source PID_BROWSER), read-only as CEF hands
+  // it on; |message| gives up its arguments. What the handler returned,
+  // false without a handler or for a frame without a browser.
+  bool DeliverProcessMessage(CefRefPtr<CefFrame> frame,
+                             CefRefPtr<CefProcessMessage> message);
+
   // Removes a sub-frame from its document, as a page removing its iframe:
   // its context is released and the frame detached (no browser, no parent).
   void RemoveFrame(CefRefPtr<CefFrame> frame);

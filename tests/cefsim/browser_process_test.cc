@@ -117,6 +117,34 @@ TEST(BrowserProcessTest, InitializeCallsTheApplicationThenTasksRunOnTheUi) {
   EXPECT_FALSE(CefPostTask(TID_UI, MakeTask([] {})));
 }
 
+// CefDoMessageLoopWork runs what is ready, as CEF's does through
+// RunLoop::RunUntilIdle (libcef/browser/context.cc): tasks that tasks post
+// run in the same call, and a delayed task not yet due neither runs nor
+// holds the call (cef_app.h: "This function will not block").
+TEST(BrowserProcessTest, OneLoopWorkRunsWhatTasksPostAndWaitsForNothing) {
+  ASSERT_TRUE(CefInitialize(CefMainArgs(), Settings(), nullptr, nullptr));
+  std::vector<std::string> ran;
+  ASSERT_TRUE(CefPostDelayedTask(
+      TID_UI, MakeTask([&] { ran.push_back("an hour later"); }),
+      60 * 60 * 1000));
+  ASSERT_TRUE(CefPostTask(TID_UI, MakeTask([&] {
+                            ran.push_back("first");
+                            CefPostTask(TID_UI, MakeTask([&] {
+                                          ran.push_back("posted by first");
+                                          CefPostTask(
+                                              TID_UI, MakeTask([&] {
+                                                ran.push_back("posted by that");
+                                              }));
+                                        }));
+                          })));
+  CefDoMessageLoopWork();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted by first",
+                                           "posted by that"}));
+  CefDoMessageLoopWork();
+  EXPECT_EQ(ran.size(), 3u);
+  CefShutdown();
+}
+
 double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);

@@ -226,6 +226,7 @@ std::vector<channel::HostFrame> EveryHostFrame() {
       channel::Request{4, channel::CloseBrowser{INT32_MIN}},
       channel::Request{5, channel::GetCommandLine()},
       channel::Request{UINT32_MAX, channel::Quit()},
+      channel::Request{6, channel::SendProcessMessage{-9, EveryKindOfValue()}},
   };
 }
 

@@ -363,6 +363,40 @@ TEST_F(RenderProcessTest, SentMessagesReachTheSinkWithTheFrameTheyWentThrough) {
   EXPECT_EQ(0, cefsim::LiveObjectCount());
 }
 
+// What the browser process sends a frame reaches the handler as CEF's
+// CefFrameImpl::SendMessage hands it on: the frame, PID_BROWSER as the
+// source, and the message read-only; the handler's answer comes back.
+TEST_F(RenderProcessTest, MessagesFromTheBrowserReachTheHandlerReadOnly) {
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(1);
+  cefsim::Frame* sub = browser->frames()[1].get();
+  std::vector<std::string> got;
+  bool handled = true;
+  app_->on_process_message = [&](CefRefPtr<CefFrame> frame, CefProcessId source,
+                                 CefRefPtr<CefProcessMessage> message) {
+    EXPECT_EQ(frame.get(), sub);
+    EXPECT_EQ(source, PID_BROWSER);
+    EXPECT_TRUE(message->IsReadOnly());
+    EXPECT_FALSE(message->GetArgumentList()->SetInt(1, 2));
+    got.push_back(message->GetName().ToString() + " " +
+                  message->GetArgumentList()->GetString(0).ToString());
+    return handled;
+  };
+  for (const bool answer : {true, false}) {
+    handled = answer;
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("Hi");
+    message->GetArgumentList()->SetString(0, answer ? "yes" : "no");
+    EXPECT_EQ(process_->DeliverProcessMessage(sub, message), answer);
+    EXPECT_FALSE(message->IsValid());
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"Hi yes", "Hi no"}));
+  EXPECT_EQ(app_->CallCount("OnProcessMessageReceived"), 2);
+  process_->CloseBrowser(browser);
+  // A frame that is gone has no browser: nothing is delivered.
+  EXPECT_FALSE(
+      process_->DeliverProcessMessage(sub, CefProcessMessage::Create("x")));
+  EXPECT_EQ(app_->CallCount("OnProcessMessageReceived"), 2);
+}
+
 // A frame hands what it sends to the sink and keeps nothing of it: without
 // a sink the message is gone once the sender drops it.
 TEST_F(RenderProcessTest, FramesKeepNothingTheySend) {

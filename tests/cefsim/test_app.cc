@@ -68,6 +68,16 @@ void TestApp::OnUncaughtException(CefRefPtr<CefBrowser> browser,
     on_uncaught_exception(exception, stack_trace);
 }
 
+bool TestApp::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                       CefRefPtr<CefFrame> frame,
+                                       CefProcessId source_process,
+                                       CefRefPtr<CefProcessMessage> message) {
+  calls.push_back("OnProcessMessageReceived");
+  EXPECT_EQ(browser.get(), frame->GetBrowser().get());
+  return on_process_message &&
+         on_process_message(frame, source_process, message);
+}
+
 void RenderProcessFixture::SetUp() {
   app_ = new TestApp();
   process_ = std::make_unique<cefsim::RenderProcess>(app_);
@@ -79,6 +89,7 @@ void RenderProcessFixture::TearDown() {
   app_->on_context_created = nullptr;
   app_->on_context_released = nullptr;
   app_->on_uncaught_exception = nullptr;
+  app_->on_process_message = nullptr;
   process_.reset();
   EXPECT_TRUE(app_->HasOneRef());
   app_ = nullptr;

@@ -34,6 +34,10 @@ class TestApp : public CefApp, public CefRenderProcessHandler {
       on_context_released;
   std::function<void(CefRefPtr<CefV8Exception>, CefRefPtr<CefV8StackTrace>)>
       on_uncaught_exception;
+  // Its answer is OnProcessMessageReceived's; without it, false.
+  std::function<
+      bool(CefRefPtr<CefFrame>, CefProcessId, CefRefPtr<CefProcessMessage>)>
+      on_process_message;
 
   int CallCount(const std::string& name) const;
 
@@ -56,6 +60,11 @@ class TestApp : public CefApp, public CefRenderProcessHandler {
                            CefRefPtr<CefV8Context> context,
                            CefRefPtr<CefV8Exception> exception,
                            CefRefPtr<CefV8StackTrace> stack_trace) override;
+
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
+                                CefProcessId source_process,
+                                CefRefPtr<CefProcessMessage> message) override;
 
   IMPLEMENT_REFCOUNTING(TestApp);
 };

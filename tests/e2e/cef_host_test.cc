@@ -354,6 +354,44 @@ uCef.triggerEvent('ready', ['main', 1]);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
 
+// CefFrame::SendProcessMessage(PID_RENDERER, ...) from the browser process
+// reaches the render process (CefFrameHostImpl::SendProcessMessage, then
+// CefFrameImpl::SendMessage), where the product's handler takes none: the
+// message is given up at once, the renderer goes on, and the events before
+// and after it all arrive, in order. A message for the browser process
+// itself is not sent anywhere.
+TEST_F(CefHostTest, AMessageToTheRendererIsHandledByNoneAndLosesNothing) {
+  Write("page.html", R"(<!DOCTYPE html>
+<script>
+uCef.addEvent('chat', (n) => uCef.triggerEvent('echo', [n]));
+uCef.triggerEvent('ready', []);
+</script>)");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  ASSERT_TRUE(RunUntil([&] { return Count("ready") == 1; }));
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  for (int i = 0; i < 3; ++i) {
+    CefRefPtr<CefListValue> args = CefListValue::Create();
+    args->SetInt(0, i);
+    EXPECT_EQ(hostkit::DeliverEvent(main, "chat", args), "");
+    CefRefPtr<CefProcessMessage> message =
+        CefProcessMessage::Create(i == 1 ? "ToBrowser" : "ToRenderer");
+    message->GetArgumentList()->SetString(0, "payload");
+    main->SendProcessMessage(i == 1 ? PID_BROWSER : PID_RENDERER, message);
+    EXPECT_EQ(message->IsValid(), i == 1);
+  }
+  ASSERT_TRUE(RunUntil([&] { return Count("echo") == 3; }));
+  std::vector<std::string> echoes;
+  for (const Received& r : client_->received) {
+    if (r.name == "echo")
+      echoes.push_back(r.arguments);
+  }
+  EXPECT_EQ(echoes,
+            (std::vector<std::string>{"double 0", "double 1", "double 2"}));
+  EXPECT_TRUE(browser->IsValid());
+  CloseAndWait(browser);
+  EXPECT_EQ(client_->before_close_calls, 1);
+}
+
 // Page code that answers the host's 'who' with 'me' and says 'ready'.
 std::string AnsweringPage(const std::string& who) {
   return "<script>uCef.addEvent('who', () => uCef.triggerEvent('me', ['" + who +
@@ -906,8 +944,13 @@ uCef.triggerEvent('ready', []);
   EXPECT_FALSE(browser->GetMainFrame());
   main->ExecuteJavaScript("uCef.triggerEvent('late', [])", "host.js", 1);
   browser->GetHost()->CloseBrowser(false);  // Closed already: nothing.
-  for (int i = 0; i < 50; ++i)
+  // Long enough for what was wrongly sent to arrive: the loop's call
+  // returns at once when nothing is ready.
+  for (const auto until =
+           std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+       std::chrono::steady_clock::now() < until;) {
     CefDoMessageLoopWork();
+  }
   EXPECT_EQ(client_->received.size(), ticks + 1);
   EXPECT_EQ(client_->before_close_calls, 1);
 }
@@ -1017,8 +1060,13 @@ TEST(CefHostStartTest, ABrowserWhoseRendererDoesNotStartIsNone) {
   EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(
       CefWindowInfo(), client, "data:text/html,<p>", CefBrowserSettings(),
       nullptr, nullptr));
-  for (int i = 0; i < 20; ++i)
+  // Long enough for what was wrongly sent to arrive: the loop's call
+  // returns at once when nothing is ready.
+  for (const auto until =
+           std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+       std::chrono::steady_clock::now() < until;) {
     CefDoMessageLoopWork();
+  }
   EXPECT_FALSE(client->browser);
   EXPECT_EQ(client->before_close_calls, 0);
   CefShutdown();

@@ -459,8 +459,13 @@ TEST_F(RequestsTest, EventsWaitForALateScript) {
   CefRefPtr<CefListValue> args = CefListValue::Create();
   args->SetInt(0, 7);
   EXPECT_EQ(client_->router.SendEvent(main, "early", args), "");
-  for (int i = 0; i < 50; ++i)
+  // Long enough for what was wrongly sent to arrive: the loop's call
+  // returns at once when nothing is ready.
+  for (const auto until =
+           std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+       std::chrono::steady_clock::now() < until;) {
     CefDoMessageLoopWork();
+  }
   EXPECT_FALSE(Find("got", "early"));
   main->ExecuteJavaScript(ReadFile(BRAMBLE_REQUESTS_SCRIPT),
                           "https://app.test/requests.js", 1);

@@ -4,7 +4,7 @@
 # found in the LICENSE file.
 
 """Draws the benchmark charts, as SVG, from the figures tools/bench.sh
-collected (the same files bench/make_results.py writes the tables from).
+collected (the same files bench/report/make_results.py writes the tables from).
 
   make_charts.py <run dir> <charts dir>
 
@@ -48,7 +48,7 @@ def chart_section(results_path):
     if not drawn:
         return []
     out = ["## Charts\n",
-           "Drawn by `bench/make_charts.py` from the figures of the tables "
+           "Drawn by `bench/report/make_charts.py` from the figures of the tables "
            "below.\n"]
     for name, title in drawn:
         out.append(f"![{title}](charts/{name})\n")
@@ -273,17 +273,24 @@ def draw_memory(plt, memory, path):
 
 
 def draw_requests(plt, requests, path):
-    fig, (left, right) = plt.subplots(1, 2, figsize=(9, 3.6))
+    answers = requests.get("answers", [])
+    fig, axes = plt.subplots(1, 3 if answers else 2,
+                             figsize=(13 if answers else 9, 3.6))
+    left, right = axes[0], axes[1]
     paths = [("request", requests["request_round_trip"]),
              ("plain event\neach way", requests["event_each_way"])]
+    floor = requests.get("socket_floor")
+    if floor:
+        paths.append(("socket\nping-pong", {"median_us": floor["median_us"],
+                                             "p99_us": floor["median_us"]}))
     xs = range(len(paths))
-    left.bar([x - 0.2 for x in xs], [p["median_us"] / 1000 for _, p in paths],
+    left.bar([x - 0.2 for x in xs], [p["median_us"] for _, p in paths],
              width=0.4, label="median")
-    left.bar([x + 0.2 for x in xs], [p["p99_us"] / 1000 for _, p in paths],
+    left.bar([x + 0.2 for x in xs], [p["p99_us"] for _, p in paths],
              width=0.4, label="99th percentile")
     left.set_xticks(list(xs))
     left.set_xticklabels([name for name, _ in paths])
-    left.set_ylabel("round trip, ms")
+    left.set_ylabel("round trip, µs")
     left.set_ylim(bottom=0)
     left.grid(True, axis="y", alpha=0.3)
     left.legend()
@@ -294,6 +301,15 @@ def draw_requests(plt, requests, path):
     right.set_ylabel("requests per second")
     right.set_ylim(bottom=0)
     right.grid(True, axis="y", alpha=0.3)
+    if answers:
+        cost = axes[2]
+        cost.plot([r["bytes"] for r in answers],
+                  [r["ns_per_byte"] for r in answers], marker="o")
+        cost.set_xscale("log", base=2)
+        cost.set_xlabel("answer, bytes")
+        cost.set_ylabel("ns a byte")
+        cost.set_ylim(bottom=0)
+        cost.grid(True, alpha=0.3)
     fig.tight_layout()
     fig.savefig(path, metadata={"Date": None})
     plt.close(fig)

@@ -11,7 +11,8 @@ import json
 import os
 import subprocess
 
-_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))
 _SCRIPT = os.path.join(_ROOT, "tools", "bridge-contract.sh")
 
 

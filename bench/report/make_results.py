@@ -31,7 +31,8 @@ from figures import (PAGE_TARGET, cases_in_order, load, mb, native_figures,
                      page_target_applies)
 from make_charts import chart_section
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# bench/, where the results and the notes copied into them live.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOUNDS = bridge_bounds.read()
 FUZZ_DIR = os.path.join(os.path.dirname(HERE), "fuzz")
 
@@ -476,6 +477,14 @@ def update_fuzz_section():
 REQUESTS_HEADING = "## Requests and answers through the real executable"
 
 
+def size_name(size):
+    """1024 as 1 KB, 1048576 as 1 MB."""
+    for unit, name in ((1 << 20, "MB"), (1 << 10, "KB")):
+        if size >= unit and size % unit == 0:
+            return f"{size // unit} {name}"
+    return f"{size} bytes"
+
+
 def requests_section(requests, run=None):
     """Round trip, throughput and memory of script/requests.js and the
     kit's RequestRouter."""
@@ -490,20 +499,51 @@ def requests_section(requests, run=None):
         "`uCef.triggerEvent` back). Both include the stand-in's message "
         "loop (`CefDoMessageLoopWork`) and its channel, which stand for "
         "CEF's IPC.\n")
-    out.append("| path | median µs | 99th percentile µs | samples |")
-    out.append("|---|---|---|---|")
-    for key, title in (("request_round_trip", "request, page to answer"),
-                       ("event_each_way", "one plain event each way")):
+    floor = requests.get("socket_floor")
+    if floor:
+        out.append(
+            f"The floor, measured in the same run before the browser "
+            f"starts: a {floor['bytes']}-byte message and its echo over a "
+            "Unix stream socket between two processes, each waiting in "
+            f"`poll`: median {fmt(floor['median_us'])} µs. The ratios are to "
+            "it.\n")
+    out.append("| path | median µs | 99th percentile µs | samples | "
+               "median / floor |")
+    out.append("|---|---|---|---|---|")
+    for key, ratio, title in (
+            ("request_round_trip", "request_to_floor",
+             "request, page to answer"),
+            ("event_each_way", "event_to_floor", "one plain event each way")):
         r = requests[key]
+        times = (f"{fmt(requests[ratio], 2)}×" if ratio in requests
+                 else "not measured")
         out.append(f"| {title} | {fmt(r['median_us'])} | {fmt(r['p99_us'])} "
-                   f"| {r['samples']:,} |")
+                   f"| {r['samples']:,} | {times} |")
     out.append("")
-    out.append("| requests in flight | requests | requests per second |")
-    out.append("|---|---|---|")
+    out.append("| requests in flight | requests | requests per second | "
+               "µs per request | per request / floor |")
+    out.append("|---|---|---|---|---|")
     for row in requests["in_flight"]:
+        per_us = 1e6 / row["per_second"] if row["per_second"] else 0
+        times = (f"{fmt(per_us / floor['median_us'], 2)}×" if floor
+                 else "not measured")
         out.append(f"| {row['in_flight']} | {row['requests']:,} "
-                   f"| {row['per_second']:,.0f} |")
+                   f"| {row['per_second']:,.0f} | {fmt(per_us)} | {times} |")
     out.append("")
+    answers = requests.get("answers")
+    if answers:
+        out.append(
+            "Answers of growing size: one request after another whose "
+            "handler answers one ASCII string of that many units, built by "
+            "the kit, carried, compiled and read by the page; the time per "
+            "request over the answer's size.\n")
+        out.append("| answer | median µs | ns a byte | samples |")
+        out.append("|---|---|---|---|")
+        for row in answers:
+            out.append(f"| {size_name(row['bytes'])} | "
+                       f"{fmt(row['median_us'])} | "
+                       f"{fmt(row['ns_per_byte'], 2)} | {row['samples']} |")
+        out.append("")
     out.append(
         f"A pending request, {requests['pending']} held at once (the page's "
         f"bound): {fmt(requests['host_bytes_per_pending'], 0)} bytes of the "
@@ -541,6 +581,49 @@ def update_requests_section(path):
     with open(target, "w") as f:
         f.write(text)
     print(section)
+
+
+def answer_shape_section(shape):
+    """Compile and run of an answer's script in V8, by its shape."""
+    out = ["## The answer script's shape (V8)\n",
+           f"`bench/page/answer_shape_bench.js` in node {shape['node']} "
+           f"(V8 {shape['v8']}): a fresh script a run, compiled and run in a "
+           "context whose `uCef.callFunction` reads its call. *literal* is "
+           "the kit's script, the call text in a printable-ASCII string "
+           "literal read by `JSON.parse`; *raw* the same literal with "
+           "non-ASCII units left as they are; *object* the call as an "
+           "object literal, no `JSON.parse`. The answers hold strings with "
+           "non-ASCII letters and numbers.\n",
+           "| answer | call text | literal µs | raw µs | object µs |",
+           "| --- | ---: | ---: | ---: | ---: |"]
+    for r in shape["results"]:
+        out.append(f"| {r['size']} | {r['text_bytes']:,} | "
+                   f"{fmt(r['literal_us'])} | {fmt(r['raw_us'])} | "
+                   f"{fmt(r['object_us'])} |")
+    out.append("")
+    return out
+
+
+def json_reader_section(reader):
+    """MB a second of the stand-in's CefParseJSON on hostile texts."""
+    out = ["## JSON reader (stand-in, CefParseJSON)\n",
+           "`bramble_json_reader_bench`: CefParseJSON, which the host kit's "
+           "`DecodeJsonArgument` uses, on texts of nested lists, "
+           "dictionaries and numbers of 1 MiB and 64 MiB, one parse each, "
+           "the value tree's release included. Linear reading keeps MB/s "
+           "the same as the text grows.\n",
+           "| case | text | time | MB/s |",
+           "| --- | ---: | ---: | ---: |"]
+    for entry in reader["benchmarks"]:
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[
+            entry["time_unit"]]
+        size = 1 << int(entry["name"].split("/")[2])
+        out.append(f"| {entry.get('label', entry['name'])} "
+                   f"| {size_name(size).replace('B', 'iB')} "
+                   f"| {entry['real_time'] * scale:,.0f} ms "
+                   f"| {entry.get('bytes_per_second', 0) / 1e6:.1f} |")
+    out.append("")
+    return out
 
 
 def page_reader_section(reader):
@@ -592,6 +675,8 @@ def main():
     whole = load(run_dir, "whole_path.json")
     hostile = load(run_dir, "hostile.json")
     reader = load(run_dir, "page_reader.json")
+    json_reader = load(run_dir, "json_reader.json")
+    answer_shape = load(run_dir, "answer_shape.json")
     requests = load(run_dir, "requests.json")
     fuzz = load(FUZZ_DIR, "fuzz-run.json")
 
@@ -617,8 +702,12 @@ def main():
     out += hostile_section(hostile)
     if reader:
         out += page_reader_section(reader)
+    if json_reader:
+        out += json_reader_section(json_reader)
     if requests:
         out += requests_section(requests)
+    if answer_shape:
+        out += answer_shape_section(answer_shape)
     changes = os.path.join(HERE, "product-changes.md")
     if os.path.exists(changes):
         with open(changes) as f:

@@ -6,7 +6,7 @@
 """Writes the advice on how to send a payload, as values or as one JSON text,
 into the page authors' guide and the host kit's guide, from bench/results.md.
 
-  python3 bench/make_advice.py [results.md]
+  python3 bench/report/make_advice.py [results.md]
 
 tools/bench.sh runs it after make_results.py. The figures come from the
 whole-path table (page call to the host's handler, through the real
@@ -23,7 +23,8 @@ import sys
 import textwrap
 import typing
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# bench/, which holds results.md, and the repository root.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(HERE)
 
 WHOLE_HEADING = "## Whole path: page call to the host's handler, both ways"
