@@ -331,9 +331,11 @@ TEST_F(StalledHandlerTest, TheHostsTimeoutRunsWhileAHandlerHolds) {
     EXPECT_FALSE(client_->main_loaded);
     browser->GetHost()->CloseBrowser(true);
     ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
-    ASSERT_TRUE(RunUntil([&] {
+    // Other handlers of the page may be cancelled first: wait for the one
+    // that holds.
+    EXPECT_TRUE(RunUntil([&] {
       std::lock_guard<std::mutex> lock(seen_->mutex);
-      return seen_->cancels >= 1;
+      return seen_->cancels >= 1 && seen_->stalls == 0;
     }));
     EXPECT_EQ(Stalls(), 0);
     EXPECT_FALSE(WatchdogFired());

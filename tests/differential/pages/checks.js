@@ -107,20 +107,39 @@
   step('checks');
   read('setTimeout returns', () => typeof setTimeout(() => {}, 0));
   setTimeout(() => tick('timeout'), 0);
+  // The facts go to the host only once the last of these has run, so how
+  // soon the host asks does not change what it reads.
+  const ran = () => {
+    let done;
+    probe.waitFor(new Promise((resolve) => done = resolve));
+    return (...args) => {
+      done();
+      return args;
+    };
+  };
+  const ranArguments = ran();
+  const ranNested = ran();
+  const ranInterval = ran();
   setTimeout(
-      (...args) => fact('timeout arguments', args.join(' ')), 0, 'x', 'y');
+      (...args) => fact('timeout arguments', ranArguments(...args).join(' ')),
+      0, 'x', 'y');
   setTimeout(() => {
     tick('second timeout');
     Promise.resolve().then(() => tick('microtask in timeout'));
-    setTimeout(() => tick('nested timeout'), 0);
+    setTimeout(() => {
+      tick('nested timeout');
+      ranNested();
+    }, 0);
   }, 0);
   Promise.resolve().then(() => tick('promise'));
   queueMicrotask(() => tick('queueMicrotask'));
   let ticks = 0;
   const interval = setInterval(() => {
     fact('interval ticks', ++ticks);
-    if (ticks === 2)
+    if (ticks === 2) {
       clearInterval(interval);
+      ranInterval();
+    }
   }, 1);
   const cleared = setTimeout(() => tick('cleared timeout ran'), 0);
   clearTimeout(cleared);

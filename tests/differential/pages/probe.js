@@ -54,7 +54,21 @@ var probe = (function() {
 
   const atCollect = [];
   let askedByParent = false;
-  uCef.addEvent('probe-collect', () => {
+  // What must have happened before the facts are sent; a wait that never
+  // ends sends what there is after a while, and the missing facts show.
+  const waits = [];
+  function settled() {
+    return new Promise((resolve) => {
+      const bound = setTimeout(resolve, 10000);
+      Promise.all(waits).then(() => {
+        clearTimeout(bound);
+        resolve();
+      });
+    });
+  }
+
+  uCef.addEvent('probe-collect', () => settled().then(collect));
+  function collect() {
     for (const read of atCollect)
       read();
     uCef.triggerEvent(
@@ -71,7 +85,7 @@ var probe = (function() {
       if (child && child.askedByParent())
         frames[i].uCef.callFunction(JSON.stringify({method: 'probe-collect'}));
     }
-  });
+  }
 
   return {
     frame(name, {byParent = false} = {}) {
@@ -84,6 +98,8 @@ var probe = (function() {
     atCollect: (read) => atCollect.push(read),
     fact,
     read,
+    // The facts wait for |promise| before they are sent.
+    waitFor: (promise) => waits.push(promise),
     show,
     showError,
     step,
