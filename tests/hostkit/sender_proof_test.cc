@@ -46,8 +46,10 @@ std::string Hex(int n) {
 class Proof {
  public:
   Proof()
-      : proof_(hostkit::DefaultProofBounds(),
-               [this] { return Hex(0x10000 + ++nonces_); }) {}
+      : proof_(
+            hostkit::DefaultProofBounds(),
+            [this] { return Hex(0x10000 + ++nonces_); },
+            [this] { return now_ms; }) {}
 
   std::vector<int64> FramesOf(const Carrier& carrier) const {
     if (carrier.browser_id == 2)
@@ -57,8 +59,10 @@ class Proof {
 
   // Announces |token| through |carrier|, delivers every challenge; returns
   // the refusal, if any.
+  // Each try comes a challenge interval after the one before.
   std::optional<Refusal> Hello(const Carrier& carrier,
                                const std::string& token) {
+    now_ms += requests::kRechallengeIntervalMs;
     SenderProof::HelloOutcome outcome =
         proof_.Hello(carrier, token, FramesOf(carrier));
     for (const Challenge& challenge : outcome.challenges) {
@@ -88,6 +92,15 @@ class Proof {
     ASSERT_EQ(*outcome.bound, FrameKey(carrier.browser_id, frame));
   }
 
+  // Delivers |challenges|, as Hello does.
+  void Deliver(const std::vector<Challenge>& challenges) {
+    for (const Challenge& challenge : challenges) {
+      proof_.Issued(challenge);
+      last_[challenge.frame] = challenge.nonce;
+    }
+  }
+
+  int64 now_ms = 0;
   SenderProof& operator*() { return proof_; }
   SenderProof* operator->() { return &proof_; }
 
@@ -209,7 +222,7 @@ TEST(SenderProofTest, AHostileFrameCannotActAsAnother) {
        RequestProblemKind::kUnknownToken, /*victim_stays_bound=*/false},
       {"flood hellos",
        [&](Proof& proof) {
-         for (int i = 0; i < requests::kMaxPendingHellosPerBrowser; ++i)
+         for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
            EXPECT_FALSE(proof.Hello(kViaCrossSite, Hex(100 + i)));
          return proof.Hello(kViaCrossSite, hostile);
        },
@@ -268,11 +281,14 @@ TEST(SenderProofTest, WhatEndsABindingNamesTheTokensThatEnded) {
   proof.Bind(kViaMain, Hex(1), kSameSite);
   proof.Bind(kViaCrossSite, Hex(2), kCrossSite);
   proof.Bind(kViaOtherMain, Hex(3), kOtherMain);
-  // A new script in a bound frame replaces the one before it.
+  // A new document's hello that came before its OnLoadStart: the old
+  // binding ends there, and the frame is challenged again.
   ASSERT_FALSE(proof.Hello(kViaMain, Hex(4)));
-  const SenderProof::ProofOutcome replaced =
-      proof.Answer(kViaMain, Hex(4), proof.NonceOf(kSameSite));
-  EXPECT_EQ(replaced.ended_tokens, std::vector<std::string>{Hex(1)});
+  SenderProof::EndOutcome loaded =
+      proof->OnLoadStart(FrameKey(1, kSameSite), true);
+  EXPECT_EQ(loaded.ended_tokens, std::vector<std::string>{Hex(1)});
+  proof.Deliver(loaded.challenges);
+  ASSERT_TRUE(proof.Answer(kViaMain, Hex(4), proof.NonceOf(kSameSite)).bound);
 
   // A detached carrier ends what came through it, the sub-frame bound
   // through the main frame among them.
