@@ -152,6 +152,45 @@ describe('requests.js binds its document to its frame', () => {
   });
 });
 
+describe('a later script of the document sees nothing of the token', () => {
+  // Each replaces what the layer would use to send, recording what it sees.
+  const cases = [
+    ['Function.prototype.call', `const call = Function.prototype.call;
+      Function.prototype.call = function(...a) {
+        seen.push(JSON.stringify(a)); return call.apply(this, a); };`],
+    ['Array.prototype[Symbol.iterator]', `
+      const it = Array.prototype[Symbol.iterator];
+      Array.prototype[Symbol.iterator] = function() {
+        seen.push(JSON.stringify(this)); return it.call(this); };`],
+    ['the array iterator\'s next', `
+      const proto = Object.getPrototypeOf([][Symbol.iterator]());
+      const next = proto.next;
+      proto.next = function() {
+        const r = next.call(this); seen.push(JSON.stringify(r)); return r; };`],
+    ['client', `const real = client; globalThis.client = {
+      TriggerEvent: (...a) => { seen.push(JSON.stringify(a));
+        return real.TriggerEvent(...a); }};`],
+    ['client.TriggerEvent', `const real = client.TriggerEvent;
+      client.TriggerEvent = (...a) => { seen.push(JSON.stringify(a));
+        return real(...a); };`],
+  ];
+  for (const [label, replace] of cases) {
+    test(label, async () => {
+      const page = new RequestPage();
+      page.page.run('var seen = [];' + replace);
+      const answer = page.host.request('x', [1]);
+      page.bind();
+      page.host.emit('y', 2);
+      for (const timer of page.timers)
+        if (timer.live && timer.ms === R.kHelloRetryMs) timer.fn();
+      const seen = page.page.run('seen.join()');
+      assert.ok(!seen.includes(page.token), seen);
+      assert.equal(page.requests().length, 1);
+      void answer.catch(() => {});
+    });
+  }
+});
+
 describe('request() settles with the host\'s answer', () => {
   test('sends name and arguments once bound, in order', async () => {
     const page = new RequestPage();
