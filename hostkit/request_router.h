@@ -127,9 +127,10 @@ class RequestRouter {
                        CefRefPtr<CefFrame> frame);
   // Everything of |browser| ends.
   void OnBeforeClose(CefRefPtr<CefBrowser> browser);
-  // The main frame's render process is gone: the requests of every frame
-  // whose messages came through the main frame end (their Replies return
-  // false), with their bindings; a new document proves itself again.
+  // The main frame's render process is gone (CEF calls this for that
+  // process only): the requests of every frame whose messages came through
+  // the main frame end (their Replies return false), with their bindings; a
+  // new document proves itself again.
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
                                  CefRequestHandler::TerminationStatus status);
 

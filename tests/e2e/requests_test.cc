@@ -216,6 +216,21 @@ class RequestsTest : public testing::Test {
     ASSERT_TRUE(RunUntil([&] { return client_->main_loaded; }));
   }
 
+  // A main page with the sub-frame "victim" at |victim_page| of
+  // sub.app.test (same.html has the layer, blank.html nothing) and the
+  // sibling "evil" of another origin, both in the main frame's process.
+  void OpenWithSibling(const std::string& victim_page,
+                       const std::string& evil_page) {
+    Open({{"https://app.test/main.html",
+           "<iframe name='victim' src='https://sub.app.test/" + victim_page +
+               "'></iframe>"
+               "<iframe name='evil' src='https://evil.app.test/evil.html'>"
+               "</iframe>"},
+          {"https://sub.app.test/blank.html", ""},
+          {"https://sub.app.test/same.html", Page()},
+          {"https://evil.app.test/evil.html", evil_page}});
+  }
+
   bool RunUntil(const std::function<bool()>& done) {
     const auto limit =
         std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -331,11 +346,7 @@ function tryRead() {
 }
 function send(...args) { client.TriggerEvent(...args); }
 </script>)";
-  Open({{"https://app.test/main.html",
-         "<iframe name='victim' src='https://sub.app.test/same.html'></iframe>"
-         "<iframe name='evil' src='https://evil.app.test/evil.html'></iframe>"},
-        {"https://sub.app.test/same.html", Page()},
-        {"https://evil.app.test/evil.html", hostile}});
+  OpenWithSibling("same.html", hostile);
   CefRefPtr<CefFrame> victim = Frame("victim");
   CefRefPtr<CefFrame> evil = Frame("evil");
   ASSERT_TRUE(victim && evil);
@@ -399,12 +410,7 @@ function flood(count, same) {
   return 0;
 }
 </script>)");
-  Open({{"https://app.test/main.html",
-         "<iframe name='victim' src='https://sub.app.test/blank.html'></iframe>"
-         "<iframe name='evil' src='https://evil.app.test/evil.html'></iframe>"},
-        {"https://sub.app.test/blank.html", ""},
-        {"https://sub.app.test/same.html", Page()},
-        {"https://evil.app.test/evil.html", hostile}});
+  OpenWithSibling("blank.html", hostile);
   CefRefPtr<CefFrame> victim = Frame("victim");
   CefRefPtr<CefFrame> evil = Frame("evil");
   ASSERT_TRUE(victim && evil);

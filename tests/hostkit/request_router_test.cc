@@ -420,6 +420,12 @@ TEST_F(RequestRouterTest, AnHonestFrameBindsWhateverItsSiblingsSend) {
                          RequestProblemKind::kTooManyHellos),
               0);
     Bind(c.honest, c.honest_carrier, Token(1));
+    // Another browser has its own share.
+    problems_.clear();
+    Send(other_main_, requests::kHelloEvent, {String(U16(Token(2)))});
+    EXPECT_FALSE(LastChallenge(other_main_).empty());
+    EXPECT_TRUE(problems_.empty());
+    router_.OnBeforeClose(other_browser_.get());
     // Hellos expire by time: the flood's are gone after their lifetime.
     now_ms_ += requests::kHelloLifetimeMs;
     problems_.clear();
@@ -428,6 +434,27 @@ TEST_F(RequestRouterTest, AnHonestFrameBindsWhateverItsSiblingsSend) {
     }
     EXPECT_TRUE(problems_.empty());
   }
+}
+
+// Hellos whose documents went away unproven leave with them too: those
+// through a frame are dropped at its second new document after them (the
+// first may be the race of its new document's hello), before their time.
+TEST_F(RequestRouterTest, StaleHellosAreDroppedWithTheirCarriersDocuments) {
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
+    Send(main_, requests::kHelloEvent, {String(U16(Token(100 + i)))});
+  router_.OnLoadStart(browser_.get(), main_.get());
+  Send(main_, requests::kHelloEvent, {String(U16(Token(1)))});
+  EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
+                           RequestProblemKind::kTooManyHellos});
+  // A hello from before the navigation can still be proven.
+  Send(main_, requests::kProofEvent,
+       {String(U16(Token(100))), String(U16(LastChallenge(main_)))});
+  EXPECT_EQ(router_.BoundFrame(Token(100)).get(), main_.get());
+  router_.OnLoadStart(browser_.get(), main_.get());
+  problems_.clear();
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
+    Send(main_, requests::kHelloEvent, {String(U16(Token(200 + i)))});
+  EXPECT_TRUE(problems_.empty());
 }
 
 // One token's hellos: each frame is challenged at most once per interval
@@ -486,57 +513,52 @@ TEST_F(RequestRouterTest, HellosThatCrossBindEveryFrame) {
 }
 
 // A frame of another site than the main frame's is in a process of its own,
-// and so is a sub-frame that has sent through itself: a proof of its nonce
-// through the main frame is refused, and a hello through the main frame
-// does not challenge it.
+// and so is a sub-frame that has sent through itself: a nonce it got while
+// the main frame could still carry it is refused through the main frame,
+// and no later hello through the main frame challenges it.
 TEST_F(RequestRouterTest, AProofThroughACarrierThatCannotCarryTheFrame) {
-  // Announced through the main frame before the sub-frame has said anything.
-  Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
-  const std::string nonce = LastChallenge(cross_site_);
-  ASSERT_FALSE(nonce.empty());
-  // The cross-site frame's layer says hello through itself: from now on the
-  // main frame cannot carry it.
-  Send(cross_site_, requests::kHelloEvent, {String(U16(Token(3)))});
-  problems_.clear();
-  Send(main_, requests::kProofEvent,
-       {String(U16(Token(2))), String(U16(nonce))});
-  EXPECT_EQ(problems_,
-            std::vector<RequestProblemKind>{RequestProblemKind::kRefusedProof});
-  EXPECT_EQ(router_.BoundFrame(Token(2)), nullptr);
-  now_ms_ += requests::kRechallengeIntervalMs;
-  Delivered(cross_site_);
-  Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
-  EXPECT_TRUE(LastChallenge(cross_site_).empty());
-  // Its own hello still binds it through itself.
-  Bind(cross_site_, cross_site_, Token(3));
-}
-
-TEST_F(RequestRouterTest,
-       AFrameOfAnotherSiteIsNotChallengedThroughTheMainFrame) {
-  // Announced while the sub-frame was of the main frame's site; its new
-  // document is of another, so its nonce cannot come back through the main
-  // frame, whether or not it has sent anything itself.
-  Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
-  const std::string nonce = LastChallenge(same_site_);
-  ASSERT_FALSE(nonce.empty());
-  same_site_->url = CefString("https://widgets.example/frame.html");
-  problems_.clear();
-  Send(main_, requests::kProofEvent,
-       {String(U16(Token(2))), String(U16(nonce))});
-  EXPECT_EQ(problems_,
-            std::vector<RequestProblemKind>{RequestProblemKind::kRefusedProof});
-  EXPECT_EQ(router_.BoundFrame(Token(2)), nullptr);
-  router_.OnLoadStart(browser_.get(), same_site_.get());
-  now_ms_ += requests::kRechallengeIntervalMs;
-  Delivered(same_site_);
-  Send(main_, requests::kHelloEvent, {String(U16(Token(4)))});
-  EXPECT_TRUE(LastChallenge(same_site_).empty());
+  struct Case {
+    const char* label;
+    CefRefPtr<FakeFrame> frame;
+    // Makes |frame| one the main frame cannot carry.
+    std::function<void()> move_out;
+  };
+  const std::vector<Case> cases = {
+      {"a cross-site frame that said hello through itself", cross_site_,
+       [&] {
+         Send(cross_site_, requests::kHelloEvent, {String(U16(Token(3)))});
+       }},
+      {"a sub-frame whose new document is of another site", same_site_,
+       [&] {
+         same_site_->url = CefString("https://widgets.example/frame.html");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    router_.OnBeforeClose(browser_.get());
+    now_ms_ += requests::kRechallengeIntervalMs;
+    Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
+    const std::string nonce = LastChallenge(c.frame);
+    ASSERT_FALSE(nonce.empty());
+    c.move_out();
+    problems_.clear();
+    Send(main_, requests::kProofEvent,
+         {String(U16(Token(2))), String(U16(nonce))});
+    EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
+                             RequestProblemKind::kRefusedProof});
+    EXPECT_EQ(router_.BoundFrame(Token(2)), nullptr);
+    now_ms_ += requests::kRechallengeIntervalMs;
+    Delivered(c.frame);
+    Send(main_, requests::kHelloEvent, {String(U16(Token(4)))});
+    EXPECT_TRUE(LastChallenge(c.frame).empty());
+    // Its own messages come through itself, and bind it there.
+    Bind(c.frame, c.frame, Token(5));
+  }
   // A sub-domain is the same site: it may share the main frame's process.
   same_site_->url = CefString("https://sub.page.test/");
   router_.OnLoadStart(browser_.get(), same_site_.get());
-  Delivered(same_site_);
   now_ms_ += requests::kRechallengeIntervalMs;
-  Send(main_, requests::kHelloEvent, {String(U16(Token(4)))});
+  Send(main_, requests::kHelloEvent, {String(U16(Token(6)))});
   EXPECT_FALSE(LastChallenge(same_site_).empty());
 }
 
