@@ -135,6 +135,36 @@ describe('requests.js binds its document to its frame', () => {
     assert.equal(page.sentNamed(R.kProofEvent).length, 2);
   });
 
+  test('says hello again while requests wait, within the token\'s bound',
+       () => {
+         const page = new RequestPage();
+         // Nothing waits: no timer, one hello.
+         assert.equal(page.timers.length, 0);
+         page.host.request('r').catch(() => {});
+         const retries = () => page.timers.filter(
+             (t) => t.live && t.ms === R.kHelloRetryMs);
+         for (let i = 0; i < 2 * R.kMaxHellosPerToken; ++i) {
+           const due = retries();
+           if (due.length === 0)
+             break;
+           due.forEach((t) => {
+             t.live = false;
+             t.fn();
+           });
+         }
+         assert.equal(page.sentNamed(R.kHelloEvent).length,
+                      R.kMaxHellosPerToken);
+         assert.ok(page.sentNamed(R.kHelloEvent)
+                       .every(([token]) => token === page.token));
+         // Bound: no more.
+         const bound = new RequestPage();
+         bound.host.request('r').catch(() => {});
+         bound.bind();
+         for (const t of bound.timers.filter((t) => t.ms === R.kHelloRetryMs))
+           t.fn();
+         assert.equal(bound.sentNamed(R.kHelloEvent).length, 1);
+       });
+
   test('keeps its token out of the page\'s reach', () => {
     const page = new RequestPage();
     page.host.on('x', () => {});
