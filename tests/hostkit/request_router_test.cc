@@ -583,9 +583,19 @@ TEST_F(RequestRouterTest, RequestsEndWithTheMainFramesProcessAndSubFrames) {
   EXPECT_EQ(router_.PendingCount(), 1u);
   EXPECT_TRUE(kept_[2].IsLive());
 
+  // The main frame navigates: its own requests end at OnLoadStart, its old
+  // document's sub-frames' when they are detached.
+  Bind(main_, main_, Token(4));
+  Bind(same_site_, main_, Token(5));
+  ASSERT_TRUE(Request(main_, Token(4), "d.1", "keep"));
+  ASSERT_TRUE(Request(main_, Token(5), "e.1", "keep"));
   router_.OnLoadStart(browser_.get(), main_.get());
+  EXPECT_FALSE(kept_[3].IsLive());
+  EXPECT_TRUE(kept_[4].IsLive());
+  router_.OnFrameDetached(browser_.get(), same_site_.get());
   router_.OnFrameDetached(browser_.get(), cross_site_.get());
   EXPECT_FALSE(kept_[2].Resolve());
+  EXPECT_FALSE(kept_[4].Resolve());
   EXPECT_EQ(router_.PendingCount(), 0u);
 }
 
