@@ -194,6 +194,7 @@ class RequestsTest : public testing::Test {
       RunUntil([&] { return client_->closed; });
     }
     client_->held.clear();
+    victim_ = evil_ = nullptr;
     browser_ = nullptr;
     CefShutdown();
     EXPECT_EQ(chdir(previous_), 0);
@@ -218,7 +219,8 @@ class RequestsTest : public testing::Test {
 
   // A main page with the sub-frame "victim" at |victim_page| of
   // sub.app.test (same.html has the layer, blank.html nothing) and the
-  // sibling "evil" of another origin, both in the main frame's process.
+  // sibling "evil" of another origin, both in the main frame's process;
+  // victim_ and evil_ are those frames.
   void OpenWithSibling(const std::string& victim_page,
                        const std::string& evil_page) {
     Open({{"https://app.test/main.html",
@@ -229,6 +231,9 @@ class RequestsTest : public testing::Test {
           {"https://sub.app.test/blank.html", ""},
           {"https://sub.app.test/same.html", Page()},
           {"https://evil.app.test/evil.html", evil_page}});
+    victim_ = Frame("victim");
+    evil_ = Frame("evil");
+    ASSERT_TRUE(victim_ && evil_);
   }
 
   bool RunUntil(const std::function<bool()>& done) {
@@ -287,6 +292,7 @@ class RequestsTest : public testing::Test {
   CefRefPtr<cefsim::MemoryPageFactory> factory_;
   CefRefPtr<RequestClient> client_;
   CefRefPtr<CefBrowser> browser_;
+  CefRefPtr<CefFrame> victim_, evil_;
   int asks_ = 0;
 };
 
@@ -346,10 +352,9 @@ function tryRead() {
 }
 function send(...args) { client.TriggerEvent(...args); }
 </script>)";
-  OpenWithSibling("same.html", hostile);
-  CefRefPtr<CefFrame> victim = Frame("victim");
-  CefRefPtr<CefFrame> evil = Frame("evil");
-  ASSERT_TRUE(victim && evil);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSibling("same.html", hostile));
+  CefRefPtr<CefFrame> victim = victim_;
+  CefRefPtr<CefFrame> evil = evil_;
   EXPECT_EQ(Ask(victim, "uCefHost.request('whoami')"),
             "ok [\\\"https://sub.app.test/same.html\\\"]");
   EXPECT_EQ(Ask(evil, "tryRead()"), "ok \\\"SecurityError\\\"");
@@ -410,10 +415,9 @@ function flood(count, same) {
   return 0;
 }
 </script>)");
-  OpenWithSibling("blank.html", hostile);
-  CefRefPtr<CefFrame> victim = Frame("victim");
-  CefRefPtr<CefFrame> evil = Frame("evil");
-  ASSERT_TRUE(victim && evil);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSibling("blank.html", hostile));
+  CefRefPtr<CefFrame> victim = victim_;
+  CefRefPtr<CefFrame> evil = evil_;
   EXPECT_EQ(Ask(evil, "uCefHost.request('whoami')"),
             "ok [\\\"https://evil.app.test/evil.html\\\"]");
   client_->problems.clear();
