@@ -63,7 +63,8 @@
   // What the frame offers, taken once, before later page scripts run: the
   // token goes straight to client.TriggerEvent through these copies, so
   // that a later script that replaces Function.prototype.call, an array's
-  // iterator, `client` or its TriggerEvent sees nothing of it.
+  // iterator, `client` or its TriggerEvent sees nothing of it, and the
+  // layer's own listeners are added without Function.prototype.call.
   const reflectApply = Reflect.apply;
   const defineProperty = Object.defineProperty;
   const bridge =
@@ -344,7 +345,7 @@
     if (list === undefined) {
       list = [];
       listeners.set(name, list);
-      addEvent.call(bridge, name, (...args) => {
+      reflectApply(addEvent, bridge, [name, (...args) => {
         // Every callback runs even when one throws; the first error is
         // rethrown afterwards, as a single callback's would be.
         let failed = false;
@@ -363,7 +364,7 @@
         }
         if (failed)
           throw failure;
-      });
+      }]);
     }
     const registration = {callback, live: true};
     list.push(registration);
@@ -386,9 +387,9 @@
   }
 
   if (available) {
-    addEvent.call(bridge, kChallenge, onChallenge);
-    addEvent.call(bridge, kBound, onBound);
-    addEvent.call(bridge, kAnswer, onAnswer);
+    reflectApply(addEvent, bridge, [kChallenge, onChallenge]);
+    reflectApply(addEvent, bridge, [kBound, onBound]);
+    reflectApply(addEvent, bridge, [kAnswer, onAnswer]);
     if (typeof globalThis.addEventListener === 'function') {
       globalThis.addEventListener('pagehide', () => {
         for (const id of Array.from(pending.keys()))

@@ -221,6 +221,23 @@ describe('a later script of the document sees nothing of the token', () => {
   }
 });
 
+describe('a later script that breaks Function.prototype.call', () => {
+  test('leaves on() and request() working', async () => {
+    const page = new RequestPage();
+    page.page.run(
+        'Function.prototype.call = () => { throw new Error("broken"); };');
+    const got = [];
+    page.host.on('news', (v) => got.push(v));
+    page.deliver('news', [1]);
+    assert.deepEqual(got, [1]);
+    const answer = page.host.request('x');
+    page.bind();
+    const [[, id]] = page.requests();
+    page.answer(id, R.kAnswerOk, 2);
+    assert.deepEqual(await outcome(answer), {value: [2]});
+  });
+});
+
 describe('request() settles with the host\'s answer', () => {
   test('sends name and arguments once bound, in order', async () => {
     const page = new RequestPage();
