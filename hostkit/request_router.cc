@@ -4,8 +4,6 @@
 
 #include "hostkit/request_router.h"
 
-#include "hostkit/request_router.h"
-
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -131,15 +129,58 @@ Carrier CarrierOf(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) {
   return {browser->GetIdentifier(), frame->GetIdentifier(), frame->IsMain()};
 }
 
+// The site of an http(s) URL as Chromium's SiteInfo has it, scheme and
+// registrable domain, approximated by the host's last two labels (an IP
+// address or a one-label host whole); empty for other URLs, whose process
+// the kit does not predict.
+std::string SiteOf(const std::string& url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos)
+    return std::string();
+  const std::string scheme = url.substr(0, colon);
+  if (scheme != "http" && scheme != "https")
+    return std::string();
+  const size_t start = colon + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string host = url.substr(
+      start, end == std::string::npos ? std::string::npos : end - start);
+  const size_t at = host.rfind('@');
+  if (at != std::string::npos)
+    host = host.substr(at + 1);
+  if (!host.empty() && host[0] == '[')
+    return scheme + "://" + host.substr(0, host.find(']') + 1);
+  host = host.substr(0, host.find(':'));
+  if (host.find_first_not_of("0123456789.") == std::string::npos)
+    return scheme + "://" + host;
+  const size_t last = host.rfind('.');
+  const size_t second = last == std::string::npos || last == 0
+                            ? std::string::npos
+                            : host.rfind('.', last - 1);
+  return scheme + "://" +
+         (second == std::string::npos ? host : host.substr(second + 1));
+}
+
+// Chromium on desktop puts each site in a process of its own: a frame of
+// another site than the main frame's never sends through the main frame.
+bool MainMayCarry(CefRefPtr<CefFrame> main, CefRefPtr<CefFrame> frame) {
+  if (!main || frame->IsMain())
+    return true;
+  const std::string main_site = SiteOf(main->GetURL().ToString());
+  const std::string site = SiteOf(frame->GetURL().ToString());
+  return main_site.empty() || site.empty() || main_site == site;
+}
+
 }  // namespace
 
 class RequestRouterCore
     : public std::enable_shared_from_this<RequestRouterCore> {
  public:
-  explicit RequestRouterCore(RequestRouter::TaskPoster poster)
+  RequestRouterCore(RequestRouter::TaskPoster poster,
+                    std::function<int64()> now_ms)
       : poster_(std::move(poster)),
         problem_handler_(std::make_shared<const RequestRouter::ProblemHandler>(
-            &PrintProblem)) {}
+            &PrintProblem)),
+        proof_(DefaultProofBounds(), nullptr, std::move(now_ms)) {}
 
   void SetHandler(const CefString& name, RequestRouter::Handler handler) {
     handlers_.Set(name, std::move(handler));
@@ -161,6 +202,7 @@ class RequestRouterCore
   void OnFrameDetached(CefRefPtr<CefBrowser> browser,
                        CefRefPtr<CefFrame> frame);
   void OnBeforeClose(CefRefPtr<CefBrowser> browser);
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser);
   std::string SendEvent(CefRefPtr<CefFrame> frame,
                         const CefString& name,
                         CefRefPtr<CefListValue> arguments);
@@ -242,9 +284,13 @@ class RequestRouterCore
 
 bool RequestRouterCore::HandleEvent(CefRefPtr<CefFrame> carrier,
                                     const ClientEvent& event) {
+  CefRefPtr<CefBrowser> browser = carrier ? carrier->GetBrowser() : nullptr;
+  // Any event a sub-frame carries shows its document is in a process of
+  // its own.
+  if (browser)
+    proof_.Carried(CarrierOf(browser, carrier));
   if (!IsReserved(event.name.ToString()))
     return false;
-  CefRefPtr<CefBrowser> browser = carrier ? carrier->GetBrowser() : nullptr;
   if (!browser) {
     Report(RequestProblemKind::kMalformed, 0,
            carrier ? carrier->GetIdentifier() : 0, event.name,
@@ -287,16 +333,15 @@ void RequestRouterCore::Hello(CefRefPtr<CefBrowser> browser,
     browser->GetFrameIdentifiers(ids);
     for (int64 id : ids) {
       CefRefPtr<CefFrame> frame = browser->GetFrame(id);
-      if (frame && frame->IsValid())
+      if (frame && frame->IsValid() && MainMayCarry(carrier, frame))
         frames.push_back(id);
     }
   }
   const SenderProof::HelloOutcome outcome =
       proof_.Hello(CarrierOf(browser, carrier), message.token, frames);
-  if (outcome.refusal) {
+  // Reported, and the challenges that are due still go out.
+  if (outcome.refusal)
     Refused(browser->GetIdentifier(), requests::kHelloEvent, *outcome.refusal);
-    return;
-  }
   for (const Challenge& challenge : outcome.challenges) {
     SendChallenge(challenge.frame.second == carrier->GetIdentifier()
                       ? carrier
@@ -322,6 +367,14 @@ void RequestRouterCore::SendChallenge(CefRefPtr<CefFrame> frame,
 void RequestRouterCore::Proof(CefRefPtr<CefBrowser> browser,
                               CefRefPtr<CefFrame> carrier,
                               const LayerMessage& message) {
+  // A frame of another site than the main frame's carries its own messages,
+  // whether or not it has sent any yet.
+  const FrameKey* challenged = proof_.ChallengedFrame(message.nonce);
+  if (challenged && carrier->IsMain()) {
+    CefRefPtr<CefFrame> frame = browser->GetFrame(challenged->second);
+    if (frame && !MainMayCarry(carrier, frame))
+      proof_.Carried(CarrierOf(browser, frame));
+  }
   const SenderProof::ProofOutcome outcome =
       proof_.Proof(CarrierOf(browser, carrier), message.token, message.nonce,
                    [&browser](int64 id) {
@@ -617,6 +670,18 @@ void RequestRouterCore::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   browsers_.erase(browser_id);
 }
 
+void RequestRouterCore::OnRenderProcessTerminated(
+    CefRefPtr<CefBrowser> browser) {
+  if (!browser)
+    return;
+  CefRefPtr<CefFrame> main = browser->GetMainFrame();
+  if (!main)
+    return;
+  const FrameKey key(browser->GetIdentifier(), main->GetIdentifier());
+  EndTokens(proof_.OnMainProcessGone(key.first, key.second).ended_tokens);
+  DropHeld(key, "the frame's render process is gone");
+}
+
 std::string RequestRouterCore::SendEvent(CefRefPtr<CefFrame> frame,
                                          const CefString& name,
                                          CefRefPtr<CefListValue> arguments) {
@@ -686,7 +751,11 @@ void RequestRouterCore::Report(RequestProblemKind kind,
 RequestRouter::RequestRouter() : RequestRouter(&PostToUiThread) {}
 
 RequestRouter::RequestRouter(TaskPoster poster)
-    : core_(std::make_shared<RequestRouterCore>(std::move(poster))) {}
+    : RequestRouter(std::move(poster), nullptr) {}
+
+RequestRouter::RequestRouter(TaskPoster poster, std::function<int64()> now_ms)
+    : core_(std::make_shared<RequestRouterCore>(std::move(poster),
+                                                std::move(now_ms))) {}
 
 RequestRouter::~RequestRouter() = default;
 
@@ -739,6 +808,13 @@ void RequestRouter::OnFrameDetached(CefRefPtr<CefBrowser> browser,
 void RequestRouter::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   CEF_REQUIRE_UI_THREAD();
   core_->OnBeforeClose(browser);
+}
+
+void RequestRouter::OnRenderProcessTerminated(
+    CefRefPtr<CefBrowser> browser,
+    CefRequestHandler::TerminationStatus) {
+  CEF_REQUIRE_UI_THREAD();
+  core_->OnRenderProcessTerminated(browser);
 }
 
 std::string RequestRouter::SendEvent(CefRefPtr<CefFrame> frame,

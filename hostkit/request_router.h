@@ -36,7 +36,8 @@
 //
 // 4. Hand it the client's callbacks: OnProcessMessageReceived first (then
 //    the host's own dispatcher when it returns false), OnLoadStart,
-//    OnFrameDetached and OnBeforeClose, as RequestRouter lists them below.
+//    OnFrameDetached, OnBeforeClose and OnRenderProcessTerminated, as
+//    RequestRouter lists them below.
 //
 // 5. In the page: `await uCefHost.request('whoami')` resolves with the
 //    handler's values, or rejects with a code of message/requests.h.
@@ -57,6 +58,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_frame.h"
 #include "include/cef_process_message.h"
+#include "include/cef_request_handler.h"
 #include "include/cef_values.h"
 
 namespace hostkit {
@@ -78,7 +80,9 @@ class RequestRouterCore;
 //     then the host's own dispatcher when it returns false;
 //   CefLoadHandler::OnLoadStart: router.OnLoadStart(browser, frame);
 //   CefFrameHandler::OnFrameDetached: router.OnFrameDetached(browser, frame);
-//   CefLifeSpanHandler::OnBeforeClose: router.OnBeforeClose(browser).
+//   CefLifeSpanHandler::OnBeforeClose: router.OnBeforeClose(browser);
+//   CefRequestHandler::OnRenderProcessTerminated:
+//     router.OnRenderProcessTerminated(browser, status).
 class RequestRouter {
  public:
   using Handler = std::function<void(const Request& request, Reply reply)>;
@@ -91,6 +95,9 @@ class RequestRouter {
   RequestRouter();
   // For tests and hosts with a loop of their own.
   explicit RequestRouter(TaskPoster poster);
+  // |now_ms|: a monotonic clock in milliseconds for the proof's expiry, so
+  // that tests need not wait; null for std::chrono::steady_clock.
+  RequestRouter(TaskPoster poster, std::function<int64()> now_ms);
   ~RequestRouter();
   RequestRouter(const RequestRouter&) = delete;
   RequestRouter& operator=(const RequestRouter&) = delete;
@@ -120,6 +127,12 @@ class RequestRouter {
                        CefRefPtr<CefFrame> frame);
   // Everything of |browser| ends.
   void OnBeforeClose(CefRefPtr<CefBrowser> browser);
+  // The main frame's render process is gone (CEF calls this for that
+  // process only): the requests of every frame whose messages came through
+  // the main frame end (their Replies return false), with their bindings; a
+  // new document proves itself again.
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                 CefRequestHandler::TerminationStatus status);
 
   // Delivers a host event to |frame| for its uCefHost.on callbacks (they
   // are uCef.addEvent callbacks too). Until the frame's page script is

@@ -5,6 +5,7 @@
 #include "hostkit/sender_proof.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <random>
 
@@ -35,16 +36,39 @@ Refusal Refuse(RequestProblemKind kind, int64 frame_id, const char* detail) {
   return Refusal{kind, frame_id, detail};
 }
 
+template <typename Value>
+void EraseBrowser(int browser_id, std::map<FrameKey, Value>* map) {
+  for (auto it = map->begin(); it != map->end();) {
+    if (it->first.first == browser_id)
+      it = map->erase(it);
+    else
+      ++it;
+  }
+}
+
+int64 SteadyNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 ProofBounds DefaultProofBounds() {
-  return {requests::kMaxPendingHellosPerBrowser, requests::kMaxNoncesPerFrame};
+  return {requests::kMaxPendingHellosPerBrowser,
+          requests::kMaxPendingHellosPerCarrier,
+          requests::kMaxHellosPerToken,
+          requests::kMaxNoncesPerFrame,
+          requests::kHelloLifetimeMs,
+          requests::kRechallengeIntervalMs};
 }
 
 SenderProof::SenderProof(ProofBounds bounds,
-                         std::function<std::string()> random_hex)
+                         std::function<std::string()> random_hex,
+                         std::function<int64()> now_ms)
     : bounds_(bounds),
-      random_hex_(random_hex ? std::move(random_hex) : &RandomNonce) {}
+      random_hex_(random_hex ? std::move(random_hex) : &RandomNonce),
+      now_ms_(now_ms ? std::move(now_ms) : &SteadyNowMs) {}
 
 SenderProof::~SenderProof() = default;
 
@@ -53,41 +77,71 @@ SenderProof::HelloOutcome SenderProof::Hello(
     const std::string& token,
     const std::vector<int64>& browser_frames) {
   HelloOutcome outcome;
+  Carried(carrier);
   if (bindings_.count(token))
     return outcome;  // Bound already: nothing to prove.
+  DropExpiredHellos();
+  const FrameKey carrier_key(carrier.browser_id, carrier.frame_id);
   auto found = hellos_.find(token);
   if (found != hellos_.end()) {
-    if (found->second.browser_id != carrier.browser_id ||
-        found->second.carrier_id != carrier.frame_id) {
+    HelloRecord& record = found->second;
+    if (record.browser_id != carrier.browser_id ||
+        record.carrier_id != carrier.frame_id) {
       outcome.refusal =
           Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
                  "the token was announced through another frame");
       return outcome;
     }
-  } else {
-    int& count = hello_counts_[carrier.browser_id];
-    if (count >= bounds_.max_pending_hellos_per_browser) {
+    if (record.hellos >= bounds_.max_hellos_per_token) {
       outcome.refusal =
           Refuse(RequestProblemKind::kTooManyHellos, carrier.frame_id,
-                 "the browser's pending hellos are full");
+                 "the token has sent as many hellos as one may");
       return outcome;
     }
-    hellos_[token] = {
-        carrier.browser_id, carrier.frame_id,
-        documents_[FrameKey(carrier.browser_id, carrier.frame_id)]};
-    ++count;
+    ++record.hellos;
+    record.expires_ms = now_ms_() + bounds_.hello_lifetime_ms;
+  } else if (hello_counts_[carrier.browser_id] >=
+             bounds_.max_pending_hellos_per_browser) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kTooManyHellos, carrier.frame_id,
+               "the browser's pending hellos are full");
+  } else if (carrier_hello_counts_[carrier_key] >=
+             bounds_.max_pending_hellos_per_carrier) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kTooManyHellos, carrier.frame_id,
+               "the frame's pending hellos are full");
+  } else {
+    hellos_[token] = {carrier.browser_id, carrier.frame_id,
+                      documents_[carrier_key],
+                      now_ms_() + bounds_.hello_lifetime_ms, 1};
+    ++hello_counts_[carrier.browser_id];
+    ++carrier_hello_counts_[carrier_key];
   }
-  // Whichever frame of its process sent it, a message through the main frame
-  // may be any frame's; through a sub-frame it is that frame's own.
+  // A full table is reported, and the frames are challenged all the same: a
+  // proof needs no pending hello, and the challenges are bounded per frame
+  // by time, not by hellos.
   if (carrier.is_main) {
     for (int64 id : browser_frames)
-      outcome.challenges.push_back(
-          MakeChallenge(FrameKey(carrier.browser_id, id)));
+      ChallengeIfDue(carrier, FrameKey(carrier.browser_id, id),
+                     &outcome.challenges);
   } else {
-    outcome.challenges.push_back(
-        MakeChallenge(FrameKey(carrier.browser_id, carrier.frame_id)));
+    ChallengeIfDue(carrier, carrier_key, &outcome.challenges);
   }
   return outcome;
+}
+
+void SenderProof::ChallengeIfDue(const Carrier& carrier,
+                                 const FrameKey& frame,
+                                 std::vector<Challenge>* out) {
+  if (!MayCarry(carrier, frame))
+    return;  // Its proof would be refused: its nonce must not go out.
+  if (frame_tokens_.count(frame))
+    return;  // A new document of it is challenged at OnLoadStart.
+  auto last = challenged_at_.find(frame);
+  if (last != challenged_at_.end() &&
+      now_ms_() - last->second < bounds_.rechallenge_interval_ms)
+    return;
+  out->push_back(MakeChallenge(frame));
 }
 
 Challenge SenderProof::MakeChallenge(const FrameKey& frame) {
@@ -95,6 +149,7 @@ Challenge SenderProof::MakeChallenge(const FrameKey& frame) {
 }
 
 void SenderProof::Issued(const Challenge& challenge) {
+  challenged_at_[challenge.frame] = now_ms_();
   nonces_[challenge.nonce] = challenge.frame;
   std::deque<std::string>& live = frame_nonces_[challenge.frame];
   live.push_back(challenge.nonce);
@@ -104,12 +159,29 @@ void SenderProof::Issued(const Challenge& challenge) {
   }
 }
 
+void SenderProof::Carried(const Carrier& carrier) {
+  if (!carrier.is_main)
+    own_carriers_.insert(FrameKey(carrier.browser_id, carrier.frame_id));
+}
+
+bool SenderProof::MayCarry(const Carrier& carrier,
+                           const FrameKey& frame) const {
+  if (frame.first != carrier.browser_id)
+    return false;
+  if (frame.second == carrier.frame_id)
+    return true;
+  // The main frame carries the frames of its own process only; a frame that
+  // has sent through itself is in another.
+  return carrier.is_main && !own_carriers_.count(frame);
+}
+
 SenderProof::ProofOutcome SenderProof::Proof(
     const Carrier& carrier,
     const std::string& token,
     const std::string& nonce,
     const std::function<bool(int64 frame_id)>& frame_live) {
   ProofOutcome outcome;
+  Carried(carrier);
   auto challenge = nonces_.find(nonce);
   if (challenge == nonces_.end()) {
     outcome.refusal =
@@ -134,24 +206,30 @@ SenderProof::ProofOutcome SenderProof::Proof(
                "the challenge went to another browser");
     return outcome;
   }
-  if (key.second != carrier.frame_id && !carrier.is_main) {
+  if (!MayCarry(carrier, key)) {
     outcome.refusal =
         Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
                "this frame cannot carry the challenged frame's messages");
     return outcome;
   }
   auto bound = bindings_.find(token);
-  if (bound != bindings_.end() && bound->second.frame == key &&
-      bound->second.carrier_id == carrier.frame_id) {
-    return outcome;  // Its answer to another of the frame's challenges.
-  }
-  auto hello = hellos_.find(token);
-  if (hello == hellos_.end() ||
-      hello->second.browser_id != carrier.browser_id ||
-      hello->second.carrier_id != carrier.frame_id) {
+  if (bound != bindings_.end()) {
+    if (bound->second.frame == key &&
+        bound->second.carrier_id == carrier.frame_id) {
+      return outcome;  // Its answer to another of the frame's challenges.
+    }
     outcome.refusal =
         Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
-               "the token was not announced through this frame");
+               "the token is bound to another frame");
+    return outcome;
+  }
+  auto hello = hellos_.find(token);
+  if (hello != hellos_.end() &&
+      (hello->second.browser_id != carrier.browser_id ||
+       hello->second.carrier_id != carrier.frame_id)) {
+    outcome.refusal =
+        Refuse(RequestProblemKind::kRefusedProof, carrier.frame_id,
+               "the token was announced through another frame");
     return outcome;
   }
   if (!frame_live || !frame_live(key.second)) {
@@ -159,8 +237,8 @@ SenderProof::ProofOutcome SenderProof::Proof(
                              "the challenged frame is gone");
     return outcome;
   }
-  hellos_.erase(hello);
-  --hello_counts_[carrier.browser_id];
+  if (hello != hellos_.end())
+    EraseHello(hello);
   // A new script in the frame: the one before it is gone.
   EndBindingOf(key, &outcome.ended_tokens);
   bindings_[token] = {key, carrier.frame_id};
@@ -199,6 +277,10 @@ SenderProof::EndOutcome SenderProof::OnLoadStart(const FrameKey& frame,
   EndOutcome outcome;
   EndBindingOf(frame, &outcome.ended_tokens);
   DropNonces(frame);
+  // The new document may be in another process, and is due a challenge.
+  own_carriers_.erase(frame);
+  challenged_at_.erase(frame);
+  DropExpiredHellos();
   // Hellos through the frame from before its previous document came from
   // documents that are gone: no proof can come for them now. Those of the
   // previous document stay, as the new one's hello may have come first.
@@ -216,6 +298,8 @@ SenderProof::EndOutcome SenderProof::OnFrameDetached(const FrameKey& frame) {
   EndBindingOf(frame, &outcome.ended_tokens);
   DropNonces(frame);
   documents_.erase(frame);
+  own_carriers_.erase(frame);
+  challenged_at_.erase(frame);
   // What came through the frame can come through it no more.
   std::vector<std::string> tokens;
   for (const auto& entry : bindings_) {
@@ -259,12 +343,49 @@ SenderProof::EndOutcome SenderProof::OnBeforeClose(int browser_id) {
       ++it;
   }
   hello_counts_.erase(browser_id);
+  EraseBrowser(browser_id, &carrier_hello_counts_);
+  EraseBrowser(browser_id, &challenged_at_);
+  for (auto it = own_carriers_.begin(); it != own_carriers_.end();) {
+    if (it->first == browser_id)
+      it = own_carriers_.erase(it);
+    else
+      ++it;
+  }
+  return outcome;
+}
+
+SenderProof::EndOutcome SenderProof::OnMainProcessGone(int browser_id,
+                                                       int64 main_frame_id) {
+  EndOutcome outcome;
+  const FrameKey main(browser_id, main_frame_id);
+  // Every script bound through the main frame ran in its process.
+  std::vector<FrameKey> frames = {main};
+  std::vector<std::string> tokens;
+  for (const auto& entry : bindings_) {
+    if (entry.second.frame.first == browser_id &&
+        entry.second.carrier_id == main_frame_id) {
+      tokens.push_back(entry.first);
+      frames.push_back(entry.second.frame);
+    }
+  }
+  for (const std::string& token : tokens)
+    EndToken(token, &outcome.ended_tokens);
+  for (const FrameKey& frame : frames) {
+    DropNonces(frame);
+    challenged_at_.erase(frame);
+  }
+  DropHellosThrough(main, std::numeric_limits<int>::max());
   return outcome;
 }
 
 const FrameKey* SenderProof::BoundFrame(const std::string& token) const {
   auto found = bindings_.find(token);
   return found == bindings_.end() ? nullptr : &found->second.frame;
+}
+
+const FrameKey* SenderProof::ChallengedFrame(const std::string& nonce) const {
+  auto found = nonces_.find(nonce);
+  return found == nonces_.end() ? nullptr : &found->second;
 }
 
 bool SenderProof::IsBound(const FrameKey& frame) const {
@@ -305,12 +426,31 @@ void SenderProof::DropHellosThrough(const FrameKey& carrier,
     if (it->second.browser_id == carrier.first &&
         it->second.carrier_id == carrier.second &&
         it->second.carrier_document < before_document) {
-      --hello_counts_[carrier.first];
-      it = hellos_.erase(it);
+      EraseHello(it++);
     } else {
       ++it;
     }
   }
+}
+
+void SenderProof::DropExpiredHellos() {
+  const int64 now = now_ms_();
+  for (auto it = hellos_.begin(); it != hellos_.end();) {
+    if (it->second.expires_ms <= now)
+      EraseHello(it++);
+    else
+      ++it;
+  }
+}
+
+void SenderProof::EraseHello(
+    std::map<std::string, HelloRecord>::iterator hello) {
+  const FrameKey carrier(hello->second.browser_id, hello->second.carrier_id);
+  if (--hello_counts_[carrier.first] <= 0)
+    hello_counts_.erase(carrier.first);
+  if (--carrier_hello_counts_[carrier] <= 0)
+    carrier_hello_counts_.erase(carrier);
+  hellos_.erase(hello);
 }
 
 }  // namespace hostkit

@@ -6,9 +6,11 @@
 // sub-frame's messages arrive through the main frame, so the frame CEF names
 // is only the carrier: a script announces a token (hello), gets a nonce
 // delivered into each frame it may be in (challenge), and is bound to the
-// frame whose nonce it answers with (proof). Frames are named by ids here and
+// frame whose nonce it answers with (proof), when the proof came through the
+// frame that carries that frame's messages. Frames are named by ids here and
 // nothing is delivered: each check returns a binding or a refusal, and the
-// challenges for the caller to deliver.
+// challenges for the caller to deliver. Time comes from a clock the caller
+// may give, so that expiry is tested without waiting.
 #ifndef HOSTKIT_SENDER_PROOF_H_
 #define HOSTKIT_SENDER_PROOF_H_
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,13 +56,19 @@ struct Challenge {
 
 struct ProofBounds {
   int max_pending_hellos_per_browser;
+  int max_pending_hellos_per_carrier;
+  int max_hellos_per_token;
   int max_nonces_per_frame;
+  int64 hello_lifetime_ms;
+  int64 rechallenge_interval_ms;
 };
 // The bounds of message/requests.h.
 ProofBounds DefaultProofBounds();
 
 class SenderProof {
  public:
+  // A refusal is for the report; the challenges go out even with one, as a
+  // full table must not keep a frame from its challenge.
   struct HelloOutcome {
     std::optional<Refusal> refusal;
     std::vector<Challenge> challenges;
@@ -83,23 +92,29 @@ class SenderProof {
   };
 
   // |random_hex| makes nonces of requests::kNonceHexDigits digits; by
-  // default from the system's generator.
+  // default from the system's generator. |now_ms| is a monotonic clock in
+  // milliseconds; by default std::chrono::steady_clock.
   explicit SenderProof(ProofBounds bounds = DefaultProofBounds(),
-                       std::function<std::string()> random_hex = nullptr);
+                       std::function<std::string()> random_hex = nullptr,
+                       std::function<int64()> now_ms = nullptr);
   ~SenderProof();
   SenderProof(const SenderProof&) = delete;
   SenderProof& operator=(const SenderProof&) = delete;
 
   // A hello with |token| (its form checked by the caller). |browser_frames|
-  // are the browser's live frames: a message through the main frame may be
-  // any of them, one through a sub-frame is that frame's own.
+  // are the browser's live frames that the main frame may carry: a message
+  // through the main frame may be any of them but those known to carry their
+  // own; one through a sub-frame is that frame's own. Only unbound frames
+  // due for a challenge are challenged.
   HelloOutcome Hello(const Carrier& carrier,
                      const std::string& token,
                      const std::vector<int64>& browser_frames);
   // |challenge| was delivered: a proof may now answer it.
   void Issued(const Challenge& challenge);
   // A proof of |token| with |nonce|; |frame_live| says whether the
-  // challenged frame is still there.
+  // challenged frame is still there. It binds when the nonce went into a
+  // frame that |carrier| carries, whether or not a hello of the token is
+  // still pending.
   ProofOutcome Proof(const Carrier& carrier,
                      const std::string& token,
                      const std::string& nonce,
@@ -107,13 +122,22 @@ class SenderProof {
   // The frame |token| is bound to, when |carrier| may speak for it.
   Authenticated Authenticate(const Carrier& carrier,
                              const std::string& token) const;
+  // A message came through |carrier|: when it is a sub-frame, that frame's
+  // document is in a process of its own, whose messages never come through
+  // the main frame, until its next document.
+  void Carried(const Carrier& carrier);
 
   // |frame| has a new document; |frame_valid|: a challenge can go to it.
   EndOutcome OnLoadStart(const FrameKey& frame, bool frame_valid);
   EndOutcome OnFrameDetached(const FrameKey& frame);
   EndOutcome OnBeforeClose(int browser_id);
+  // The render process of |browser_id|'s main frame is gone, and with it
+  // every frame whose messages came through the main frame.
+  EndOutcome OnMainProcessGone(int browser_id, int64 main_frame_id);
 
   const FrameKey* BoundFrame(const std::string& token) const;
+  // The frame a live challenge with |nonce| went to; null when none.
+  const FrameKey* ChallengedFrame(const std::string& nonce) const;
   bool IsBound(const FrameKey& frame) const;
 
  private:
@@ -125,9 +149,18 @@ class SenderProof {
     int browser_id = 0;
     int64 carrier_id = 0;
     int carrier_document = 0;  // The carrier's document count then.
+    int64 expires_ms = 0;
+    int hellos = 0;  // Sent with this token.
   };
 
   Challenge MakeChallenge(const FrameKey& frame);
+  // Adds a challenge for |frame| when it is unbound and due for one.
+  void ChallengeIfDue(const Carrier& carrier,
+                      const FrameKey& frame,
+                      std::vector<Challenge>* out);
+  bool MayCarry(const Carrier& carrier, const FrameKey& frame) const;
+  void DropExpiredHellos();
+  void EraseHello(std::map<std::string, HelloRecord>::iterator hello);
   // Ends the binding of |frame|, if any, into |ended|.
   void EndBindingOf(const FrameKey& frame, std::vector<std::string>* ended);
   void EndToken(const std::string& token, std::vector<std::string>* ended);
@@ -136,6 +169,7 @@ class SenderProof {
 
   const ProofBounds bounds_;
   const std::function<std::string()> random_hex_;
+  const std::function<int64()> now_ms_;
   std::map<std::string, Binding> bindings_;       // By token.
   std::map<FrameKey, std::string> frame_tokens_;  // The bound token.
   std::map<std::string, FrameKey> nonces_;        // Outstanding challenges.
@@ -145,6 +179,11 @@ class SenderProof {
   std::map<FrameKey, int> documents_;
   std::map<std::string, HelloRecord> hellos_;  // Announced, not proven.
   std::map<int, int> hello_counts_;            // By browser id.
+  std::map<FrameKey, int> carrier_hello_counts_;
+  // When each frame was last challenged, for kRechallengeIntervalMs.
+  std::map<FrameKey, int64> challenged_at_;
+  // Sub-frames whose document has sent through itself (Carried).
+  std::set<FrameKey> own_carriers_;
 };
 
 }  // namespace hostkit

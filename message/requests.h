@@ -85,10 +85,32 @@ inline constexpr int kMaxOutstandingPerPage = 256;
 inline constexpr int kMaxPendingPerFrame = kMaxOutstandingPerPage;
 inline constexpr int kMaxPendingPerBrowser = 4 * kMaxPendingPerFrame;
 
-// Hellos waiting for their proof in one browser. A hello makes the host
-// deliver a challenge into every frame not yet bound, so this bounds what a
-// page that loops on hellos can make the host do.
+// Hellos waiting for their proof in one browser, and through one carrier
+// frame. A proof needs no pending hello, so a full table delays no frame's
+// binding; the table only lets a frame's new document be challenged again
+// when its hello came before the host learnt of the document.
 inline constexpr int kMaxPendingHellosPerBrowser = 64;
+inline constexpr int kMaxPendingHellosPerCarrier = 16;
+
+// A hello no proof followed is dropped after this long, in milliseconds, as
+// well as when its carrier's documents are gone: a page that stopped
+// answering must not hold the table.
+inline constexpr int kHelloLifetimeMs = 10000;
+
+// Hellos one token may send while unbound: the page script repeats its hello
+// (kHelloRetryMs) in case a challenge came before it listened. Past it the
+// token's hellos are refused, so one token's loop costs the host no more
+// than this many rounds of challenges.
+inline constexpr int kMaxHellosPerToken = 20;
+inline constexpr int kHelloRetryMs = 250;
+
+// A frame is challenged again, by any hello, only this long after its last
+// challenge: however many hellos a page sends, each frame gets at most one
+// challenge per interval. Shorter than kHelloRetryMs, so that a page
+// script's repeated hello always brings a fresh challenge.
+inline constexpr int kRechallengeIntervalMs = 100;
+static_assert(kRechallengeIntervalMs < kHelloRetryMs,
+              "a repeated hello must find its frame due for a challenge");
 
 // Challenges live at once for one frame, the oldest dropped past it. Every
 // hello in a browser challenges its frames anew, and a page script answers

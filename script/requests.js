@@ -27,6 +27,8 @@
   const kAnswer = kPrefix + 'answer';
   const kMaxOutstanding = 256;
   const kDefaultTimeoutMs = 30000;
+  const kHelloRetryMs = 250;
+  const kMaxHellosPerToken = 20;
   // Nonces answered while unbound; a host challenges once per hello it
   // takes, so a few suffice.
   const kMaxAnsweredNonces = 16;
@@ -58,11 +60,19 @@
         code, message || defaultMessages[code] || code, hostCode, details);
   }
 
-  // What the frame offers, taken once, before later page scripts run.
+  // What the frame offers, taken once, before later page scripts run: the
+  // token goes straight to client.TriggerEvent through these copies, so
+  // that a later script that replaces Function.prototype.call, an array's
+  // iterator, `client` or its TriggerEvent sees nothing of it, and the
+  // layer's own listeners are added without Function.prototype.call.
+  const reflectApply = Reflect.apply;
+  const defineProperty = Object.defineProperty;
   const bridge =
       typeof uCef === 'object' && uCef !== null ? uCef : null;
   const addEvent = bridge && bridge.addEvent;
-  const triggerEvent = bridge && bridge.triggerEvent;
+  const clientObject =
+      typeof client === 'object' && client !== null ? client : null;
+  const triggerEvent = clientObject && clientObject.TriggerEvent;
   const cryptoObject = globalThis.crypto;
   const getRandomValues = cryptoObject &&
       typeof cryptoObject.getRandomValues === 'function' ?
@@ -76,11 +86,13 @@
   const available = typeof addEvent === 'function' &&
       typeof triggerEvent === 'function' && getRandomValues !== null;
 
+  const kHexDigits = '0123456789abcdef';
+
   function randomHex(bytes) {
     const values = getRandomValues(new Uint8Array(bytes));
     let text = '';
-    for (const value of values)
-      text += (value < 16 ? '0' : '') + value.toString(16);
+    for (let i = 0; i < values.length; ++i)
+      text += kHexDigits[values[i] >> 4] + kHexDigits[values[i] & 15];
     return text;
   }
 
@@ -100,16 +112,50 @@
   // Emits made before the script was bound: [name, args].
   const waitingEmits = [];
 
+  // The list is built with own properties only, so no setter or iterator of
+  // Array.prototype runs on it.
   function send(name, args) {
-    triggerEvent.call(bridge, name, args);
+    const list = [name];
+    for (let i = 0; i < args.length; ++i) {
+      defineProperty(list, i + 1, {
+        __proto__: null,
+        value: args[i],
+        writable: true,
+        enumerable: true,
+        configurable: true,
+      });
+    }
+    reflectApply(triggerEvent, clientObject, list);
   }
 
+  let hellos = 0;
+  let helloTimer;
+
   function sayHello() {
+    if (hellos >= kMaxHellosPerToken)
+      return;
+    ++hellos;
     try {
       send(kHello, [token]);
     } catch (e) {
       // No client in this frame: requests will time out or be refused.
     }
+  }
+
+  // While requests or events wait for the binding, the hello is repeated: a
+  // challenge may have come before this script listened, and the host
+  // challenges a frame again only after a while.
+  function retryHello() {
+    if (helloTimer !== undefined || bound || setTimer === null)
+      return;
+    helloTimer = setTimer(() => {
+      helloTimer = undefined;
+      if (bound || (waiting.length === 0 && waitingEmits.length === 0))
+        return;
+      sayHello();
+      if (hellos < kMaxHellosPerToken)
+        retryHello();
+    }, kHelloRetryMs);
   }
 
   // The one check of a name a page passes to request, emit or on.
@@ -257,10 +303,12 @@
         };
         signal.addEventListener('abort', entry.onAbort);
       }
-      if (bound)
+      if (bound) {
         transmit(id);
-      else
+      } else {
         waiting.push(id);
+        retryHello();
+      }
     });
   }
 
@@ -273,6 +321,7 @@
       if (waitingEmits.length >= kMaxOutstanding)
         return false;
       waitingEmits.push([name, args]);
+      retryHello();
       return true;
     }
     try {
@@ -296,7 +345,7 @@
     if (list === undefined) {
       list = [];
       listeners.set(name, list);
-      addEvent.call(bridge, name, (...args) => {
+      reflectApply(addEvent, bridge, [name, (...args) => {
         // Every callback runs even when one throws; the first error is
         // rethrown afterwards, as a single callback's would be.
         let failed = false;
@@ -315,7 +364,7 @@
         }
         if (failed)
           throw failure;
-      });
+      }]);
     }
     const registration = {callback, live: true};
     list.push(registration);
@@ -338,9 +387,9 @@
   }
 
   if (available) {
-    addEvent.call(bridge, kChallenge, onChallenge);
-    addEvent.call(bridge, kBound, onBound);
-    addEvent.call(bridge, kAnswer, onAnswer);
+    reflectApply(addEvent, bridge, [kChallenge, onChallenge]);
+    reflectApply(addEvent, bridge, [kBound, onBound]);
+    reflectApply(addEvent, bridge, [kAnswer, onAnswer]);
     if (typeof globalThis.addEventListener === 'function') {
       globalThis.addEventListener('pagehide', () => {
         for (const id of Array.from(pending.keys()))

@@ -17,12 +17,14 @@
 #include "include/cef_frame_handler.h"
 #include "include/cef_life_span_handler.h"
 #include "include/cef_load_handler.h"
+#include "include/cef_request_handler.h"
 
 // Made on the UI thread, like the router and the dispatcher it holds.
 class RequestClient : public CefClient,
                       public CefFrameHandler,
                       public CefLifeSpanHandler,
-                      public CefLoadHandler {
+                      public CefLoadHandler,
+                      public CefRequestHandler {
  public:
   RequestClient() {
     // uCefHost.request('whoami') in any frame: |request.frame| is the frame
@@ -65,6 +67,7 @@ class RequestClient : public CefClient,
   CefRefPtr<CefFrameHandler> GetFrameHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
 
   // The router first: it takes the layer's events and leaves the rest.
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
@@ -87,6 +90,10 @@ class RequestClient : public CefClient,
   }
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override {
     requests_.OnBeforeClose(browser);
+  }
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                 TerminationStatus status) override {
+    requests_.OnRenderProcessTerminated(browser, status);
   }
 
  private:

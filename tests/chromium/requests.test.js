@@ -174,6 +174,43 @@ describe('requests.js in Chromium', {timeout: 300000}, () => {
     await page.page.close();
   });
 
+  // The array's iterator and its next are left to the V8 tests: this page's
+  // client is a script that spreads its arguments, where CEF's is native.
+  test('a later script that replaces what the layer sends with sees no token',
+       async () => {
+         const {page, host, frame} = await open();
+         const seen = await frame('same').evaluate(`(async () => {
+           const seen = [];
+           const note = (v) => {
+             try { seen.push(JSON.stringify(v)); } catch (e) {}
+           };
+           const call = Function.prototype.call;
+           Function.prototype.call = function(...a) {
+             note(a);
+             return call.apply(this, a);
+           };
+           const trigger = client.TriggerEvent;
+           client.TriggerEvent = (...a) => {
+             note(a);
+             return trigger(...a);
+           };
+           const real = client;
+           globalThis.client = {TriggerEvent: (...a) => {
+             note(a);
+             return real.TriggerEvent(...a);
+           }};
+           await uCefHost.request('whoami', [1]);
+           uCefHost.emit('moved', 2);
+           await uCefHost.request('whoami', [3]);
+           Function.prototype.call = call;
+           return seen.join();
+         })()`);
+         assert.ok(host.bindings.size > 0);
+         for (const token of host.bindings.keys())
+           assert.ok(!seen.includes(token), token);
+         await page.page.close();
+       });
+
   test('timeouts and AbortSignal end a request and tell the host',
        async () => {
          const {page, host, frame} = await open();

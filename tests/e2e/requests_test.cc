@@ -31,7 +31,9 @@
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
+#include "include/cef_request_handler.h"
 #include "include/cef_scheme.h"
+#include "message/requests.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ struct Received {
 class RequestClient : public CefClient,
                       public CefFrameHandler,
                       public CefLifeSpanHandler,
-                      public CefLoadHandler {
+                      public CefLoadHandler,
+                      public CefRequestHandler {
  public:
   RequestClient() {
     router.SetProblemHandler([this](const hostkit::RequestProblem& problem) {
@@ -74,6 +77,7 @@ class RequestClient : public CefClient,
   CefRefPtr<CefFrameHandler> GetFrameHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
 
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
                                 CefRefPtr<CefFrame> frame,
@@ -104,6 +108,11 @@ class RequestClient : public CefClient,
                    TransitionType) override {
     router.OnLoadStart(browser, frame);
   }
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                 TerminationStatus status) override {
+    ++terminated;
+    router.OnRenderProcessTerminated(browser, status);
+  }
   void OnLoadEnd(CefRefPtr<CefBrowser>,
                  CefRefPtr<CefFrame> frame,
                  int) override {
@@ -120,6 +129,7 @@ class RequestClient : public CefClient,
   // (frame id, whether OnBeforeClose had come)
   std::vector<std::pair<int64, bool>> detached;
   int cancelled = 0;
+  int terminated = 0;
   bool closed = false;
   bool main_loaded = false;
 
@@ -184,6 +194,7 @@ class RequestsTest : public testing::Test {
       RunUntil([&] { return client_->closed; });
     }
     client_->held.clear();
+    victim_ = evil_ = nullptr;
     browser_ = nullptr;
     CefShutdown();
     EXPECT_EQ(chdir(previous_), 0);
@@ -204,6 +215,25 @@ class RequestsTest : public testing::Test {
         CefBrowserSettings(), nullptr, nullptr);
     ASSERT_TRUE(browser_);
     ASSERT_TRUE(RunUntil([&] { return client_->main_loaded; }));
+  }
+
+  // A main page with the sub-frame "victim" at |victim_page| of
+  // sub.app.test (same.html has the layer, blank.html nothing) and the
+  // sibling "evil" of another origin, both in the main frame's process;
+  // victim_ and evil_ are those frames.
+  void OpenWithSibling(const std::string& victim_page,
+                       const std::string& evil_page) {
+    Open({{"https://app.test/main.html",
+           "<iframe name='victim' src='https://sub.app.test/" + victim_page +
+               "'></iframe>"
+               "<iframe name='evil' src='https://evil.app.test/evil.html'>"
+               "</iframe>"},
+          {"https://sub.app.test/blank.html", ""},
+          {"https://sub.app.test/same.html", Page()},
+          {"https://evil.app.test/evil.html", evil_page}});
+    victim_ = Frame("victim");
+    evil_ = Frame("evil");
+    ASSERT_TRUE(victim_ && evil_);
   }
 
   bool RunUntil(const std::function<bool()>& done) {
@@ -262,6 +292,7 @@ class RequestsTest : public testing::Test {
   CefRefPtr<cefsim::MemoryPageFactory> factory_;
   CefRefPtr<RequestClient> client_;
   CefRefPtr<CefBrowser> browser_;
+  CefRefPtr<CefFrame> victim_, evil_;
   int asks_ = 0;
 };
 
@@ -321,14 +352,9 @@ function tryRead() {
 }
 function send(...args) { client.TriggerEvent(...args); }
 </script>)";
-  Open({{"https://app.test/main.html",
-         "<iframe name='victim' src='https://sub.app.test/same.html'></iframe>"
-         "<iframe name='evil' src='https://evil.app.test/evil.html'></iframe>"},
-        {"https://sub.app.test/same.html", Page()},
-        {"https://evil.app.test/evil.html", hostile}});
-  CefRefPtr<CefFrame> victim = Frame("victim");
-  CefRefPtr<CefFrame> evil = Frame("evil");
-  ASSERT_TRUE(victim && evil);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSibling("same.html", hostile));
+  CefRefPtr<CefFrame> victim = victim_;
+  CefRefPtr<CefFrame> evil = evil_;
   EXPECT_EQ(Ask(victim, "uCefHost.request('whoami')"),
             "ok [\\\"https://sub.app.test/same.html\\\"]");
   EXPECT_EQ(Ask(evil, "tryRead()"), "ok \\\"SecurityError\\\"");
@@ -372,6 +398,104 @@ function send(...args) { client.TriggerEvent(...args); }
   EXPECT_EQ(client_->asked_by, std::vector<int64>{evil->GetIdentifier()});
   EXPECT_EQ(Ask(victim, "uCefHost.request('whoami')"),
             "ok [\\\"https://sub.app.test/same.html\\\"]");
+}
+
+// The hostile sibling's layer is bound; it floods hellos it never proves,
+// then repeats one token's hello: the router reports the bounds, sends no
+// challenge into the bound frame, and a frame whose layer starts after the
+// flood binds and asks at once.
+TEST_F(RequestsTest, AnHonestFrameBindsAfterAHelloFlood) {
+  const std::string hostile = Page(R"(<script>
+const challenges = [];
+uCef.addEvent('__uCefHost.challenge', (nonce) => challenges.push(nonce));
+function hex(n) { return n.toString(16).padStart(32, '0'); }
+function flood(count, same) {
+  for (let i = 0; i < count; ++i)
+    client.TriggerEvent('__uCefHost.hello', hex(same ? 1 : 1000 + i));
+  return 0;
+}
+</script>)");
+  ASSERT_NO_FATAL_FAILURE(OpenWithSibling("blank.html", hostile));
+  CefRefPtr<CefFrame> victim = victim_;
+  CefRefPtr<CefFrame> evil = evil_;
+  EXPECT_EQ(Ask(evil, "uCefHost.request('whoami')"),
+            "ok [\\\"https://evil.app.test/evil.html\\\"]");
+  client_->problems.clear();
+  const std::string challenged = Ask(evil, "challenges.length");
+  EXPECT_EQ(Ask(evil, "flood(70, false)"), "ok 0");
+  EXPECT_EQ(Ask(evil, "flood(500, true)"), "ok 0");
+  EXPECT_EQ(Ask(evil, "challenges.length"), challenged);
+  EXPECT_NE(std::count(client_->problems.begin(), client_->problems.end(),
+                       hostkit::RequestProblemKind::kTooManyHellos),
+            0);
+  victim->LoadURL("https://sub.app.test/same.html");
+  ASSERT_TRUE(RunUntil(
+      [&] { return victim->GetURL() == "https://sub.app.test/same.html"; }));
+  client_->asked_by.clear();
+  EXPECT_EQ(Ask(victim, "uCefHost.request('whoami', [], {timeout: 10000})"),
+            "ok [\\\"https://sub.app.test/same.html\\\"]");
+  EXPECT_EQ(client_->asked_by, std::vector<int64>{victim->GetIdentifier()});
+}
+
+// A cross-site page hands the nonce it saw to a sibling in the main frame's
+// process, which proves it through the main frame: refused, as the main
+// frame's process never carries the cross-site frame's messages.
+TEST_F(RequestsTest, ANonceHandedAcrossProcessesIsRefused) {
+  const std::string evil = R"(<script>
+function send(...args) { client.TriggerEvent(...args); return 0; }
+</script>)";
+  const std::string cross = R"(<script>
+const seen = [];
+uCef.addEvent('__uCefHost.challenge', (nonce) => seen.push(nonce));
+client.TriggerEvent('__uCefHost.hello', 'c'.repeat(32));
+</script>)";
+  Open({{"https://app.test/main.html",
+         "<iframe name='evil' src='https://evil.app.test/evil.html'></iframe>"
+         "<iframe name='cross' src='https://widgets.example/cross.html'>"
+         "</iframe>"},
+        {"https://evil.app.test/evil.html", evil},
+        {"https://widgets.example/cross.html", cross}});
+  CefRefPtr<CefFrame> evil_frame = Frame("evil");
+  CefRefPtr<CefFrame> cross_frame = Frame("cross");
+  ASSERT_TRUE(evil_frame && cross_frame);
+  std::string nonce;
+  ASSERT_TRUE(RunUntil([&] {
+    nonce = Ask(cross_frame, "seen.length ? seen[0] : ''");
+    return nonce != "ok \\\"\\\"";
+  }));
+  // "ok \"<nonce>\"" as the page reports it.
+  nonce = nonce.substr(5, requests::kNonceHexDigits);
+  const std::string token(requests::kTokenHexDigits, 'e');
+  client_->problems.clear();
+  Ask(evil_frame, "send('__uCefHost.hello', '" + token + "')");
+  Ask(evil_frame, "send('__uCefHost.proof', '" + token + "', '" + nonce + "')");
+  Ask(evil_frame,
+      "send('__uCefHost.request', '" + token + "', 'e.1', 'whoami')");
+  Ask(evil_frame, "0");
+  EXPECT_EQ(client_->router.BoundFrame(token), nullptr);
+  EXPECT_TRUE(client_->asked_by.empty());
+  EXPECT_NE(std::count(client_->problems.begin(), client_->problems.end(),
+                       hostkit::RequestProblemKind::kRefusedProof),
+            0);
+}
+
+// The main frame's render process dies with requests pending: they end,
+// and an answer afterwards reaches no page (Resolve is false).
+TEST_F(RequestsTest, RequestsEndWhenTheMainFramesProcessDies) {
+  Open({{"https://app.test/main.html", Page(kMainWithFrames)},
+        {"https://sub.app.test/same.html", Page()},
+        {"https://widgets.example/cross.html", Page()}});
+  Frame("main")->ExecuteJavaScript("uCefHost.request('hold')", "test.js", 1);
+  Frame("same")->ExecuteJavaScript("uCefHost.request('hold')", "test.js", 1);
+  ASSERT_TRUE(RunUntil([&] { return client_->held.size() == 2; }));
+  const std::vector<pid_t> renderers = RendererChildren();
+  ASSERT_EQ(renderers.size(), 2u);
+  ASSERT_EQ(kill(renderers.front(), SIGKILL), 0);
+  ASSERT_TRUE(RunUntil([&] { return client_->terminated == 1; }));
+  EXPECT_EQ(client_->cancelled, 2);
+  EXPECT_FALSE(client_->held[0].Resolve());
+  EXPECT_FALSE(client_->held[1].Resolve());
+  EXPECT_EQ(client_->router.PendingCount(), 0u);
 }
 
 // A new document in the frame ends its pending request: the handler hears

@@ -25,6 +25,7 @@ class FakeFrame : public CefFrame {
 
   std::vector<CefString> scripts;
   bool valid = true;
+  CefString url = CefString("https://page.test/");
 
   bool IsValid() override { return valid; }
   void LoadURL(const CefString&) override {}
@@ -38,7 +39,7 @@ class FakeFrame : public CefFrame {
   CefString GetName() override { return CefString(); }
   int64 GetIdentifier() override { return id_; }
   CefRefPtr<CefFrame> GetParent() override { return nullptr; }
-  CefString GetURL() override { return CefString("https://page.test/"); }
+  CefString GetURL() override { return url; }
   CefRefPtr<CefBrowser> GetBrowser() override;
   CefRefPtr<CefV8Context> GetV8Context() override { return nullptr; }
   void SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage>) override {

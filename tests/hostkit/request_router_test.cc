@@ -4,6 +4,7 @@
 
 #include "hostkit/request_router.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,11 +49,13 @@ std::string Call(const std::string& method, const std::string& args) {
 class RequestRouterTest : public ::testing::Test {
  protected:
   RequestRouterTest()
-      : router_([this](std::function<void()> task) {
-          std::lock_guard<std::mutex> lock(tasks_mutex_);
-          tasks_.push_back(std::move(task));
-          return true;
-        }),
+      : router_(
+            [this](std::function<void()> task) {
+              std::lock_guard<std::mutex> lock(tasks_mutex_);
+              tasks_.push_back(std::move(task));
+              return true;
+            },
+            [this] { return now_ms_; }),
         browser_(new FakeBrowser(1)),
         other_browser_(new FakeBrowser(2)) {
     main_ = browser_->AddFrame(10);
@@ -125,8 +128,15 @@ class RequestRouterTest : public ::testing::Test {
                                 CefRefPtr<FakeFrame> carrier,
                                 const std::string& token,
                                 std::string* used_nonce = nullptr) {
-    EXPECT_TRUE(Send(carrier, requests::kHelloEvent, {String(U16(token))}));
-    const std::string nonce = LastChallenge(frame);
+    // The layer says hello again after a while until a challenge comes: a
+    // frame challenged a moment ago is not challenged again at once.
+    std::string nonce;
+    for (int i = 0; i < 2 && nonce.empty(); ++i) {
+      if (i > 0)
+        now_ms_ += requests::kHelloRetryMs;
+      EXPECT_TRUE(Send(carrier, requests::kHelloEvent, {String(U16(token))}));
+      nonce = LastChallenge(frame);
+    }
     EXPECT_FALSE(nonce.empty());
     Send(carrier, requests::kProofEvent,
          {String(U16(token)), String(U16(nonce))});
@@ -167,6 +177,7 @@ class RequestRouterTest : public ::testing::Test {
                        });
   }
 
+  int64 now_ms_ = 1000000;
   std::mutex tasks_mutex_;
   std::vector<std::function<void()>> tasks_;
   RequestRouter router_;
@@ -242,6 +253,7 @@ TEST_F(RequestRouterTest, EachChallengeGoesIntoOneFrameWithItsOwnNonce) {
   EXPECT_NE(b, c);
   EXPECT_NE(a, c);
   // Through a sub-frame only that frame can have sent it.
+  now_ms_ += requests::kRechallengeIntervalMs;
   Send(cross_site_, requests::kHelloEvent, {String(U16(Token(2)))});
   EXPECT_FALSE(LastChallenge(cross_site_).empty());
   EXPECT_TRUE(Delivered(main_).empty());
@@ -284,17 +296,19 @@ TEST_F(RequestRouterTest, AHostileFrameCannotActAsAnother) {
        [&] {
          Send(cross_site_, requests::kHelloEvent, {String(U16(hostile))});
          Send(main_, requests::kHelloEvent, {String(U16(Token(4)))});
-         const std::string nonce = LastChallenge(same_site_);
+         const std::string nonce = LastChallenge(main_);
          Send(cross_site_, requests::kProofEvent,
               {String(U16(hostile)), String(U16(nonce))});
          return RequestProblemKind::kRefusedProof;
        }},
-      {"a proof for a token never announced",
+      {"a hello for a challenge into the victim's bound frame",
        [&] {
+         // None goes into a bound frame: its new document gets one at
+         // OnLoadStart.
          Send(main_, requests::kHelloEvent, {String(U16(Token(5)))});
-         const std::string nonce = LastChallenge(same_site_);
+         EXPECT_TRUE(LastChallenge(same_site_).empty());
          Send(main_, requests::kProofEvent,
-              {String(U16(hostile)), String(U16(nonce))});
+              {String(U16(hostile)), String(U16(victim_nonce))});
          return RequestProblemKind::kRefusedProof;
        }},
       {"a proof with a token announced through another frame",
@@ -345,6 +359,7 @@ TEST_F(RequestRouterTest, AHostileFrameCannotActAsAnother) {
     for (auto frame : {main_, same_site_, cross_site_, other_main_})
       Delivered(frame);
     problems_.clear();
+    now_ms_ += requests::kRechallengeIntervalMs;
 
     const RequestProblemKind expected = c.attempt();
 
@@ -378,33 +393,99 @@ TEST_F(RequestRouterTest, AHostileFrameBindsOnlyItself) {
   EXPECT_TRUE(LastChallenge(main_).empty());
 }
 
-TEST_F(RequestRouterTest, HellosAreBoundedPerBrowser) {
-  for (int i = 0; i < requests::kMaxPendingHellosPerBrowser; ++i)
+// A frame whose layer is bound floods hellos it never proves, through the
+// main frame or through itself: the flood is reported, and an honest frame
+// of the same carrier still binds on its page script's next hello.
+TEST_F(RequestRouterTest, AnHonestFrameBindsWhateverItsSiblingsSend) {
+  struct Case {
+    const char* label;
+    CefRefPtr<FakeFrame> hostile_carrier;
+    CefRefPtr<FakeFrame> honest;
+    CefRefPtr<FakeFrame> honest_carrier;
+  };
+  const std::vector<Case> cases = {
+      {"through the main frame", main_, same_site_, main_},
+      {"through a cross-site frame", cross_site_, same_site_, main_},
+      {"a same-site sibling through the main frame", main_, main_, main_},
+  };
+  int n = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    router_.OnBeforeClose(browser_.get());
+    problems_.clear();
+    for (int i = 0; i < 70; ++i) {
+      Send(c.hostile_carrier, requests::kHelloEvent, {String(U16(Token(++n)))});
+    }
+    EXPECT_NE(std::count(problems_.begin(), problems_.end(),
+                         RequestProblemKind::kTooManyHellos),
+              0);
+    Bind(c.honest, c.honest_carrier, Token(1));
+    // Another browser has its own share.
+    problems_.clear();
+    Send(other_main_, requests::kHelloEvent, {String(U16(Token(2)))});
+    EXPECT_FALSE(LastChallenge(other_main_).empty());
+    EXPECT_TRUE(problems_.empty());
+    router_.OnBeforeClose(other_browser_.get());
+    // Hellos expire by time: the flood's are gone after their lifetime.
+    now_ms_ += requests::kHelloLifetimeMs;
+    problems_.clear();
+    for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i) {
+      Send(c.hostile_carrier, requests::kHelloEvent, {String(U16(Token(++n)))});
+    }
+    EXPECT_TRUE(problems_.empty());
+  }
+}
+
+// Hellos whose documents went away unproven leave with them too: those
+// through a frame are dropped at its second new document after them (the
+// first may be the race of its new document's hello), before their time.
+TEST_F(RequestRouterTest, StaleHellosAreDroppedWithTheirCarriersDocuments) {
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
     Send(main_, requests::kHelloEvent, {String(U16(Token(100 + i)))});
-  EXPECT_TRUE(problems_.empty());
-  Delivered(same_site_);
+  router_.OnLoadStart(browser_.get(), main_.get());
   Send(main_, requests::kHelloEvent, {String(U16(Token(1)))});
-  ASSERT_EQ(problems_.size(), 1u);
-  EXPECT_EQ(problems_[0], RequestProblemKind::kTooManyHellos);
-  EXPECT_TRUE(Delivered(same_site_).empty());
-  // Another browser has its own share.
-  Send(other_main_, requests::kHelloEvent, {String(U16(Token(2)))});
-  EXPECT_FALSE(LastChallenge(other_main_).empty());
-  // A proven hello frees its place.
-  const std::string nonce = LastChallenge(main_);
-  Send(main_, requests::kHelloEvent, {String(U16(Token(100)))});
+  EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
+                           RequestProblemKind::kTooManyHellos});
+  // A hello from before the navigation can still be proven.
   Send(main_, requests::kProofEvent,
        {String(U16(Token(100))), String(U16(LastChallenge(main_)))});
-  EXPECT_FALSE(nonce.empty());
   EXPECT_EQ(router_.BoundFrame(Token(100)).get(), main_.get());
+  router_.OnLoadStart(browser_.get(), main_.get());
   problems_.clear();
-  Send(main_, requests::kHelloEvent, {String(U16(Token(3)))});
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
+    Send(main_, requests::kHelloEvent, {String(U16(Token(200 + i)))});
   EXPECT_TRUE(problems_.empty());
 }
 
-// Frames whose scripts start together: every hello challenges every frame,
-// each unbound script answers every challenge it sees, and all of them bind
-// without a refused proof.
+// One token's hellos: each frame is challenged at most once per interval
+// whatever the count, none goes into a bound frame, and past the token's
+// bound its hellos are refused and reported.
+TEST_F(RequestRouterTest, HellosOfOneTokenAreBounded) {
+  Bind(main_, main_, Token(1));
+  for (auto frame : {main_, same_site_, cross_site_})
+    Delivered(frame);
+  problems_.clear();
+  size_t challenges = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (i % 10 == 0)
+      now_ms_ += requests::kRechallengeIntervalMs;
+    Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
+  }
+  for (auto frame : {main_, same_site_, cross_site_}) {
+    const size_t delivered = Delivered(frame).size();
+    if (frame == main_)
+      EXPECT_EQ(delivered, 0u) << "a challenge into a bound frame";
+    challenges += delivered;
+  }
+  EXPECT_LE(challenges, 2u * requests::kMaxHellosPerToken);
+  EXPECT_NE(std::count(problems_.begin(), problems_.end(),
+                       RequestProblemKind::kTooManyHellos),
+            0);
+}
+
+// Frames whose scripts start together: the first hello challenges every
+// frame, each unbound script answers every challenge it sees, and all of
+// them bind without a refused proof.
 TEST_F(RequestRouterTest, HellosThatCrossBindEveryFrame) {
   const std::vector<std::pair<CefRefPtr<FakeFrame>, std::string>> pages = {
       {main_, Token(1)}, {same_site_, Token(2)}};
@@ -418,7 +499,7 @@ TEST_F(RequestRouterTest, HellosThatCrossBindEveryFrame) {
       ASSERT_TRUE(std::regex_search(call, match, kNonce));
       seen[page.first.get()].push_back(match[1]);
     }
-    EXPECT_EQ(seen[page.first.get()].size(), pages.size());
+    EXPECT_EQ(seen[page.first.get()].size(), 1u);
   }
   for (const auto& page : pages) {
     for (const std::string& nonce : seen[page.first.get()]) {
@@ -431,25 +512,91 @@ TEST_F(RequestRouterTest, HellosThatCrossBindEveryFrame) {
     EXPECT_EQ(router_.BoundFrame(page.second).get(), page.first.get());
 }
 
-// Hellos whose documents went away unproven do not fill the browser's share
-// for ever: those through a frame are dropped at its second new document
-// after them (the first may be the race of its new document's hello).
-TEST_F(RequestRouterTest, StaleHellosAreDroppedWithTheirCarriersDocuments) {
-  for (int i = 0; i < requests::kMaxPendingHellosPerBrowser; ++i)
-    Send(main_, requests::kHelloEvent, {String(U16(Token(100 + i)))});
-  router_.OnLoadStart(browser_.get(), main_.get());
-  Send(main_, requests::kHelloEvent, {String(U16(Token(1)))});
-  EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
-                           RequestProblemKind::kTooManyHellos});
-  // A hello from before the navigation can still be proven.
-  Send(main_, requests::kProofEvent,
-       {String(U16(Token(100))), String(U16(LastChallenge(main_)))});
-  EXPECT_EQ(router_.BoundFrame(Token(100)).get(), main_.get());
-  router_.OnLoadStart(browser_.get(), main_.get());
-  problems_.clear();
-  Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
-  EXPECT_TRUE(problems_.empty());
+// A frame of another site than the main frame's is in a process of its own,
+// and so is a sub-frame that has sent through itself: a nonce it got while
+// the main frame could still carry it is refused through the main frame,
+// and no later hello through the main frame challenges it.
+TEST_F(RequestRouterTest, AProofThroughACarrierThatCannotCarryTheFrame) {
+  struct Case {
+    const char* label;
+    CefRefPtr<FakeFrame> frame;
+    // Makes |frame| one the main frame cannot carry.
+    std::function<void()> move_out;
+  };
+  const std::vector<Case> cases = {
+      {"a cross-site frame that said hello through itself", cross_site_,
+       [&] {
+         Send(cross_site_, requests::kHelloEvent, {String(U16(Token(3)))});
+       }},
+      {"a sub-frame whose new document is of another site", same_site_,
+       [&] {
+         same_site_->url = CefString("https://widgets.example/frame.html");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    router_.OnBeforeClose(browser_.get());
+    now_ms_ += requests::kRechallengeIntervalMs;
+    Send(main_, requests::kHelloEvent, {String(U16(Token(2)))});
+    const std::string nonce = LastChallenge(c.frame);
+    ASSERT_FALSE(nonce.empty());
+    c.move_out();
+    problems_.clear();
+    Send(main_, requests::kProofEvent,
+         {String(U16(Token(2))), String(U16(nonce))});
+    EXPECT_EQ(problems_, std::vector<RequestProblemKind>{
+                             RequestProblemKind::kRefusedProof});
+    EXPECT_EQ(router_.BoundFrame(Token(2)), nullptr);
+    now_ms_ += requests::kRechallengeIntervalMs;
+    Delivered(c.frame);
+    Send(main_, requests::kHelloEvent, {String(U16(Token(4)))});
+    EXPECT_TRUE(LastChallenge(c.frame).empty());
+    // Its own messages come through itself, and bind it there.
+    Bind(c.frame, c.frame, Token(5));
+  }
+  // A sub-domain is the same site: it may share the main frame's process.
+  same_site_->url = CefString("https://sub.page.test/");
+  router_.OnLoadStart(browser_.get(), same_site_.get());
+  now_ms_ += requests::kRechallengeIntervalMs;
+  Send(main_, requests::kHelloEvent, {String(U16(Token(6)))});
   EXPECT_FALSE(LastChallenge(same_site_).empty());
+}
+
+// The main frame's process died: the requests of every frame it carried end
+// and their Replies answer nothing; a cross-site frame's, in its own
+// process, stay. And when the main frame navigates, the old document's
+// sub-frames are detached: their requests end with them.
+TEST_F(RequestRouterTest, RequestsEndWithTheMainFramesProcessAndSubFrames) {
+  KeepReplies();
+  Bind(main_, main_, Token(1));
+  Bind(same_site_, main_, Token(2));
+  Bind(cross_site_, cross_site_, Token(3));
+  ASSERT_TRUE(Request(main_, Token(1), "a.1", "keep"));
+  ASSERT_TRUE(Request(main_, Token(2), "b.1", "keep"));
+  ASSERT_TRUE(Request(cross_site_, Token(3), "c.1", "keep"));
+  ASSERT_EQ(kept_.size(), 3u);
+  router_.OnRenderProcessTerminated(browser_.get(), TS_PROCESS_CRASHED);
+  EXPECT_FALSE(kept_[0].Resolve());
+  EXPECT_FALSE(kept_[1].Resolve());
+  EXPECT_EQ(router_.BoundFrame(Token(1)), nullptr);
+  EXPECT_EQ(router_.BoundFrame(Token(2)), nullptr);
+  EXPECT_EQ(router_.PendingCount(), 1u);
+  EXPECT_TRUE(kept_[2].IsLive());
+
+  // The main frame navigates: its own requests end at OnLoadStart, its old
+  // document's sub-frames' when they are detached.
+  Bind(main_, main_, Token(4));
+  Bind(same_site_, main_, Token(5));
+  ASSERT_TRUE(Request(main_, Token(4), "d.1", "keep"));
+  ASSERT_TRUE(Request(main_, Token(5), "e.1", "keep"));
+  router_.OnLoadStart(browser_.get(), main_.get());
+  EXPECT_FALSE(kept_[3].IsLive());
+  EXPECT_TRUE(kept_[4].IsLive());
+  router_.OnFrameDetached(browser_.get(), same_site_.get());
+  router_.OnFrameDetached(browser_.get(), cross_site_.get());
+  EXPECT_FALSE(kept_[2].Resolve());
+  EXPECT_FALSE(kept_[4].Resolve());
+  EXPECT_EQ(router_.PendingCount(), 0u);
 }
 
 TEST_F(RequestRouterTest, MalformedLayerEventsAreReported) {

@@ -46,8 +46,10 @@ std::string Hex(int n) {
 class Proof {
  public:
   Proof()
-      : proof_(hostkit::DefaultProofBounds(),
-               [this] { return Hex(0x10000 + ++nonces_); }) {}
+      : proof_(
+            hostkit::DefaultProofBounds(),
+            [this] { return Hex(0x10000 + ++nonces_); },
+            [this] { return now_ms; }) {}
 
   std::vector<int64> FramesOf(const Carrier& carrier) const {
     if (carrier.browser_id == 2)
@@ -57,8 +59,10 @@ class Proof {
 
   // Announces |token| through |carrier|, delivers every challenge; returns
   // the refusal, if any.
+  // Each try comes a challenge interval after the one before.
   std::optional<Refusal> Hello(const Carrier& carrier,
                                const std::string& token) {
+    now_ms += requests::kRechallengeIntervalMs;
     SenderProof::HelloOutcome outcome =
         proof_.Hello(carrier, token, FramesOf(carrier));
     for (const Challenge& challenge : outcome.challenges) {
@@ -88,6 +92,15 @@ class Proof {
     ASSERT_EQ(*outcome.bound, FrameKey(carrier.browser_id, frame));
   }
 
+  // Delivers |challenges|, as Hello does.
+  void Deliver(const std::vector<Challenge>& challenges) {
+    for (const Challenge& challenge : challenges) {
+      proof_.Issued(challenge);
+      last_[challenge.frame] = challenge.nonce;
+    }
+  }
+
+  int64 now_ms = 0;
   SenderProof& operator*() { return proof_; }
   SenderProof* operator->() { return &proof_; }
 
@@ -207,9 +220,26 @@ TEST(SenderProofTest, AHostileFrameCannotActAsAnother) {
          return proof->Authenticate(kViaMain, victim).refusal;
        },
        RequestProblemKind::kUnknownToken, /*victim_stays_bound=*/false},
+      {"a cross-site frame's nonce proven through the main frame",
+       [&](Proof& proof) {
+         // Its own hello went through itself: it is in a process of its
+         // own, and its nonce handed to the main frame's process is refused.
+         proof.Hello(kViaCrossSite, Hex(8));
+         proof.Hello(kViaMain, hostile);
+         return proof.Answer(kViaMain, hostile, proof.NonceOf(kCrossSite))
+             .refusal;
+       },
+       RequestProblemKind::kRefusedProof},
+      {"repeat one token's hellos",
+       [&](Proof& proof) {
+         for (int i = 0; i < requests::kMaxHellosPerToken; ++i)
+           EXPECT_FALSE(proof.Hello(kViaCrossSite, hostile));
+         return proof.Hello(kViaCrossSite, hostile);
+       },
+       RequestProblemKind::kTooManyHellos},
       {"flood hellos",
        [&](Proof& proof) {
-         for (int i = 0; i < requests::kMaxPendingHellosPerBrowser; ++i)
+         for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
            EXPECT_FALSE(proof.Hello(kViaCrossSite, Hex(100 + i)));
          return proof.Hello(kViaCrossSite, hostile);
        },
@@ -237,6 +267,84 @@ TEST(SenderProofTest, AHostileFrameCannotActAsAnother) {
     if (c.victim_stays_bound)
       EXPECT_EQ(still.frame, FrameKey(1, kSameSite));
   }
+}
+
+// A bound frame floods hellos it never proves through each carrier: every
+// bound reached is reported, and an honest frame that has sent none still
+// binds, on its first hello or within one retry, without any hello expiring.
+TEST(SenderProofTest, AnHonestFrameBindsWithinABoundedTime) {
+  struct Case {
+    const char* label;
+    Carrier flood;
+    Carrier honest;
+    int64 frame;
+  };
+  const std::vector<Case> cases = {
+      {"a same-process sibling through the main frame", kViaMain, kViaMain,
+       kSameSite},
+      {"a cross-site frame through itself", kViaCrossSite, kViaMain, kSameSite},
+      {"the main frame, for a cross-site frame", kViaMain, kViaCrossSite,
+       kCrossSite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Proof proof;
+    proof.Bind(c.flood, Hex(1), c.flood.frame_id);
+    int refused = 0;
+    for (int i = 0; i < 70; ++i) {
+      const std::optional<Refusal> refusal = proof.Hello(c.flood, Hex(100 + i));
+      refused += refusal && refusal->kind == RequestProblemKind::kTooManyHellos;
+    }
+    EXPECT_GT(refused, 0);
+    // Its hello and the retry after it, each perhaps reported as over a
+    // bound, and challenged all the same.
+    proof.Hello(c.honest, Hex(2));
+    proof.Hello(c.honest, Hex(2));
+    const SenderProof::ProofOutcome outcome =
+        proof.Answer(c.honest, Hex(2), proof.NonceOf(c.frame));
+    EXPECT_FALSE(outcome.refusal) << outcome.refusal->detail;
+    ASSERT_TRUE(outcome.bound);
+    EXPECT_EQ(*outcome.bound, FrameKey(1, c.frame));
+  }
+}
+
+// Unproven hellos expire by time, not only with their carrier's documents: a
+// sub-frame that went through many documents, or one that stopped, leaves
+// nothing behind once kHelloLifetimeMs has passed.
+TEST(SenderProofTest, HellosExpireByTime) {
+  Proof proof;
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
+    EXPECT_FALSE(proof.Hello(kViaCrossSite, Hex(100 + i)));
+  ASSERT_TRUE(proof.Hello(kViaCrossSite, Hex(1)));
+  proof.now_ms += requests::kHelloLifetimeMs;
+  for (int i = 0; i < requests::kMaxPendingHellosPerCarrier; ++i)
+    EXPECT_FALSE(proof.Hello(kViaCrossSite, Hex(200 + i)));
+}
+
+// However many hellos come, each unbound frame gets at most one challenge
+// per interval, and a bound frame none.
+TEST(SenderProofTest, ChallengesAreBoundedByTimeNotByHellos) {
+  Proof proof;
+  proof.Bind(kViaMain, Hex(1), kMain);
+  proof.now_ms += requests::kRechallengeIntervalMs;
+  size_t challenges = 0;
+  size_t into_bound = 0;
+  for (int i = 0; i < 500; ++i) {
+    SenderProof::HelloOutcome outcome =
+        proof->Hello(kViaMain, Hex(100 + i % 3), proof.FramesOf(kViaMain));
+    for (const Challenge& challenge : outcome.challenges) {
+      proof->Issued(challenge);
+      into_bound += challenge.frame == FrameKey(1, kMain);
+    }
+    challenges += outcome.challenges.size();
+  }
+  // Two unbound frames, each challenged once in the instant.
+  EXPECT_EQ(challenges, 2u);
+  EXPECT_EQ(into_bound, 0u);
+  proof.now_ms += requests::kRechallengeIntervalMs;
+  EXPECT_EQ(proof->Hello(kViaMain, Hex(7), proof.FramesOf(kViaMain))
+                .challenges.size(),
+            2u);
 }
 
 TEST(SenderProofTest, EachNonceIsGoodForOneTryAndOnlyTheNewestFew) {
@@ -268,11 +376,14 @@ TEST(SenderProofTest, WhatEndsABindingNamesTheTokensThatEnded) {
   proof.Bind(kViaMain, Hex(1), kSameSite);
   proof.Bind(kViaCrossSite, Hex(2), kCrossSite);
   proof.Bind(kViaOtherMain, Hex(3), kOtherMain);
-  // A new script in a bound frame replaces the one before it.
+  // A new document's hello that came before its OnLoadStart: the old
+  // binding ends there, and the frame is challenged again.
   ASSERT_FALSE(proof.Hello(kViaMain, Hex(4)));
-  const SenderProof::ProofOutcome replaced =
-      proof.Answer(kViaMain, Hex(4), proof.NonceOf(kSameSite));
-  EXPECT_EQ(replaced.ended_tokens, std::vector<std::string>{Hex(1)});
+  SenderProof::EndOutcome loaded =
+      proof->OnLoadStart(FrameKey(1, kSameSite), true);
+  EXPECT_EQ(loaded.ended_tokens, std::vector<std::string>{Hex(1)});
+  proof.Deliver(loaded.challenges);
+  ASSERT_TRUE(proof.Answer(kViaMain, Hex(4), proof.NonceOf(kSameSite)).bound);
 
   // A detached carrier ends what came through it, the sub-frame bound
   // through the main frame among them.

@@ -135,6 +135,36 @@ describe('requests.js binds its document to its frame', () => {
     assert.equal(page.sentNamed(R.kProofEvent).length, 2);
   });
 
+  test('says hello again while requests wait, within the token\'s bound',
+       () => {
+         const page = new RequestPage();
+         // Nothing waits: no timer, one hello.
+         assert.equal(page.timers.length, 0);
+         page.host.request('r').catch(() => {});
+         const retries = () => page.timers.filter(
+             (t) => t.live && t.ms === R.kHelloRetryMs);
+         for (let i = 0; i < 2 * R.kMaxHellosPerToken; ++i) {
+           const due = retries();
+           if (due.length === 0)
+             break;
+           due.forEach((t) => {
+             t.live = false;
+             t.fn();
+           });
+         }
+         assert.equal(page.sentNamed(R.kHelloEvent).length,
+                      R.kMaxHellosPerToken);
+         assert.ok(page.sentNamed(R.kHelloEvent)
+                       .every(([token]) => token === page.token));
+         // Bound: no more.
+         const bound = new RequestPage();
+         bound.host.request('r').catch(() => {});
+         bound.bind();
+         for (const t of bound.timers.filter((t) => t.ms === R.kHelloRetryMs))
+           t.fn();
+         assert.equal(bound.sentNamed(R.kHelloEvent).length, 1);
+       });
+
   test('keeps its token out of the page\'s reach', () => {
     const page = new RequestPage();
     page.host.on('x', () => {});
@@ -149,6 +179,62 @@ describe('requests.js binds its document to its frame', () => {
     assert.throws(() => {
       page.page.context.uCefHost = {};
     });
+  });
+});
+
+describe('a later script of the document sees nothing of the token', () => {
+  // Each replaces what the layer would use to send, recording what it sees.
+  const cases = [
+    ['Function.prototype.call', `const call = Function.prototype.call;
+      Function.prototype.call = function(...a) {
+        seen.push(JSON.stringify(a)); return call.apply(this, a); };`],
+    ['Array.prototype[Symbol.iterator]', `
+      const it = Array.prototype[Symbol.iterator];
+      Array.prototype[Symbol.iterator] = function() {
+        seen.push(JSON.stringify(this)); return it.call(this); };`],
+    ['the array iterator\'s next', `
+      const proto = Object.getPrototypeOf([][Symbol.iterator]());
+      const next = proto.next;
+      proto.next = function() {
+        const r = next.call(this); seen.push(JSON.stringify(r)); return r; };`],
+    ['client', `const real = client; globalThis.client = {
+      TriggerEvent: (...a) => { seen.push(JSON.stringify(a));
+        return real.TriggerEvent(...a); }};`],
+    ['client.TriggerEvent', `const real = client.TriggerEvent;
+      client.TriggerEvent = (...a) => { seen.push(JSON.stringify(a));
+        return real(...a); };`],
+  ];
+  for (const [label, replace] of cases) {
+    test(label, async () => {
+      const page = new RequestPage();
+      page.page.run('var seen = [];' + replace);
+      const answer = page.host.request('x', [1]);
+      page.bind();
+      page.host.emit('y', 2);
+      for (const timer of page.timers)
+        if (timer.live && timer.ms === R.kHelloRetryMs) timer.fn();
+      const seen = page.page.run('seen.join()');
+      assert.ok(!seen.includes(page.token), seen);
+      assert.equal(page.requests().length, 1);
+      void answer.catch(() => {});
+    });
+  }
+});
+
+describe('a later script that breaks Function.prototype.call', () => {
+  test('leaves on() and request() working', async () => {
+    const page = new RequestPage();
+    page.page.run(
+        'Function.prototype.call = () => { throw new Error("broken"); };');
+    const got = [];
+    page.host.on('news', (v) => got.push(v));
+    page.deliver('news', [1]);
+    assert.deepEqual(got, [1]);
+    const answer = page.host.request('x');
+    page.bind();
+    const [[, id]] = page.requests();
+    page.answer(id, R.kAnswerOk, 2);
+    assert.deepEqual(await outcome(answer), {value: [2]});
   });
 });
 

@@ -135,6 +135,12 @@ int main(int argc, char** argv) {
   layer.AddNumber("kMaxPendingPerBrowser", requests::kMaxPendingPerBrowser);
   layer.AddNumber("kMaxPendingHellosPerBrowser",
                   requests::kMaxPendingHellosPerBrowser);
+  layer.AddNumber("kMaxPendingHellosPerCarrier",
+                  requests::kMaxPendingHellosPerCarrier);
+  layer.AddNumber("kHelloLifetimeMs", requests::kHelloLifetimeMs);
+  layer.AddNumber("kMaxHellosPerToken", requests::kMaxHellosPerToken);
+  layer.AddNumber("kHelloRetryMs", requests::kHelloRetryMs);
+  layer.AddNumber("kRechallengeIntervalMs", requests::kRechallengeIntervalMs);
   layer.AddNumber("kMaxNoncesPerFrame", requests::kMaxNoncesPerFrame);
   layer.AddNumber("kMaxHeldEventsPerFrame", requests::kMaxHeldEventsPerFrame);
   layer.AddNumber("kMaxHeldEventsPerBrowser",
