@@ -325,6 +325,7 @@ void DemoClient::OnLoadError(CefRefPtr<CefBrowser> browser,
 void DemoClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
                                            TerminationStatus status) {
   CEF_REQUIRE_UI_THREAD();
+  requests_.OnRenderProcessTerminated(browser, status);
   // Nothing more comes from the main frame's page.
   PrintLine(std::string("host: the main frame's render process ended ") +
             TerminationName(status));

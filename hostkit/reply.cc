@@ -6,31 +6,24 @@
 
 #include <utility>
 
+#include "include/base/cef_bind.h"
 #include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "message/requests.h"
 
 namespace hostkit {
 
 namespace {
 
-class FunctionTask : public CefTask {
- public:
-  explicit FunctionTask(std::function<void()> task) : task_(std::move(task)) {}
-  void Execute() override {
-    std::function<void()> task = std::move(task_);
-    if (task)
-      task();
-  }
-
- private:
-  std::function<void()> task_;
-  IMPLEMENT_REFCOUNTING(FunctionTask);
-};
+void RunTask(std::function<void()> task) {
+  if (task)
+    task();
+}
 
 }  // namespace
 
 bool PostToUiThread(std::function<void()> task) {
-  return CefPostTask(TID_UI, new FunctionTask(std::move(task)));
+  return CefPostTask(TID_UI, base::BindOnce(&RunTask, std::move(task)));
 }
 
 // ReplyState
