@@ -150,7 +150,7 @@ else
   tar --exclude=./build --exclude=./node_modules -cf - . | tar -xf - -C "$clone"
 fi
 python3 - docs/building-for-hosts.md "$dist" "$prefix" >"$out/commands.sh" <<'PY' ||
-import re, sys
+import re, shlex, sys
 readme, dist, prefix = sys.argv[1:]
 text = open(readme, encoding="utf-8").read()
 block = next(b for b in re.findall(r"^```\n((?:.*\n)*?)```\n", text, re.M)
@@ -168,7 +168,8 @@ if [line.split()[:2] for line in lines] != [["cmake", "-S"],
     sys.exit(f"the host guide's Linux commands are not configure, build, install: {lines}")
 for line in lines:
     for placeholder, path in placeholders.items():
-        line = line.replace(placeholder, path)
+        # Quoted: a checkout's path may hold spaces.
+        line = line.replace(placeholder, shlex.quote(path))
     print(line)
 PY
   fail "the host guide's Linux commands"
