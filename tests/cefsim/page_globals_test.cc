@@ -385,6 +385,42 @@ TEST_F(PageGlobalsTest, LocationReadsTheDocumentsUrl) {
             "string");
 }
 
+// WebIDL's interface prototype objects carry Symbol.toStringTag (Blink's
+// generated V8Window, V8Location and V8Crypto templates), so
+// Object.prototype.toString names the platform object; a cross-origin
+// window answers undefined for the tag (V8CrossOriginCallbackInfo's
+// fallback), so it stays "[object Object]".
+TEST_F(PageGlobalsTest, PlatformObjectsAreTaggedOnTheirPrototypes) {
+  Open(1);
+  const struct {
+    const char* object;
+    const char* tag;
+  } cases[] = {{"window", "Window"},
+               {"globalThis", "Window"},
+               {"frames[0]", "Window"},
+               {"location", "Location"},
+               {"crypto", "Crypto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string object = c.object;
+    EXPECT_EQ(Run("Object.prototype.toString.call(" + object + ")"),
+              std::string("[object ") + c.tag + "]");
+    // On the prototype, not the object: read-only, not enumerable,
+    // configurable.
+    EXPECT_EQ(
+        Run("{ const d = Object.getOwnPropertyDescriptor("
+            "Object.getPrototypeOf(" +
+            object + "), Symbol.toStringTag); [Object.getOwnPropertySymbols(" +
+            object +
+            ").length, d.value, d.writable, d.enumerable,"
+            " d.configurable].join() }"),
+        std::string("0,") + c.tag + ",false,false,true");
+  }
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote);
+  EXPECT_EQ(Run(Frame(1), "Object.prototype.toString.call(parent)"),
+            "[object Object]");
+}
+
 // LocalDOMWindow::name: the frame's name; a page sets it as a string.
 TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
   Open(1);
