@@ -517,9 +517,11 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
 void BrowserImpl::AddScript(PendingPage* page,
                             channel::PageScript script,
                             size_t leading_lines,
+                            size_t leading_columns,
                             const std::string& source,
                             int line) {
-  const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
+  const size_t size =
+      channel::PageScriptSize(script) + 2 * (leading_lines + leading_columns);
   if (size > channel::kMaxPayloadSize - page->payload) {
     ConsoleMessage(
         LOGSEVERITY_ERROR,
@@ -528,8 +530,11 @@ void BrowserImpl::AddScript(PendingPage* page,
     return;
   }
   page->payload += size;
-  // Line breaks before the text keep its lines the document's, so an
-  // exception names the line a developer sees in the file.
+  // Line breaks and spaces before the text keep its lines and columns the
+  // document's, as Blink compiles an inline script at its TextPosition
+  // (ScriptSourceCode): an exception names the place a developer sees in
+  // the file.
+  script.code.insert(0, leading_columns, u' ');
   script.code.insert(0, leading_lines, u'\n');
   page->scripts.push_back(std::move(script));
 }
@@ -546,7 +551,8 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
     const ScriptElement& element = page->elements[page->next++];
     if (!element.has_src) {
       AddScript(page.get(), {Utf16(element.code), Utf16(page->url)},
-                static_cast<size_t>(element.line - 1), page->url, element.line);
+                static_cast<size_t>(element.line - 1),
+                static_cast<size_t>(element.column), page->url, element.line);
       continue;
     }
     const std::string src = ResolveUrl(page->url, element.src);
@@ -581,8 +587,8 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
                              src, 0);
       } else {
         self->AddScript(page.get(),
-                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src,
-                        0);
+                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, 0,
+                        src, 0);
       }
       self->ContinuePage(page);
     });

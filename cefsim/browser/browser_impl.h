@@ -156,6 +156,7 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   void AddScript(PendingPage* page,
                  channel::PageScript script,
                  size_t leading_lines,
+                 size_t leading_columns,
                  const std::string& source,
                  int line);
 

@@ -550,6 +550,34 @@ TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
   CloseAndWait(browser);
 }
 
+// An inline script is compiled at its place in the document (Blink's
+// ClassicScript takes the element's TextPosition from ScriptLoader into
+// ScriptSourceCode, and V8ScriptRunner hands it to the ScriptOrigin): on
+// the line it starts on, columns count UTF-16 units from the line's start;
+// later lines are the document's too.
+TEST_F(CefHostTest, AnInlineScriptsColumnsAreTheDocuments) {
+  Write("page.html",
+        "<script>onerror = (m, s, l, c) => console.log(`${l}:${c}`);</script>\n"
+        "<p>\xC3\xA9\xF0\x9F\x98\x80</p><script>missing();</script>\n"
+        "<b>x</b>  <script>\nlet s = 1; throw 2;</script>\n"
+        "<i>y</i><script>console.log(new Error('e').stack.split('\\n')[1]);"
+        "</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  std::vector<std::string> places;
+  ASSERT_TRUE(RunUntil([&] {
+    places.clear();
+    for (const Console& line : client_->console) {
+      if (line.level == LOGSEVERITY_INFO)
+        places.push_back(line.message);
+    }
+    return places.size() == 3;
+  }));
+  EXPECT_EQ(places,
+            (std::vector<std::string>{"2:19", "4:12",
+                                      "    at " + Url("page.html") + ":5:29"}));
+  CloseAndWait(browser);
+}
+
 // Appends the switch in the browser process only, as the host guide asks.
 class FileAccessApp : public CefApp {
  public:
