@@ -513,20 +513,18 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
 }
 
 // The scripts travel in one channel message: those that do not fit are
-// left out, each reported as a resource Chromium could not load.
+// left out, each a resource Chromium could not load.
 void BrowserImpl::AddScript(PendingPage* page,
                             channel::PageScript script,
                             size_t leading_lines,
                             size_t leading_columns,
-                            const std::string& source,
-                            int line) {
+                            const std::string& source) {
   const size_t size =
       channel::PageScriptSize(script) + 2 * (leading_lines + leading_columns);
   if (size > channel::kMaxPayloadSize - page->payload) {
-    ConsoleMessage(
-        LOGSEVERITY_ERROR,
+    NetworkFailure(
         "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
-        source, line);
+        source);
     return;
   }
   page->payload += size;
@@ -552,7 +550,7 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
     if (!element.has_src) {
       AddScript(page.get(), {Utf16(element.code), Utf16(page->url)},
                 static_cast<size_t>(element.line - 1),
-                static_cast<size_t>(element.column), page->url, element.line);
+                static_cast<size_t>(element.column), page->url);
       continue;
     }
     const std::string src = ResolveUrl(page->url, element.src);
@@ -575,20 +573,18 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
       // One whose status is not ok is not run either (HTML's fetch a
       // classic script).
       if (loaded.error != ERR_NONE) {
-        self->ConsoleMessage(
-            LOGSEVERITY_ERROR,
-            "Failed to load resource: " + NetErrorText(loaded.error), src, 0);
+        NetworkFailure("Failed to load resource: " + NetErrorText(loaded.error),
+                       src);
       } else if (loaded.status < 200 || loaded.status > 299) {
-        self->ConsoleMessage(LOGSEVERITY_ERROR,
-                             "Failed to load resource: the server responded "
-                             "with a status of " +
-                                 std::to_string(loaded.status) + " (" +
-                                 loaded.status_text + ")",
-                             src, 0);
+        NetworkFailure(
+            "Failed to load resource: the server responded with a "
+            "status of " +
+                std::to_string(loaded.status) + " (" + loaded.status_text + ")",
+            src);
       } else {
         self->AddScript(page.get(),
                         {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, 0,
-                        src, 0);
+                        src);
       }
       self->ContinuePage(page);
     });
@@ -753,6 +749,12 @@ void BrowserImpl::ConsoleMessage(cef_log_severity_t level,
     LOG(INFO) << "\"" << message << "\", source: " << source << " (" << line
               << ")";
   });
+}
+
+// static
+void BrowserImpl::NetworkFailure(const std::string& message,
+                                 const std::string& url) {
+  LOG(WARNING) << message << " (" << url << ")";
 }
 
 CefRefPtr<FrameImpl> BrowserImpl::FindFrame(RendererProcess* renderer,
