@@ -430,9 +430,14 @@ void Count(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Map> counts = LabelMap(context, kCounts);
   if (!Label(info, &label) || counts.IsEmpty())
     return;
-  v8::Local<v8::Value> count = counts->Get(context, label).ToLocalChecked();
+  // Nothing here runs page code; a call fails only while execution is being
+  // terminated, and then nothing is said.
+  v8::Local<v8::Value> count;
+  if (!counts->Get(context, label).ToLocal(&count))
+    return;
   const int next = count->IsInt32() ? count.As<v8::Int32>()->Value() + 1 : 1;
-  counts->Set(context, label, v8::Integer::New(isolate, next)).ToLocalChecked();
+  if (counts->Set(context, label, v8::Integer::New(isolate, next)).IsEmpty())
+    return;
   ReportText(isolate, ConsoleType::kCount,
              LabelText(isolate, label) + u": " +
                  CefString(std::to_string(next)).ToString16());
@@ -470,8 +475,7 @@ void Time(const v8::FunctionCallbackInfo<v8::Value>& info) {
                u"Timer '" + LabelText(isolate, label) + u"' already exists");
     return;
   }
-  timers->Set(context, label, v8::Number::New(isolate, NowMs()))
-      .ToLocalChecked();
+  timers->Set(context, label, v8::Number::New(isolate, NowMs())).IsEmpty();
 }
 
 template <bool kEnd>
@@ -482,19 +486,23 @@ void TimeElapsed(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Map> timers = LabelMap(context, kTimers);
   if (!Label(info, &label) || timers.IsEmpty())
     return;
-  v8::Local<v8::Value> start = timers->Get(context, label).ToLocalChecked();
+  v8::Local<v8::Value> start;
+  if (!timers->Get(context, label).ToLocal(&start))
+    return;
   if (!start->IsNumber()) {
     ReportText(isolate, ConsoleType::kWarning,
                u"Timer '" + LabelText(isolate, label) + u"' does not exist");
     return;
   }
-  if (kEnd)
-    timers->Delete(context, label).Check();
+  if (kEnd && timers->Delete(context, label).IsNothing())
+    return;
   // String16::fromDouble: the number as JavaScript writes it.
-  v8::Local<v8::String> elapsed =
-      v8::Number::New(isolate, NowMs() - start.As<v8::Number>()->Value())
-          ->ToString(context)
-          .ToLocalChecked();
+  v8::Local<v8::String> elapsed;
+  if (!v8::Number::New(isolate, NowMs() - start.As<v8::Number>()->Value())
+           ->ToString(context)
+           .ToLocal(&elapsed)) {
+    return;
+  }
   const std::u16string text = LabelText(isolate, label) + u": " +
                               FromV8String(isolate, elapsed).ToString16() +
                               u" ms";
