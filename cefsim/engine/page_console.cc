@@ -393,68 +393,70 @@ void Assert(const v8::FunctionCallbackInfo<v8::Value>& info) {
   Report(isolate, ConsoleType::kAssert, args);
 }
 
-// ConsoleHelper::firstArgToString: a label, "default" when there is none or
-// it is undefined; false when its text threw.
-bool Label(const v8::FunctionCallbackInfo<v8::Value>& info,
-           v8::Local<v8::String>* label) {
-  v8::Isolate* isolate = info.GetIsolate();
-  if (info.Length() > 0 && !info[0]->IsUndefined()) {
-    return info[0]->ToString(isolate->GetCurrentContext()).ToLocal(label);
-  }
-  *label = ToV8String(isolate, "default");
-  return true;
-}
-
-// The context's map of counters or timers, by label.
-v8::Local<v8::Map> LabelMap(v8::Local<v8::Context> context, int slot) {
-  v8::Local<v8::Value> map = StateSlot(context, slot);
-  return map.IsEmpty() || !map->IsMap() ? v8::Local<v8::Map>()
-                                        : map.As<v8::Map>();
-}
-
-std::u16string LabelText(v8::Isolate* isolate, v8::Local<v8::String> label) {
-  return FromV8String(isolate, label).ToString16();
-}
-
 void ReportText(v8::Isolate* isolate,
                 ConsoleType type,
                 const std::u16string& text) {
   Report(isolate, type, Arguments{Text(isolate, text)});
 }
 
+// A call of a method that keeps something by label, with the label
+// (ConsoleHelper::firstArgToString: "default" when there is none or it is
+// undefined) and the context's map of counters or timers. Nothing here runs
+// page code but the label's text; a map's call fails only while execution
+// is being terminated, and then nothing is said.
+struct LabeledCall {
+  LabeledCall(const v8::FunctionCallbackInfo<v8::Value>& info, int slot)
+      : isolate(info.GetIsolate()), context(isolate->GetCurrentContext()) {
+    v8::Local<v8::Value> value = StateSlot(context, slot);
+    if (value.IsEmpty() || !value->IsMap())
+      return;
+    if (info.Length() > 0 && !info[0]->IsUndefined()) {
+      if (!info[0]->ToString(context).ToLocal(&label))
+        return;
+    } else {
+      label = ToV8String(isolate, "default");
+    }
+    map = value.As<v8::Map>();
+  }
+
+  bool valid() const { return !map.IsEmpty(); }
+  std::u16string LabelText() const {
+    return FromV8String(isolate, label).ToString16();
+  }
+  // "<before>'<label>'<after>" as a warning.
+  void Warn(const char16_t* before, const char16_t* after) const {
+    ReportText(isolate, ConsoleType::kWarning,
+               before + (u"'" + LabelText() + u"'") + after);
+  }
+
+  v8::Isolate* isolate;
+  v8::Local<v8::Context> context;
+  v8::Local<v8::String> label;
+  v8::Local<v8::Map> map;
+};
+
 // V8Console::Count and CountReset.
 void Count(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::Local<v8::String> label;
-  v8::Local<v8::Map> counts = LabelMap(context, kCounts);
-  if (!Label(info, &label) || counts.IsEmpty())
-    return;
-  // Nothing here runs page code; a call fails only while execution is being
-  // terminated, and then nothing is said.
+  LabeledCall call(info, kCounts);
   v8::Local<v8::Value> count;
-  if (!counts->Get(context, label).ToLocal(&count))
+  if (!call.valid() || !call.map->Get(call.context, call.label).ToLocal(&count))
     return;
   const int next = count->IsInt32() ? count.As<v8::Int32>()->Value() + 1 : 1;
-  if (counts->Set(context, label, v8::Integer::New(isolate, next)).IsEmpty())
+  if (call.map
+          ->Set(call.context, call.label, v8::Integer::New(call.isolate, next))
+          .IsEmpty()) {
     return;
-  ReportText(isolate, ConsoleType::kCount,
-             LabelText(isolate, label) + u": " +
-                 CefString(std::to_string(next)).ToString16());
+  }
+  ReportText(
+      call.isolate, ConsoleType::kCount,
+      call.LabelText() + u": " + CefString(std::to_string(next)).ToString16());
 }
 
 void CountReset(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::Local<v8::String> label;
-  v8::Local<v8::Map> counts = LabelMap(context, kCounts);
-  if (!Label(info, &label) || counts.IsEmpty())
-    return;
-  if (!counts->Delete(context, label).FromMaybe(false)) {
-    ReportText(
-        isolate, ConsoleType::kWarning,
-        u"Count for '" + LabelText(isolate, label) + u"' does not exist");
-  }
+  LabeledCall call(info, kCounts);
+  if (call.valid() &&
+      !call.map->Delete(call.context, call.label).FromMaybe(true))
+    call.Warn(u"Count for ", u" does not exist");
 }
 
 double NowMs() {
@@ -464,59 +466,51 @@ double NowMs() {
 
 // V8Console::Time, TimeLog and TimeEnd, on the render thread's clock.
 void Time(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::Local<v8::String> label;
-  v8::Local<v8::Map> timers = LabelMap(context, kTimers);
-  if (!Label(info, &label) || timers.IsEmpty())
+  LabeledCall call(info, kTimers);
+  if (!call.valid())
     return;
-  if (timers->Has(context, label).FromMaybe(false)) {
-    ReportText(isolate, ConsoleType::kWarning,
-               u"Timer '" + LabelText(isolate, label) + u"' already exists");
+  if (call.map->Has(call.context, call.label).FromMaybe(false)) {
+    call.Warn(u"Timer ", u" already exists");
     return;
   }
-  timers->Set(context, label, v8::Number::New(isolate, NowMs())).IsEmpty();
+  call.map
+      ->Set(call.context, call.label, v8::Number::New(call.isolate, NowMs()))
+      .IsEmpty();
 }
 
 template <bool kEnd>
 void TimeElapsed(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  v8::Local<v8::String> label;
-  v8::Local<v8::Map> timers = LabelMap(context, kTimers);
-  if (!Label(info, &label) || timers.IsEmpty())
-    return;
+  LabeledCall call(info, kTimers);
   v8::Local<v8::Value> start;
-  if (!timers->Get(context, label).ToLocal(&start))
+  if (!call.valid() || !call.map->Get(call.context, call.label).ToLocal(&start))
     return;
   if (!start->IsNumber()) {
-    ReportText(isolate, ConsoleType::kWarning,
-               u"Timer '" + LabelText(isolate, label) + u"' does not exist");
+    call.Warn(u"Timer ", u" does not exist");
     return;
   }
-  if (kEnd && timers->Delete(context, label).IsNothing())
+  if (kEnd && call.map->Delete(call.context, call.label).IsNothing())
     return;
   // String16::fromDouble: the number as JavaScript writes it.
   v8::Local<v8::String> elapsed;
-  if (!v8::Number::New(isolate, NowMs() - start.As<v8::Number>()->Value())
-           ->ToString(context)
+  if (!v8::Number::New(call.isolate, NowMs() - start.As<v8::Number>()->Value())
+           ->ToString(call.context)
            .ToLocal(&elapsed)) {
     return;
   }
-  const std::u16string text = LabelText(isolate, label) + u": " +
-                              FromV8String(isolate, elapsed).ToString16() +
+  const std::u16string text = call.LabelText() + u": " +
+                              FromV8String(call.isolate, elapsed).ToString16() +
                               u" ms";
   if (kEnd) {
-    ReportText(isolate, ConsoleType::kTimeEnd, text);
+    ReportText(call.isolate, ConsoleType::kTimeEnd, text);
     return;
   }
   // reportCallAndReplaceFirstArgument: the rest follow the text.
   Arguments args = ArgumentsOf(info);
   if (args.empty())
-    args.push_back(Text(isolate, text));
+    args.push_back(Text(call.isolate, text));
   else
-    args[0] = Text(isolate, text);
-  Report(isolate, ConsoleType::kLog, args);
+    args[0] = Text(call.isolate, text);
+  Report(call.isolate, ConsoleType::kLog, args);
 }
 
 // Clear, TimeStamp, Profile and ProfileEnd tell Blink's client only its
