@@ -513,23 +513,26 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
 }
 
 // The scripts travel in one channel message: those that do not fit are
-// left out, each reported as a resource Chromium could not load.
+// left out, each a resource Chromium could not load.
 void BrowserImpl::AddScript(PendingPage* page,
                             channel::PageScript script,
                             size_t leading_lines,
-                            const std::string& source,
-                            int line) {
-  const size_t size = channel::PageScriptSize(script) + 2 * leading_lines;
+                            size_t leading_columns,
+                            const std::string& source) {
+  const size_t size =
+      channel::PageScriptSize(script) + 2 * (leading_lines + leading_columns);
   if (size > channel::kMaxPayloadSize - page->payload) {
-    ConsoleMessage(
-        LOGSEVERITY_ERROR,
+    NetworkFailure(
         "Failed to load resource: " + NetErrorText(ERR_INSUFFICIENT_RESOURCES),
-        source, line);
+        source);
     return;
   }
   page->payload += size;
-  // Line breaks before the text keep its lines the document's, so an
-  // exception names the line a developer sees in the file.
+  // Line breaks and spaces before the text keep its lines and columns the
+  // document's, as Blink compiles an inline script at its TextPosition
+  // (ScriptSourceCode): an exception names the place a developer sees in
+  // the file.
+  script.code.insert(0, leading_columns, u' ');
   script.code.insert(0, leading_lines, u'\n');
   page->scripts.push_back(std::move(script));
 }
@@ -546,7 +549,8 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
     const ScriptElement& element = page->elements[page->next++];
     if (!element.has_src) {
       AddScript(page.get(), {Utf16(element.code), Utf16(page->url)},
-                static_cast<size_t>(element.line - 1), page->url, element.line);
+                static_cast<size_t>(element.line - 1),
+                static_cast<size_t>(element.column), page->url);
       continue;
     }
     const std::string src = ResolveUrl(page->url, element.src);
@@ -569,20 +573,18 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
       // One whose status is not ok is not run either (HTML's fetch a
       // classic script).
       if (loaded.error != ERR_NONE) {
-        self->ConsoleMessage(
-            LOGSEVERITY_ERROR,
-            "Failed to load resource: " + NetErrorText(loaded.error), src, 0);
+        NetworkFailure("Failed to load resource: " + NetErrorText(loaded.error),
+                       src);
       } else if (loaded.status < 200 || loaded.status > 299) {
-        self->ConsoleMessage(LOGSEVERITY_ERROR,
-                             "Failed to load resource: the server responded "
-                             "with a status of " +
-                                 std::to_string(loaded.status) + " (" +
-                                 loaded.status_text + ")",
-                             src, 0);
+        NetworkFailure(
+            "Failed to load resource: the server responded with a "
+            "status of " +
+                std::to_string(loaded.status) + " (" + loaded.status_text + ")",
+            src);
       } else {
         self->AddScript(page.get(),
-                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, src,
-                        0);
+                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, 0,
+                        src);
       }
       self->ContinuePage(page);
     });
@@ -747,6 +749,12 @@ void BrowserImpl::ConsoleMessage(cef_log_severity_t level,
     LOG(INFO) << "\"" << message << "\", source: " << source << " (" << line
               << ")";
   });
+}
+
+// static
+void BrowserImpl::NetworkFailure(const std::string& message,
+                                 const std::string& url) {
+  LOG(WARNING) << message << " (" << url << ")";
 }
 
 CefRefPtr<FrameImpl> BrowserImpl::FindFrame(RendererProcess* renderer,

@@ -156,8 +156,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   void AddScript(PendingPage* page,
                  channel::PageScript script,
                  size_t leading_lines,
-                 const std::string& source,
-                 int line);
+                 size_t leading_columns,
+                 const std::string& source);
 
   // RendererProcess::Delegate:
   void OnProcessMessage(RendererProcess* from,
@@ -177,6 +177,11 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                       const std::string& message,
                       const std::string& source,
                       int line);
+  // A resource that did not load: Blink's network message, which
+  // FrameConsole::ReportMessageToClient keeps from the host (DevTools alone
+  // shows it); the stand-in's log says it.
+  static void NetworkFailure(const std::string& message,
+                             const std::string& url);
   // The document's scripts, read in order, sent to run in |frame|; a
   // warning when it has iframes and they were not made (|iframes_made|
   // only for the main document CreateBrowser loads). A document that loaded

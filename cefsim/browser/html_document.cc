@@ -90,7 +90,22 @@ const char* ScriptSource(const GumboElement& element) {
 template <typename Element>
 using Placed = std::pair<size_t, Element>;
 
-void ReadScript(const GumboElement& element,
+// The UTF-16 units of UTF-8 |text| between the line break before |offset|
+// (the tokenizer's \n, \r or \r\n) and |offset|.
+int ColumnAt(const std::string& text, size_t offset) {
+  int column = 0;
+  for (size_t i = std::min(offset, text.size()); i > 0; --i) {
+    const unsigned char c = static_cast<unsigned char>(text[i - 1]);
+    if (c == '\n' || c == '\r')
+      break;
+    if ((c & 0xC0) != 0x80)
+      column += c >= 0xF0 ? 2 : 1;
+  }
+  return column;
+}
+
+void ReadScript(const std::string& text,
+                const GumboElement& element,
                 std::vector<Placed<ScriptElement>>* scripts) {
   if (!IsClassicScript(element))
     return;
@@ -103,6 +118,8 @@ void ReadScript(const GumboElement& element,
     script.src = src;
   } else {
     script.line = static_cast<int>(element.start_pos.line);
+    script.column =
+        ColumnAt(text, element.start_pos.offset + element.original_tag.length);
     bool first = true;
     for (unsigned i = 0; i < element.children.length; ++i) {
       const auto* child =
@@ -112,8 +129,10 @@ void ReadScript(const GumboElement& element,
           child->type != GUMBO_NODE_CDATA) {
         continue;
       }
-      if (first)
+      if (first) {
         script.line = static_cast<int>(child->v.text.start_pos.line);
+        script.column = ColumnAt(text, child->v.text.start_pos.offset);
+      }
       first = false;
       script.code += child->v.text.text;
     }
@@ -186,7 +205,7 @@ Collected Collect(const std::string& text) {
       }
       if (element.tag == GUMBO_TAG_SCRIPT &&
           element.tag_namespace != GUMBO_NAMESPACE_MATHML) {
-        ReadScript(element, &collected.scripts);
+        ReadScript(text, element, &collected.scripts);
         continue;
       }
       if (html && element.tag == GUMBO_TAG_IFRAME) {

@@ -21,6 +21,9 @@ struct ScriptElement {
   std::string src;   // As written, entities decoded.
   std::string code;  // The inline text, when there is no src.
   int line = 1;      // Where the inline text starts in the document.
+  // And on that line: UTF-16 units before it, as Blink's TextPosition
+  // counts its zero-based column.
+  int column = 0;
 };
 
 struct IframeElement {

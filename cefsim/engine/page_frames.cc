@@ -332,7 +332,12 @@ v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
     v8::Isolate* isolate,
     v8::AccessCheckCallback access_check) {
   return CachedObjectTemplate(isolate, &g_global_key, [isolate, access_check] {
-    v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
+    // The instance of an interface, so that Window.prototype carries the
+    // tag, as Blink's V8Window template does.
+    v8::Local<v8::FunctionTemplate> window = v8::FunctionTemplate::New(isolate);
+    window->SetClassName(ToV8String(isolate, "Window"));
+    SetToStringTag(isolate, window, "Window");
+    v8::Local<v8::ObjectTemplate> global = window->InstanceTemplate();
     global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
         ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));
     global->SetAccessCheckCallback(access_check);

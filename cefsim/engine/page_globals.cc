@@ -71,6 +71,14 @@ ContextRecord* CurrentPageRecord(v8::Isolate* isolate) {
   return record && record->frame ? record : nullptr;
 }
 
+void SetToStringTag(v8::Isolate* isolate,
+                    v8::Local<v8::FunctionTemplate> interface_template,
+                    const char* tag) {
+  interface_template->PrototypeTemplate()->Set(
+      v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, tag),
+      static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+}
+
 void DefineMethod(v8::Local<v8::Context> context,
                   v8::Local<v8::Object> target,
                   const char* name,

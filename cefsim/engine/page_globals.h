@@ -50,6 +50,13 @@ v8::Local<v8::ObjectTemplate> CachedObjectTemplate(
     const void* key,
     const std::function<v8::Local<v8::ObjectTemplate>()>& make);
 
+// Puts |tag| as Symbol.toStringTag on the prototype of |interface_template|,
+// as WebIDL does for every interface: Object.prototype.toString then gives
+// "[object <tag>]".
+void SetToStringTag(v8::Isolate* isolate,
+                    v8::Local<v8::FunctionTemplate> interface_template,
+                    const char* tag);
+
 // The record of the context that runs the current callback; null outside
 // one the stand-in made, or for one that is released.
 ContextRecord* CurrentPageRecord(v8::Isolate* isolate);

@@ -186,6 +186,19 @@ v8::Local<v8::Function> NewFunction(v8::Local<v8::Context> context,
   return function;
 }
 
+int g_location_key;
+
+// Location.prototype, for its Symbol.toStringTag.
+v8::Local<v8::FunctionTemplate> LocationTemplate(v8::Isolate* isolate) {
+  return CachedFunctionTemplate(isolate, &g_location_key, [isolate] {
+    v8::Local<v8::FunctionTemplate> location =
+        v8::FunctionTemplate::New(isolate);
+    location->SetClassName(ToV8String(isolate, "Location"));
+    SetToStringTag(isolate, location, "Location");
+    return location;
+  });
+}
+
 }  // namespace
 
 void InstallLocation(v8::Local<v8::Context> context) {
@@ -194,7 +207,13 @@ void InstallLocation(v8::Local<v8::Context> context) {
   const CefString url =
       record && record->frame ? record->frame->GetURL() : CefString();
   v8::Local<v8::String> href = ToV8String(isolate, url);
-  v8::Local<v8::Object> location = v8::Object::New(isolate);
+  v8::Local<v8::Object> location;
+  if (!LocationTemplate(isolate)
+           ->InstanceTemplate()
+           ->NewInstance(context)
+           .ToLocal(&location)) {
+    return;
+  }
   // Location's members are [LegacyUnforgeable]: own, not configurable.
   const auto kUnforgeable = v8::DontDelete;
   for (const char* part : kParts) {

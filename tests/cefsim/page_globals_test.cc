@@ -329,7 +329,6 @@ TEST_F(PageGlobalsTest, ConsoleTextIsV8ValueStringBuilders) {
       {"'x', { [Symbol.toStringTag]: 'T' }, (() => { const f = () => 1;"
        " f.toString = () => { throw 1 }; return f; })(), 'y'",
        "x [object T]  y"},
-      {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -339,10 +338,112 @@ TEST_F(PageGlobalsTest, ConsoleTextIsV8ValueStringBuilders) {
     ASSERT_EQ(console_.size(), 1u);
     EXPECT_EQ(Utf8(console_[0].message), c.text);
   }
-  // V8's other console methods stay, silent.
+}
+
+// Each of V8's console methods as V8Console (src/inspector/v8-console.cc)
+// reports it and V8ConsoleMessage::createForConsoleAPI levels it: count
+// and timeEnd at kMessageDebug, assert at kMessageError; Blink's levels
+// then CEF's (CefBrowserContentsDelegate::DidAddMessageToConsole). Those
+// with nothing to say send nothing, nor does an empty text
+// (ChromeClientImpl::AddMessageToConsole drops a null message).
+TEST_F(PageGlobalsTest, EveryConsoleMethodReportsAsV8DoesWithItsLevel) {
+  Open(0);
+  const struct {
+    const char* calls;
+    const char* lines;  // level:text, one per message, joined by |
+  } cases[] = {
+      {"console.dir('d', 1); console.dirxml('x'); console.table('t')",
+       "I:d 1|I:x|I:t"},
+      {"console.trace(); console.trace('t %d', 2.5)",
+       "I:console.trace|I:t %d 2"},
+      {"console.group(); console.groupCollapsed('g'); console.groupEnd()",
+       "I:console.group|I:g|I:console.groupEnd"},
+      {"console.assert(false); console.assert(0, 'a', 1);"
+       " console.assert(true, 'no'); console.assert('yes', 'no')",
+       "E:console.assert|E:a 1"},
+      {"console.count(); console.count(); console.count('x');"
+       " console.count(undefined); console.count({})",
+       "D:default: 1|D:default: 2|D:x: 1|D:default: 3|D:[object Object]: 1"},
+      {"console.count('c'); console.countReset('c'); console.count('c');"
+       " console.countReset('none')",
+       "D:c: 1|D:c: 1|W:Count for 'none' does not exist"},
+      {"console.time('t'); console.time('t'); console.timeLog('t', 'more');"
+       " console.timeEnd('t'); console.timeEnd('t'); console.timeLog()",
+       "W:Timer 't' already exists|I:t: 0 ms more|D:t: 0 ms|"
+       "W:Timer 't' does not exist|W:Timer 'default' does not exist"},
+      {"console.log(); console.log(''); console.error(''); console.clear();"
+       " console.timeStamp('s'); console.profile(); console.profileEnd()",
+       ""},
+      {"console.log('', ''); console.warn('w')", "I: |W:w"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.calls);
+    console_.clear();
+    EXPECT_EQ(Run(std::string(c.calls) + "; 'ran'"), "ran");
+    std::string lines;
+    for (const cefsim::ConsoleMessage& m : console_) {
+      if (!lines.empty())
+        lines += '|';
+      lines += m.level == LOGSEVERITY_DEBUG     ? "D:"
+               : m.level == LOGSEVERITY_WARNING ? "W:"
+               : m.level == LOGSEVERITY_ERROR   ? "E:"
+                                                : "I:";
+      lines += Utf8(m.message);
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+  // The timers read the render thread's clock.
   console_.clear();
-  EXPECT_EQ(Run("console.table([1]); console.count(); typeof console.trace"),
-            "function");
+  Run("console.time()");
+  RunFor(12.5);
+  Run("console.timeEnd()");
+  ASSERT_EQ(console_.size(), 1u);
+  EXPECT_EQ(Utf8(console_[0].message), "default: 12.5 ms");
+}
+
+// V8's console builtins convert the format specifiers' arguments
+// (Formatter in src/builtins/builtins-console.cc) and leave the text as it
+// is: %d and %i are parseInt(x, 10), %f parseFloat, %s String(x) with its
+// own specifiers taking the next arguments, %c %o %O %_ keep theirs, %%
+// takes none; assert formats from its second argument; dir does not.
+TEST_F(PageGlobalsTest, FormatSpecifiersConvertTheirArgumentsAsV8s) {
+  Open(0);
+  const struct {
+    const char* call;
+    const char* text;
+  } cases[] = {
+      {"console.log('%d %i %f', 3.7, '-9.9x', '1.5e3')", "%d %i %f 3 -9 1500"},
+      {"console.log('%d|%f', 'x', Symbol('s'))", "%d|%f NaN NaN"},
+      {"console.log('%o %O %c %_ %i', 1.5, 2.5, 'c', 3.5, 4.5)",
+       "%o %O %c %_ %i 1.5 2.5 c 3.5 4"},
+      {"console.log('%% %x %d', 1.5, 2.5)", "%% %x %d 1 2.5"},
+      {"console.log('%s %d', {toString: () => 'in %d'}, 8.5, 9.5)",
+       "%s %d in %d 8 9"},
+      {"console.log('%d', 10n, 7.5)", "%d 10 7.5"},
+      {"console.log('no specifiers %', 1.5)", "no specifiers % 1.5"},
+      {"console.log(1.5, '%d', 2.5)", "1.5 %d 2.5"},
+      {"console.assert(false, '%i', 6.5)", "%i 6"},
+      {"console.dir('%i', 6.5)", "%i 6.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    console_.clear();
+    EXPECT_EQ(Run(std::string(c.call) + "; 'ran'"), "ran");
+    ASSERT_EQ(console_.size(), 1u);
+    EXPECT_EQ(Utf8(console_[0].message), c.text);
+  }
+  // The intrinsics, not what a page put in their place; what a conversion
+  // throws reaches the page and nothing is sent.
+  console_.clear();
+  EXPECT_EQ(Run("parseInt = String = () => 'page';"
+                " console.log('%d %s', 2.5, 3); 'ran'"),
+            "ran");
+  ASSERT_EQ(console_.size(), 1u);
+  EXPECT_EQ(Utf8(console_[0].message), "%d %s 2 3");
+  console_.clear();
+  EXPECT_EQ(Run("try { console.log('%d', {[Symbol.toPrimitive]() {"
+                " throw new Error('no number') }}) } catch (e) { e.message }"),
+            "no number");
   EXPECT_TRUE(console_.empty());
 }
 
@@ -383,6 +484,42 @@ TEST_F(PageGlobalsTest, LocationReadsTheDocumentsUrl) {
   EXPECT_EQ(Run("delete location.href; delete window.location;"
                 "typeof location.href"),
             "string");
+}
+
+// WebIDL's interface prototype objects carry Symbol.toStringTag (Blink's
+// generated V8Window, V8Location and V8Crypto templates), so
+// Object.prototype.toString names the platform object; a cross-origin
+// window answers undefined for the tag (V8CrossOriginCallbackInfo's
+// fallback), so it stays "[object Object]".
+TEST_F(PageGlobalsTest, PlatformObjectsAreTaggedOnTheirPrototypes) {
+  Open(1);
+  const struct {
+    const char* object;
+    const char* tag;
+  } cases[] = {{"window", "Window"},
+               {"globalThis", "Window"},
+               {"frames[0]", "Window"},
+               {"location", "Location"},
+               {"crypto", "Crypto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string object = c.object;
+    EXPECT_EQ(Run("Object.prototype.toString.call(" + object + ")"),
+              std::string("[object ") + c.tag + "]");
+    // On the prototype, not the object: read-only, not enumerable,
+    // configurable.
+    EXPECT_EQ(
+        Run("{ const d = Object.getOwnPropertyDescriptor("
+            "Object.getPrototypeOf(" +
+            object + "), Symbol.toStringTag); [Object.getOwnPropertySymbols(" +
+            object +
+            ").length, d.value, d.writable, d.enumerable,"
+            " d.configurable].join() }"),
+        std::string("0,") + c.tag + ",false,false,true");
+  }
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote);
+  EXPECT_EQ(Run(Frame(1), "Object.prototype.toString.call(parent)"),
+            "[object Object]");
 }
 
 // LocalDOMWindow::name: the frame's name; a page sets it as a string.

@@ -74,6 +74,34 @@ TEST(PageReaderTest, ReadsScriptsAndIframesInDocumentOrderOnly) {
   }
 }
 
+// Where an inline script's text starts on its line, as Blink's
+// TextPosition column counts it: UTF-16 units from the line break (the
+// input stream's \n, \r or \r\n) before it.
+TEST(PageReaderTest, InlineScriptsKnowTheirColumnInTheDocument) {
+  const struct {
+    const char* html;
+    int line;
+    int column;
+  } cases[] = {
+      {"<script>a()</script>", 1, 8},
+      {"<p>text</p><script>a()</script>", 1, 19},
+      {"x\n  <SCRIPT type=text/javascript>a()</script>", 2, 31},
+      {"x\r\n<script>a()</script>", 2, 8},
+      {"x\r<b></b><script>a()</script>", 2, 15},
+      // é is one unit, 😀 two.
+      {"<p>\xC3\xA9\xF0\x9F\x98\x80</p><script>a()</script>", 1, 18},
+      {"<script>\na()</script>", 1, 8},
+      {"<script></script>", 1, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    const HtmlDocument document = ReadHtmlDocument(c.html);
+    ASSERT_EQ(document.scripts.size(), 1u);
+    EXPECT_EQ(document.scripts[0].line, c.line);
+    EXPECT_EQ(document.scripts[0].column, c.column);
+  }
+}
+
 TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
   struct Case {
     const char* base;

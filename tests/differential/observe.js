@@ -40,7 +40,9 @@ function labelOf(message) {
   return kLabels.includes(label) ? label : undefined;
 }
 
-function addConsoleLine(facts, counters, level, message, source, line) {
+function addConsoleLine(facts, counters, level, rawMessage, source, line) {
+  // A timer's milliseconds are the machine's.
+  const message = rawMessage.replace(/: [0-9.e+-]+ ms\b/, ': (elapsed) ms');
   const label = labelOf(message);
   if (label) {
     const n = counters[label] = (counters[label] || 0) + 1;
@@ -140,10 +142,14 @@ function servePage(route) {
 }
 
 // Blink's console levels as CEF 108 hands them to OnConsoleMessage, by the
-// console method V8's inspector reports (MainThreadDebugger's mapping).
+// console method V8's inspector reports: V8ConsoleMessage::
+// createForConsoleAPI gives count and timeEnd kMessageDebug, then
+// MainThreadDebugger's mapping.
 function consoleLevel(type) {
   switch (type) {
     case 'debug':
+    case 'count':
+    case 'timeEnd':
       return 'debug';
     case 'warning':
       return 'warning';

@@ -452,12 +452,10 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
   EXPECT_TRUE(client_->load_errors.empty());
   // A script the handler answers with 404 is not run (HTML's fetch of a
-  // classic script wants an ok status); the next one is.
-  ASSERT_EQ(client_->console.size(), 1u);
-  EXPECT_EQ(client_->console[0].message,
-            "Failed to load resource: the server responded with a status of "
-            "404 (Not Found)");
-  EXPECT_EQ(client_->console[0].source, "https://app.test/gone.js");
+  // classic script wants an ok status); the next one is. The failure is a
+  // network message, which Blink keeps from the host
+  // (FrameConsole::ReportMessageToClient).
+  EXPECT_TRUE(client_->console.empty());
   CloseAndWait(browser);
 }
 
@@ -550,6 +548,34 @@ TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
   CloseAndWait(browser);
 }
 
+// An inline script is compiled at its place in the document (Blink's
+// ClassicScript takes the element's TextPosition from ScriptLoader into
+// ScriptSourceCode, and V8ScriptRunner hands it to the ScriptOrigin): on
+// the line it starts on, columns count UTF-16 units from the line's start;
+// later lines are the document's too.
+TEST_F(CefHostTest, AnInlineScriptsColumnsAreTheDocuments) {
+  Write("page.html",
+        "<script>onerror = (m, s, l, c) => console.log(`${l}:${c}`);</script>\n"
+        "<p>\xC3\xA9\xF0\x9F\x98\x80</p><script>missing();</script>\n"
+        "<b>x</b>  <script>\nlet s = 1; throw 2;</script>\n"
+        "<i>y</i><script>console.log(new Error('e').stack.split('\\n')[1]);"
+        "</script>");
+  CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
+  std::vector<std::string> places;
+  ASSERT_TRUE(RunUntil([&] {
+    places.clear();
+    for (const Console& line : client_->console) {
+      if (line.level == LOGSEVERITY_INFO)
+        places.push_back(line.message);
+    }
+    return places.size() == 3;
+  }));
+  EXPECT_EQ(places,
+            (std::vector<std::string>{"2:19", "4:12",
+                                      "    at " + Url("page.html") + ":5:29"}));
+  CloseAndWait(browser);
+}
+
 // Appends the switch in the browser process only, as the host guide asks.
 class FileAccessApp : public CefApp {
  public:
@@ -601,11 +627,13 @@ TEST_F(CefHostTest, FilePagesReachEachOtherOnlyWhenTheBrowserProcessAllows) {
 }
 
 // The page reader: scripts run in document order, inline or by src, and one
-// that does not load is reported on the console while the next still runs;
+// that does not load is skipped while the next still runs, with nothing on
+// the host's console (FrameConsole::ReportMessageToClient drops Blink's
+// network messages);
 // a data: page may not load file: scripts (Chromium refuses local resources
 // to a page that is not itself a file); a main document that cannot be read
 // is a load error.
-TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
+TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsSkipped) {
   Write("one.js", "uCef.triggerEvent('order', [1]);");
   Write(
       "page.html",
@@ -619,10 +647,7 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   EXPECT_EQ(client_->received[0].arguments, "double 1");
   EXPECT_EQ(client_->received[1].arguments, "double 2");
   EXPECT_EQ(Count("commented") + Count("template"), 0u);
-  ASSERT_EQ(client_->console.size(), 1u);
-  EXPECT_EQ(client_->console[0].message,
-            "Failed to load resource: net::ERR_FILE_NOT_FOUND");
-  EXPECT_EQ(client_->console[0].source, Url("missing.js"));
+  EXPECT_TRUE(client_->console.empty());
   CloseAndWait(browser);
 
   client_ = new RecordingClient();
@@ -975,11 +1000,7 @@ TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
         "<script>uCef.triggerEvent('after', []);</script>");
   browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return Count("after") == 1 && MainLoaded(); }));
-  ASSERT_EQ(client_->console.size(), 2u);
-  EXPECT_EQ(client_->console[0].message,
-            "Failed to load resource: net::ERR_FILE_NOT_FOUND");
-  EXPECT_EQ(client_->console[0].source, Url("script.fifo"));
-  EXPECT_EQ(client_->console[1].source, "file:///dev/zero");
+  EXPECT_TRUE(client_->console.empty());
   EXPECT_TRUE(client_->load_errors.empty());
   CloseAndWait(browser);
 }
@@ -1001,8 +1022,9 @@ TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
 
 // A page's scripts reach the renderer in one channel message of at most
 // 128 MiB: those that fit run, in order, and each one that does not is
-// reported on the console; the page still loads.
-TEST_F(CefHostTest, ScriptsBeyondTheChannelsLimitAreLeftOutAndReported) {
+// left out as a resource that failed, which the host's console does not
+// hear of; the page still loads.
+TEST_F(CefHostTest, ScriptsBeyondTheChannelsLimitAreLeftOut) {
   // 30 MiB and 35 MiB of text, 60 and 70 MiB as UTF-16: each fits alone,
   // not both.
   Write("a.js",
@@ -1020,10 +1042,7 @@ TEST_F(CefHostTest, ScriptsBeyondTheChannelsLimitAreLeftOutAndReported) {
     order.push_back(r.arguments);
   EXPECT_EQ(order,
             (std::vector<std::string>{"double 1", "string \"a\"", "double 2"}));
-  ASSERT_EQ(client_->console.size(), 1u);
-  EXPECT_EQ(client_->console[0].message,
-            "Failed to load resource: net::ERR_INSUFFICIENT_RESOURCES");
-  EXPECT_EQ(client_->console[0].source, Url("b.js"));
+  EXPECT_TRUE(client_->console.empty());
   EXPECT_TRUE(client_->load_errors.empty());
   CloseAndWait(browser);
 }

@@ -175,6 +175,28 @@
   console.group(`${l}: group`);
   console.groupEnd();
   console.table(`${l}: table text`);
+  console.groupCollapsed(`${l}: collapsed %i`, 4.5);
+  console.dirxml(`${l}: dirxml %i`, 4.5);
+  console.log();
+  console.assert(false);
+  console.log(`${l}: %d|%f|%s`, Symbol('s'), 'x', {toString: () => '%i'}, 2.5);
+  console.log(`${l}: %% %x %_ %d`, 'a', 'b');
+  console.trace();
+  console.group();
+  console.countReset(`${l}: never counted`);
+  console.count(`${l}: c`);
+  console.countReset(`${l}: c`);
+  console.count(`${l}: c`);
+  console.time(`${l}: t`);
+  console.time(`${l}: t`);
+  console.timeLog(`${l}: t`, 'and more');
+  console.timeEnd(`${l}: t`);
+  console.timeEnd(`${l}: t`);
+  console.clear();
+  console.timeStamp(`${l}: stamp`);
+  Promise.reject(new Error(`${l}: rejected`));
+  Promise.reject(`${l}: rejected text`);
+  Promise.reject(`${l}: handled later`).catch(() => {});
 
   // The engine: what V8 10.2 and 10.8 do otherwise.
   read('JSON.parse {', () => JSON.parse('{'));
