@@ -21,6 +21,9 @@ struct ScriptElement {
   std::string src;   // As written, entities decoded.
   std::string code;  // The inline text, when there is no src.
   int line = 1;      // Where the inline text starts in the document.
+  // A parser-inserted script with src and defer but not async: it runs
+  // once the document is parsed, after the others.
+  bool deferred = false;
 };
 
 struct IframeElement {
@@ -29,7 +32,8 @@ struct IframeElement {
 };
 
 struct HtmlDocument {
-  std::vector<ScriptElement> scripts;  // In document order.
+  // In the order they run: document order, deferred ones last.
+  std::vector<ScriptElement> scripts;
   std::vector<IframeElement> iframes;  // In document order.
   // The document nests too deeply to be parsed in bounded time (see
   // parse_cost.h); it has no scripts and no iframes then.
@@ -39,8 +43,8 @@ struct HtmlDocument {
 // |bytes| decoded by their BOM (UTF-8 without one) and parsed as HTML5 with
 // scripting enabled, as Chromium parses a page. Scripts are those that
 // would run: HTML and SVG script elements outside <template> and
-// <noscript>, whose type (or language) names JavaScript and whose src, when
-// present, is not empty. Iframes are HTML ones with a src, outside
+// <noscript>, whose type (or language) names JavaScript, that are not
+// nomodule, and whose src, when present, is not empty. Iframes are HTML ones with a src, outside
 // <template> and <noscript>.
 HtmlDocument ReadHtmlDocument(const std::string& bytes);
 
