@@ -25,7 +25,8 @@ extern const char kTimerWatchScript[];
 extern const char kTimerWatchReport[];
 
 // |html| with the watch as its first script, after a leading UTF-8 byte
-// order mark and doctype and on its line, so the page's line numbers stay as they are.
+// order mark and doctype and on its line, so the page's line numbers stay as
+// they are.
 std::string WithTimerWatch(const std::string& html);
 
 }  // namespace demo

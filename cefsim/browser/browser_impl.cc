@@ -638,12 +638,12 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
                                  loaded.status_text + ")",
                              src, 0);
       } else {
-        self->AddScript(page.get(),
-                        {Utf16(DecodeScript(loaded.body, loaded.charset,
-                                            page->encoding)
-                                   .text),
-                         Utf16(src)},
-                        0, src, 0);
+        self->AddScript(
+            page.get(),
+            {Utf16(DecodeScript(loaded.body, loaded.charset, page->encoding)
+                       .text),
+             Utf16(src)},
+            0, src, 0);
       }
       self->ContinuePage(page);
     });
@@ -713,14 +713,13 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
             self->EndRenderersBut(frame->renderer());
           }
           FrameImpl* parent = frame->parent_frame();
-          self->StartLoad(
-              frame,
-              ReadDocument(url, loaded,
-                           parent ? InheritedEncoding(
-                                        parent->GetURL().ToString(),
-                                        parent->encoding(), url)
-                                  : nullptr),
-              /*iframes_made=*/false, TT_EXPLICIT);
+          self->StartLoad(frame,
+                          ReadDocument(url, loaded,
+                                       parent ? InheritedEncoding(
+                                                    parent->GetURL().ToString(),
+                                                    parent->encoding(), url)
+                                              : nullptr),
+                          /*iframes_made=*/false, TT_EXPLICIT);
         });
 }
 

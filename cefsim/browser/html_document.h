@@ -44,8 +44,8 @@ struct HtmlDocument {
 // scripting enabled, as Chromium parses a page. Scripts are those that
 // would run: HTML and SVG script elements outside <template> and
 // <noscript>, whose type (or language) names JavaScript, that are not
-// nomodule, and whose src, when present, is not empty. Iframes are HTML ones with a src, outside
-// <template> and <noscript>.
+// nomodule, and whose src, when present, is not empty. Iframes are HTML ones
+// with a src, outside <template> and <noscript>.
 HtmlDocument ReadHtmlDocument(const std::string& bytes);
 
 }  // namespace browser

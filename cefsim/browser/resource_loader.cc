@@ -68,10 +68,8 @@ LoadedResource LoadBuiltIn(const std::string& url) {
       // The type before the comma (DataURL::Parse), text/plain in US-ASCII
       // when it names none.
       const size_t comma = url.find(',');
-      const ContentType type =
-          ParseContentType(url.substr(5, comma == std::string::npos
-                                             ? std::string::npos
-                                             : comma - 5));
+      const ContentType type = ParseContentType(url.substr(
+          5, comma == std::string::npos ? std::string::npos : comma - 5));
       loaded.mime_type = type.mime_type;
       loaded.charset = type.charset;
       if (loaded.mime_type.empty() ||

@@ -162,7 +162,8 @@ std::vector<std::pair<std::string, std::string>> ReadAttributes(
            text[i] != '=') {
       ++i;
     }
-    const std::string name = AsciiLower(text.substr(name_start, i - name_start));
+    const std::string name =
+        AsciiLower(text.substr(name_start, i - name_start));
     while (i < n && IsSpace(text[i]))
       ++i;
     std::string value;
@@ -255,9 +256,8 @@ bool MetaDeclares(
 
 // Tags after which HTMLMetaCharsetParser still counts itself in the head.
 bool KeepsHead(const std::string& tag, bool end) {
-  static const char* const kHeadTags[] = {"script", "noscript", "style",
-                                          "link",   "meta",     "object",
-                                          "title",  "base"};
+  static const char* const kHeadTags[] = {
+      "script", "noscript", "style", "link", "meta", "object", "title", "base"};
   if (std::find_if(std::begin(kHeadTags), std::end(kHeadTags),
                    [&tag](const char* name) { return tag == name; }) !=
       std::end(kHeadTags)) {
@@ -269,9 +269,9 @@ bool KeepsHead(const std::string& tag, bool end) {
 // The tokenizer's text states that a start tag switches to
 // (HTMLTokenizer::UpdateStateFor, scripting off as in the prescan's).
 bool StartsRawText(const std::string& tag) {
-  static const char* const kTags[] = {"script",  "style",    "xmp",
-                                      "iframe",  "noembed",  "noframes",
-                                      "title",   "textarea", "plaintext"};
+  static const char* const kTags[] = {"script", "style",    "xmp",
+                                      "iframe", "noembed",  "noframes",
+                                      "title",  "textarea", "plaintext"};
   return std::find_if(std::begin(kTags), std::end(kTags),
                       [&tag](const char* name) { return tag == name; }) !=
          std::end(kTags);

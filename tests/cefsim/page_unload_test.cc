@@ -40,8 +40,8 @@ class PageUnloadTest : public RenderProcessFixture {
         });
     app_->on_context_released = [this](CefRefPtr<CefFrame> frame,
                                        CefRefPtr<CefV8Context>) {
-      log_.push_back("released " + std::string(frame->IsMain() ? "main"
-                                                                : "sub"));
+      log_.push_back("released " +
+                     std::string(frame->IsMain() ? "main" : "sub"));
     };
   }
 
@@ -72,8 +72,7 @@ class PageUnloadTest : public RenderProcessFixture {
 
 std::vector<std::string> Heard(const std::string& label) {
   return {label + " pagehide false true true true true",
-          label + " after pagehide",
-          label + " unload  false false true true",
+          label + " after pagehide", label + " unload  false false true true",
           label + " after unload"};
 }
 
@@ -90,8 +89,10 @@ TEST_F(PageUnloadTest, ADocumentThatGoesHearsPagehideThenUnload) {
   // sub-frames it leaves behind, each released once it has heard them.
   Open();
   process_->LoadFrame(browser_->GetMainFrame(), "https://page.test/next");
-  EXPECT_EQ(log_, Joined({Heard("main"), Heard("sub"), {"released sub"},
-                          {"released main"}}));
+  EXPECT_EQ(
+      log_,
+      Joined(
+          {Heard("main"), Heard("sub"), {"released sub"}, {"released main"}}));
   // The new document has no listeners (nor a context yet): nothing is
   // heard twice.
   log_.clear();
@@ -110,8 +111,10 @@ TEST_F(PageUnloadTest, ADocumentThatGoesHearsPagehideThenUnload) {
   // sub-frame's, then the contexts go, sub-frames first.
   Open();
   process_->CloseBrowser(browser_);
-  EXPECT_EQ(log_, Joined({Heard("main"), Heard("sub"), {"released sub"},
-                          {"released main"}}));
+  EXPECT_EQ(
+      log_,
+      Joined(
+          {Heard("main"), Heard("sub"), {"released sub"}, {"released main"}}));
 }
 
 // A listener that throws is reported and the next one still runs; a removed

@@ -79,12 +79,10 @@ TEST(TextDecodingTest, TheMetaPrescanReadsTheHeadAndAtLeast1024Bytes) {
       {"<meta charset=bogus><meta charset=latin1>", "windows-1252"},
       // Comments and the text of scripts and titles hide markup.
       {"<!-- <meta charset=latin1> --><meta charset=utf-8>", "UTF-8"},
-      {"<script>'<meta charset=latin1>'</script><meta charset=utf-8>",
-       "UTF-8"},
+      {"<script>'<meta charset=latin1>'</script><meta charset=utf-8>", "UTF-8"},
       {"<title><meta charset=latin1></title>", "none"},
       // Head elements keep the scan going past 1024 bytes...
-      {"<script>" + filler + "</script><meta charset=latin1>",
-       "windows-1252"},
+      {"<script>" + filler + "</script><meta charset=latin1>", "windows-1252"},
       // ... a body element stops it there, though not before.
       {"<p>" + filler + "<meta charset=latin1>", "none"},
       {"<p>short<meta charset=latin1>", "windows-1252"},
@@ -119,8 +117,8 @@ TEST(TextDecodingTest, ADocumentsEncodingComesInBlinksOrder) {
        "x-unknown", &latin, "UTF-8", "<meta charset=utf-8>\xC3\xA9"},
       {"a BOM before all", "\xEF\xBB\xBF\xC3\xA9", "latin1", &latin, "UTF-8",
        "\xC3\xA9"},
-      {"a UTF-16 BOM", std::string("\xFF\xFE\xE9\x00<\x00", 6), "utf-8", nullptr, "UTF-16LE",
-       "\xC3\xA9<"},
+      {"a UTF-16 BOM", std::string("\xFF\xFE\xE9\x00<\x00", 6), "utf-8",
+       nullptr, "UTF-16LE", "\xC3\xA9<"},
       {"UTF-16BE by charset, odd length", std::string("\x00\xE9\x00", 3),
        "utf-16be", nullptr, "UTF-16BE", "\xC3\xA9\xEF\xBF\xBD"},
   };
@@ -138,12 +136,11 @@ TEST(TextDecodingTest, AScriptTakesItsDocumentsEncodingUnlessItHasItsOwn) {
   const std::string text = "'\xC3\xA9' // <meta charset=utf-8>";
   EXPECT_EQ(DecodeScript(text, "", TextEncoding::kWindows1252).text,
             "'\xC3\x83\xC2\xA9' // <meta charset=utf-8>");
-  EXPECT_EQ(DecodeScript(text, "utf-8", TextEncoding::kWindows1252).text,
-            text);
-  EXPECT_EQ(DecodeScript("\xEF\xBB\xBF" + text, "latin1",
-                         TextEncoding::kWindows1252)
-                .text,
-            text);
+  EXPECT_EQ(DecodeScript(text, "utf-8", TextEncoding::kWindows1252).text, text);
+  EXPECT_EQ(
+      DecodeScript("\xEF\xBB\xBF" + text, "latin1", TextEncoding::kWindows1252)
+          .text,
+      text);
   EXPECT_EQ(DecodeScript(text, "", TextEncoding::kUtf8).text, text);
 }
 

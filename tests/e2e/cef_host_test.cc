@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -462,68 +461,6 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   CloseAndWait(browser);
 }
 
-// Pages with a MIME type and a charset of their own, answered at once.
-class TypedPageFactory : public CefSchemeHandlerFactory {
- public:
-  struct Page {
-    std::string body;
-    std::string mime_type;
-    std::string charset;
-  };
-  explicit TypedPageFactory(std::map<std::string, Page> pages)
-      : pages_(std::move(pages)) {}
-
-  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>,
-                                       CefRefPtr<CefFrame>,
-                                       const CefString&,
-                                       CefRefPtr<CefRequest> request) override {
-    auto found = pages_.find(request->GetURL().ToString());
-    return new Handler(found == pages_.end() ? Page{"", "text/plain", ""}
-                                             : found->second);
-  }
-
- private:
-  class Handler : public CefResourceHandler {
-   public:
-    explicit Handler(Page page) : page_(std::move(page)) {}
-    bool Open(CefRefPtr<CefRequest>,
-              bool& handle_request,
-              CefRefPtr<CefCallback>) override {
-      handle_request = true;
-      return true;
-    }
-    void GetResponseHeaders(CefRefPtr<CefResponse> response,
-                            int64& response_length,
-                            CefString&) override {
-      response->SetStatus(200);
-      response->SetMimeType(page_.mime_type);
-      response->SetCharset(page_.charset);
-      response_length = static_cast<int64>(page_.body.size());
-    }
-    bool Read(void* data_out,
-              int bytes_to_read,
-              int& bytes_read,
-              CefRefPtr<CefResourceReadCallback>) override {
-      bytes_read = static_cast<int>(std::min(
-          page_.body.size() - offset_, static_cast<size_t>(bytes_to_read)));
-      if (bytes_read <= 0)
-        return false;
-      std::memcpy(data_out, page_.body.data() + offset_, bytes_read);
-      offset_ += static_cast<size_t>(bytes_read);
-      return true;
-    }
-    void Cancel() override {}
-
-   private:
-    const Page page_;
-    size_t offset_ = 0;
-    IMPLEMENT_REFCOUNTING(Handler);
-  };
-
-  const std::map<std::string, Page> pages_;
-  IMPLEMENT_REFCOUNTING(TypedPageFactory);
-};
-
 // What each page and script decodes with, through the scheme handler's
 // CefResponse as CEF hands it to Blink (MakeResponseHeaders' Content-Type):
 // the response's charset first; a script without one takes its document's
@@ -532,7 +469,7 @@ class TypedPageFactory : public CefSchemeHandlerFactory {
 // declares, anything else windows-1252. A text/plain document runs no
 // script (DocumentInit's text document).
 TEST_F(CefHostTest, PagesAndScriptsDecodeWithTheEncodingBlinkPicks) {
-  const std::string e_acute = "\xC3\xA9";  // é in UTF-8.
+  const std::string e_acute = "\xC3\xA9";          // é in UTF-8.
   const std::string as_1252 = "\xC3\x83\xC2\xA9";  // The same bytes as "Ã©".
   auto tell = [&](const std::string& who) {
     return "uCef.triggerEvent('text', ['" + who + "', '" + e_acute + "']);";
@@ -540,24 +477,28 @@ TEST_F(CefHostTest, PagesAndScriptsDecodeWithTheEncodingBlinkPicks) {
   auto page = [&](const std::string& who) {
     return "<script>" + tell(who) + "</script>";
   };
-  CefRefPtr<TypedPageFactory> factory = new TypedPageFactory({
-      {"https://app.test/main.html",
-       {page("main") + "<script src=inherits.js></script>"
-                       "<script src=own.js></script>"
-                       "<iframe src=same.html></iframe>"
-                       "<iframe src='https://sub.app.test/other.html'></iframe>"
-                       "<iframe src='https://sub.app.test/meta.html'></iframe>"
-                       "<iframe src=plain.txt></iframe>",
-        "text/html", "utf-8"}},
-      {"https://app.test/inherits.js",
-       {tell("inherits.js"), "text/javascript", ""}},
-      {"https://app.test/own.js", {tell("own.js"), "text/javascript", "latin1"}},
-      {"https://app.test/same.html", {page("same"), "text/html", ""}},
-      {"https://sub.app.test/other.html", {page("other"), "text/html", ""}},
-      {"https://sub.app.test/meta.html",
-       {"<meta charset=utf-8>" + page("meta"), "text/html", ""}},
-      {"https://app.test/plain.txt", {page("plain"), "text/plain", "utf-8"}},
-  });
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory(
+      std::map<std::string, cefsim::MemoryPageFactory::Page>{
+          {"https://app.test/main.html",
+           {page("main") +
+                "<script src=inherits.js></script>"
+                "<script src=own.js></script>"
+                "<iframe src=same.html></iframe>"
+                "<iframe src='https://sub.app.test/other.html'></iframe>"
+                "<iframe src='https://sub.app.test/meta.html'></iframe>"
+                "<iframe src=plain.txt></iframe>",
+            "text/html", "utf-8"}},
+          {"https://app.test/inherits.js",
+           {tell("inherits.js"), "text/javascript", ""}},
+          {"https://app.test/own.js",
+           {tell("own.js"), "text/javascript", "latin1"}},
+          {"https://app.test/same.html", {page("same"), "text/html", ""}},
+          {"https://sub.app.test/other.html", {page("other"), "text/html", ""}},
+          {"https://sub.app.test/meta.html",
+           {"<meta charset=utf-8>" + page("meta"), "text/html", ""}},
+          {"https://app.test/plain.txt",
+           {page("plain"), "text/plain", "utf-8"}},
+      });
   for (const char* host : {"app.test", "sub.app.test"})
     ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
   CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
@@ -566,14 +507,14 @@ TEST_F(CefHostTest, PagesAndScriptsDecodeWithTheEncodingBlinkPicks) {
   for (const Received& r : client_->received)
     heard[r.arguments.substr(0, r.arguments.find(','))] = r.arguments;
   const std::map<std::string, std::string> expected = {
-      {"main", e_acute},   {"inherits.js", e_acute}, {"own.js", as_1252},
-      {"same", e_acute},   {"other", as_1252},       {"meta", e_acute},
+      {"main", e_acute}, {"inherits.js", e_acute}, {"own.js", as_1252},
+      {"same", e_acute}, {"other", as_1252},       {"meta", e_acute},
   };
   for (const auto& entry : expected) {
     SCOPED_TRACE(entry.first);
-    EXPECT_EQ(heard["string \"" + entry.first + "\""],
-              "string \"" + entry.first + "\", string \"" + entry.second +
-                  "\"");
+    EXPECT_EQ(
+        heard["string \"" + entry.first + "\""],
+        "string \"" + entry.first + "\", string \"" + entry.second + "\"");
   }
   EXPECT_EQ(heard.count("string \"plain\""), 0u);
   CloseAndWait(browser);
