@@ -46,9 +46,11 @@ const char kTimerWatchReport[] =
 std::string WithTimerWatch(const std::string& html) {
   const std::string script =
       std::string("<script>") + kTimerWatchScript + "</script>";
-  size_t at = 0;
-  // A doctype stays first, or the page would be in quirks mode.
-  const size_t start = html.find_first_not_of(" \t\r\n\f");
+  // A UTF-8 byte order mark stays first, or the page would lose its
+  // encoding; a doctype stays first, or the page would be in quirks mode.
+  const size_t bom = html.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  size_t at = bom;
+  const size_t start = html.find_first_not_of(" \t\r\n\f", bom);
   if (start != std::string::npos && html.size() - start >= 9) {
     std::string head = html.substr(start, 9);
     std::transform(head.begin(), head.end(), head.begin(),

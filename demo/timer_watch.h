@@ -24,8 +24,9 @@ extern const char kTimerWatchScript[];
 // the watch started (those timers cannot be seen); [-1, 0, 0] without one.
 extern const char kTimerWatchReport[];
 
-// |html| with the watch as its first script, after a leading doctype and on
-// its line, so the page's line numbers stay as they are.
+// |html| with the watch as its first script, after a leading UTF-8 byte
+// order mark and doctype and on its line, so the page's line numbers stay as
+// they are.
 std::string WithTimerWatch(const std::string& html);
 
 }  // namespace demo

@@ -16,7 +16,9 @@
 #include "cefsim/browser/page_url.h"
 #include "cefsim/browser/resource_loader.h"
 #include "cefsim/browser/text_decoding.h"
+#include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/process_message_impl.h"
+#include "cefsim/common/url_parse.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -86,6 +88,9 @@ struct Document {
   std::string url;
   cef_errorcode_t error = ERR_NONE;
   int status = 0;  // The response's, which OnLoadEnd reports.
+  // What it was decoded with, which its scripts and same-origin sub-frames
+  // default to.
+  TextEncoding encoding = TextEncoding::kWindows1252;
   HtmlDocument html;
 };
 
@@ -105,13 +110,52 @@ ResourceRequest DocumentRequest(const std::string& url,
   return request;
 }
 
-Document ReadDocument(const std::string& url, const LoadedResource& loaded) {
+// The types Blink parses as markup and runs scripts in (an HTML or XML
+// document; the stand-in reads each as HTML), with no type being what
+// MIME sniffing makes of a page. Any other (text/plain, JSON, images)
+// makes a document that runs no script (DocumentInit::ResolveDocumentType).
+bool IsMarkupType(const std::string& mime_type) {
+  return mime_type.empty() || mime_type == "text/html" ||
+         mime_type == "application/xhtml+xml" || mime_type == "image/svg+xml" ||
+         mime_type == "text/xml" || mime_type == "application/xml";
+}
+
+// Scheme, host and port, lowercased; empty (opaque, never the same) for
+// data: and URLs without a host.
+std::string OriginOf(const std::string& url) {
+  size_t begin = 0;
+  size_t end = 0;
+  if (IsDataUrl(url) || !internal::FindAuthority(url, &begin, &end))
+    return std::string();
+  std::string authority = internal::AsciiLower(url.substr(begin, end - begin));
+  const size_t at = authority.rfind('@');
+  if (at != std::string::npos)
+    authority.erase(0, at + 1);
+  return internal::AsciiLower(internal::SchemeOf(url)) + "://" + authority;
+}
+
+// BuildTextResourceDecoder gives a document its parent's encoding only
+// when they share an origin (CanReferToParentFrameEncoding).
+const TextEncoding* InheritedEncoding(const std::string& parent_url,
+                                      const TextEncoding& parent_encoding,
+                                      const std::string& url) {
+  const std::string origin = OriginOf(url);
+  return !origin.empty() && origin == OriginOf(parent_url) ? &parent_encoding
+                                                           : nullptr;
+}
+
+Document ReadDocument(const std::string& url,
+                      const LoadedResource& loaded,
+                      const TextEncoding* inherited = nullptr) {
   Document document;
   document.url = url;
   document.error = loaded.error;
   document.status = loaded.status;
-  if (loaded.error == ERR_NONE)
-    document.html = ReadHtmlDocument(loaded.body);
+  if (loaded.error == ERR_NONE && IsMarkupType(loaded.mime_type)) {
+    DecodedText text = DecodeDocument(loaded.body, loaded.charset, inherited);
+    document.encoding = text.encoding;
+    document.html = ReadHtmlDocument(text.text);
+  }
   if (document.html.too_deep) {
     LOG(ERROR) << "the stand-in does not parse " << url
                << ": its elements nest too deeply to read in bounded time";
@@ -147,6 +191,7 @@ struct BrowserImpl::PendingPage {
   uint64_t navigation = 0;
   std::string url;
   int status = 0;
+  TextEncoding encoding = TextEncoding::kWindows1252;
   std::vector<ScriptElement> elements;
   size_t next = 0;  // The element to read next.
   std::vector<channel::PageScript> scripts;
@@ -162,7 +207,8 @@ FrameImpl::FrameImpl(BrowserImpl* browser,
     : TreeFrame(browser, identifier, name, parent, true),
       owner_(browser),
       renderer_(renderer),
-      renderer_frame_id_(renderer_frame_id) {}
+      renderer_frame_id_(renderer_frame_id),
+      parent_frame_(parent) {}
 
 FrameImpl::~FrameImpl() = default;
 
@@ -433,12 +479,19 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     CefRefPtr<FrameImpl> frame = subframe_objects[i];
     const uint64_t navigation = frame->StartNavigation();
     const std::string subframe_url = subframes[i].url;
+    const std::string parent_url = url;
+    const TextEncoding parent_encoding = main.encoding;
     Fetch(DocumentRequest(subframe_url, this, frame, false),
-          [browser, frame, navigation, subframe_url](LoadedResource got) {
+          [browser, frame, navigation, subframe_url, parent_url,
+           parent_encoding](LoadedResource got) {
             if (frame->navigation() != navigation || !frame->IsValid())
               return;
-            browser->StartLoad(frame, ReadDocument(subframe_url, got),
-                               /*iframes_made=*/false, TT_AUTO_SUBFRAME);
+            browser->StartLoad(
+                frame,
+                ReadDocument(subframe_url, got,
+                             InheritedEncoding(parent_url, parent_encoding,
+                                               subframe_url)),
+                /*iframes_made=*/false, TT_AUTO_SUBFRAME);
           });
   }
   return true;
@@ -506,6 +559,8 @@ void BrowserImpl::StartLoad(CefRefPtr<FrameImpl> frame,
   page->navigation = frame->navigation();
   page->url = document.url;
   page->status = document.status;
+  page->encoding = document.encoding;
+  frame->set_encoding(document.encoding);
   page->elements = document.html.scripts;
   page->payload = channel::LoadPageBaseSize(Utf16(document.url));
   frame->BeginCommit();
@@ -569,6 +624,9 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
     request.frame = frame;
     // One script at a time, so they run in the document's order.
     Fetch(request, [self, page, src](LoadedResource loaded) {
+      // A script without a BOM or charset of its own is read in its
+      // document's encoding (ScriptResource, ScriptLoader's
+      // ClassicPendingScript fetch with the document's encoding).
       // A script that does not load is skipped; the next ones still run.
       // One whose status is not ok is not run either (HTML's fetch a
       // classic script).
@@ -582,9 +640,12 @@ void BrowserImpl::ContinuePage(std::shared_ptr<PendingPage> page) {
                 std::to_string(loaded.status) + " (" + loaded.status_text + ")",
             src);
       } else {
-        self->AddScript(page.get(),
-                        {Utf16(DecodeToUtf8(loaded.body)), Utf16(src)}, 0, 0,
-                        src);
+        self->AddScript(
+            page.get(),
+            {Utf16(DecodeScript(loaded.body, loaded.charset, page->encoding)
+                       .text),
+             Utf16(src)},
+            0, 0, src);
       }
       self->ContinuePage(page);
     });
@@ -653,7 +714,13 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
             self->DetachOldDocumentsSubframes();
             self->EndRenderersBut(frame->renderer());
           }
-          self->StartLoad(frame, ReadDocument(url, loaded),
+          FrameImpl* parent = frame->parent_frame();
+          self->StartLoad(frame,
+                          ReadDocument(url, loaded,
+                                       parent ? InheritedEncoding(
+                                                    parent->GetURL().ToString(),
+                                                    parent->encoding(), url)
+                                              : nullptr),
                           /*iframes_made=*/false, TT_EXPLICIT);
         });
 }

@@ -19,6 +19,7 @@
 
 #include "cefsim/browser/renderer_process.h"
 #include "cefsim/browser/resource_loader.h"
+#include "cefsim/browser/text_decoding.h"
 #include "cefsim/common/frame_tree.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -76,6 +77,12 @@ class FrameImpl : public TreeFrame {
   // that never runs, and is dropped.
   void AbandonCommit(uint64_t navigation);
 
+  // The encoding of the frame's document, which a same-origin child's
+  // document without one of its own takes.
+  TextEncoding encoding() const { return encoding_; }
+  void set_encoding(TextEncoding encoding) { encoding_ = encoding; }
+  FrameImpl* parent_frame() const { return parent_frame_; }
+
  private:
   struct QueuedScript {
     std::u16string code;
@@ -88,6 +95,8 @@ class FrameImpl : public TreeFrame {
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
+  FrameImpl* const parent_frame_;
+  TextEncoding encoding_ = TextEncoding::kWindows1252;
   bool load_pending_ = false;
   uint64_t navigation_ = 0;
   bool committing_ = false;

@@ -107,8 +107,13 @@ int ColumnAt(const std::string& text, size_t offset) {
 void ReadScript(const std::string& text,
                 const GumboElement& element,
                 std::vector<Placed<ScriptElement>>* scripts) {
-  if (!IsClassicScript(element))
+  // A browser that runs modules skips nomodule classic scripts
+  // (ScriptLoader::PrepareScript's "nomodule" step).
+  if (!IsClassicScript(element) ||
+      (element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+       Attribute(element, "nomodule"))) {
     return;
+  }
   ScriptElement script;
   if (const char* src = ScriptSource(element)) {
     // An empty src fires error and runs nothing.
@@ -116,6 +121,10 @@ void ReadScript(const std::string& text,
       return;
     script.has_src = true;
     script.src = src;
+    // HTML's defer applies to an HTML script with src that is not async.
+    script.deferred = element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+                      Attribute(element, "defer") &&
+                      !Attribute(element, "async");
   } else {
     script.line = static_cast<int>(element.start_pos.line);
     script.column =
@@ -295,6 +304,11 @@ HtmlDocument ReadHtmlDocument(const std::string& bytes) {
     if (!in_noscript(script.first))
       document.scripts.push_back(std::move(script.second));
   }
+  // Deferred scripts wait for the parser's end, then run in their order
+  // (HTMLParserScriptRunner::ExecuteScriptsWaitingForParsing).
+  std::stable_partition(
+      document.scripts.begin(), document.scripts.end(),
+      [](const ScriptElement& script) { return !script.deferred; });
   for (auto& iframe : collected.iframes) {
     if (!in_noscript(iframe.first))
       document.iframes.push_back(std::move(iframe.second));

@@ -24,6 +24,9 @@ struct ScriptElement {
   // And on that line: UTF-16 units before it, as Blink's TextPosition
   // counts its zero-based column.
   int column = 0;
+  // A parser-inserted script with src and defer but not async: it runs
+  // once the document is parsed, after the others.
+  bool deferred = false;
 };
 
 struct IframeElement {
@@ -32,7 +35,8 @@ struct IframeElement {
 };
 
 struct HtmlDocument {
-  std::vector<ScriptElement> scripts;  // In document order.
+  // In the order they run: document order, deferred ones last.
+  std::vector<ScriptElement> scripts;
   std::vector<IframeElement> iframes;  // In document order.
   // The document nests too deeply to be parsed in bounded time (see
   // parse_cost.h); it has no scripts and no iframes then.
@@ -42,9 +46,9 @@ struct HtmlDocument {
 // |bytes| decoded by their BOM (UTF-8 without one) and parsed as HTML5 with
 // scripting enabled, as Chromium parses a page. Scripts are those that
 // would run: HTML and SVG script elements outside <template> and
-// <noscript>, whose type (or language) names JavaScript and whose src, when
-// present, is not empty. Iframes are HTML ones with a src, outside
-// <template> and <noscript>.
+// <noscript>, whose type (or language) names JavaScript, that are not
+// nomodule, and whose src, when present, is not empty. Iframes are HTML ones
+// with a src, outside <template> and <noscript>.
 HtmlDocument ReadHtmlDocument(const std::string& bytes);
 
 }  // namespace browser

@@ -14,6 +14,7 @@
 #include "cefsim/browser/page_url.h"
 #include "cefsim/browser/request_impl.h"
 #include "cefsim/browser/scheme_handler_registry.h"
+#include "cefsim/browser/text_decoding.h"
 #include "cefsim/common/io_thread_mark.h"
 #include "cefsim/common/url_parse.h"
 #include "include/base/cef_logging.h"
@@ -63,6 +64,21 @@ LoadedResource LoadBuiltIn(const std::string& url) {
     loaded.status = 200;
     loaded.status_text = "OK";
     loaded.body = std::move(content.text);
+    if (scheme == "data") {
+      // The type before the comma (DataURL::Parse), text/plain in US-ASCII
+      // when it names none.
+      const size_t comma = url.find(',');
+      const ContentType type = ParseContentType(url.substr(
+          5, comma == std::string::npos ? std::string::npos : comma - 5));
+      loaded.mime_type = type.mime_type;
+      loaded.charset = type.charset;
+      if (loaded.mime_type.empty() ||
+          loaded.mime_type.find('/') == std::string::npos) {
+        loaded.mime_type = "text/plain";
+        if (loaded.charset.empty())
+          loaded.charset = "US-ASCII";
+      }
+    }
   }
   return loaded;
 }
@@ -287,7 +303,16 @@ void Job::Opened(bool go) {
   result_.status_text = response->GetStatusText().ToString();
   if (result_.status_text.empty())
     result_.status_text = ReasonPhrase(status);
-  result_.mime_type = response->GetMimeType().ToString();
+  // CEF sends a Content-Type only with a MIME type, the charset appended
+  // (MakeResponseHeaders); the renderer reads both from that header.
+  const std::string mime_type = response->GetMimeType().ToString();
+  if (!mime_type.empty()) {
+    const std::string charset = response->GetCharset().ToString();
+    const ContentType type = ParseContentType(
+        charset.empty() ? mime_type : mime_type + "; charset=" + charset);
+    result_.mime_type = type.mime_type;
+    result_.charset = type.charset;
+  }
   expected_length_ = length;
   ReadMore();
 }

@@ -39,7 +39,9 @@ struct LoadedResource {
   // The response's, 200 for file: and data:; what OnLoadEnd reports.
   int status = 0;
   std::string status_text;
+  // The Content-Type's type and charset (CefResponse's, or a data: URL's).
   std::string mime_type;
+  std::string charset;
   std::string body;
 };
 

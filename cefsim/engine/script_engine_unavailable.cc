@@ -25,6 +25,8 @@ void ReleaseScriptContext(CefRefPtr<CefV8Context> /*context*/,
   will_release();
 }
 
+void DispatchUnloadEvents(CefRefPtr<CefV8Context> /*context*/) {}
+
 ScriptResult RunScript(CefRefPtr<CefV8Context> /*context*/,
                        const CefString& /*code*/,
                        const CefString& /*script_url*/,

@@ -328,8 +328,18 @@ bool FireErrorEvent(v8::Local<v8::Context> context,
   v8::Isolate* isolate = context->GetIsolate();
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Object> event = NewErrorEvent(context, message, error);
+  FireWindowEvent(context, ToV8String(isolate, "error"), event);
+  v8::Local<v8::Value> canceled;
+  return event->GetPrivate(context, CanceledKey(isolate)).ToLocal(&canceled) &&
+         canceled->IsTrue();
+}
+
+void FireWindowEvent(v8::Local<v8::Context> context,
+                     v8::Local<v8::String> type,
+                     v8::Local<v8::Object> event) {
+  v8::Isolate* isolate = context->GetIsolate();
+  v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Object> window = context->Global();
-  v8::Local<v8::String> type = ToV8String(isolate, "error");
   // Listeners added while the event runs do not hear it; removed ones are
   // skipped.
   v8::Local<v8::Array> listeners = Listeners(context);
@@ -389,9 +399,6 @@ bool FireErrorEvent(v8::Local<v8::Context> context,
         handle_event.As<v8::Function>()->Call(context, callback, 1, argv);
     static_cast<void>(ignored);
   }
-  v8::Local<v8::Value> canceled;
-  return event->GetPrivate(context, CanceledKey(isolate)).ToLocal(&canceled) &&
-         canceled->IsTrue();
 }
 
 }  // namespace internal

@@ -7,7 +7,7 @@
 // ExecutionContext::DispatchErrorEvent): the listeners that
 // window.addEventListener added and the onerror handler, in the order they
 // were added. The window is a small EventTarget here: listeners of any type
-// are kept, only "error" is ever fired.
+// are kept; "error", "pagehide" and "unload" are fired.
 #ifndef CEFSIM_SRC_ENGINE_WINDOW_ERROR_EVENT_H_
 #define CEFSIM_SRC_ENGINE_WINDOW_ERROR_EVENT_H_
 
@@ -25,6 +25,13 @@ void InstallWindowEventTarget(v8::Local<v8::Context> context);
 bool FireErrorEvent(v8::Local<v8::Context> context,
                     v8::Local<v8::Message> message,
                     v8::Local<v8::Value> error);
+
+// Calls the listeners of |type| that addEventListener added to the
+// context's window with |event|, in the order they were added; the onerror
+// handler too for "error". The context is entered.
+void FireWindowEvent(v8::Local<v8::Context> context,
+                     v8::Local<v8::String> type,
+                     v8::Local<v8::Object> event);
 
 }  // namespace internal
 }  // namespace cefsim

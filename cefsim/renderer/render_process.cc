@@ -110,6 +110,9 @@ void RenderProcess::LoadFrame(CefRefPtr<CefFrame> cef_frame,
   CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
   if (!frame || !frame->IsValid())
     return;
+  // The old document hears that it goes before its sub-frames do
+  // (FrameLoader::DetachDocument: the unload events, then DetachChildren).
+  DispatchUnloadEvents(frame.get());
   // The main frame's next document leaves the old one's sub-frames
   // behind: Blink detaches them (FrameLoader::DetachDocument). Its first
   // one is the document they came with.
@@ -190,6 +193,7 @@ void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
     return;
   // Every stand-in frame belongs to a stand-in browser.
   CefRefPtr<CefBrowser> browser = frame->GetBrowser();
+  DispatchUnloadEvents(frame.get());
   ReleaseContexts(frame.get());
   frame->queued_scripts_.clear();
   static_cast<Browser*>(browser.get())->RemoveFrame(frame.get());
@@ -198,6 +202,11 @@ void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
 void RenderProcess::CloseBrowser(CefRefPtr<Browser> browser) {
   if (!browser || !browser->IsValid())
     return;
+  // Each document hears that it goes, the main frame's first, as
+  // LocalFrame::DetachImpl dispatches them before it detaches the children.
+  const std::vector<CefRefPtr<Frame>> unloading = browser->frames();
+  for (const CefRefPtr<Frame>& frame : unloading)
+    DispatchUnloadEvents(frame.get());
   // Sub-frames go first, the main frame last.
   const std::vector<CefRefPtr<Frame>>& frames = browser->frames();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
@@ -233,6 +242,11 @@ const std::vector<Extension>& RenderProcess::extensions() const {
 
 CefRefPtr<CefRenderProcessHandler> RenderProcess::Handler() {
   return app_ ? app_->GetRenderProcessHandler() : nullptr;
+}
+
+void RenderProcess::DispatchUnloadEvents(Frame* frame) {
+  if (CefRefPtr<CefV8Context> context = frame->context())
+    internal::DispatchUnloadEvents(context);
 }
 
 // The main world first, then the isolated worlds, as Blink's

@@ -118,6 +118,8 @@ class RenderProcess {
   // The frame's main-world context, OnContextCreated, then its queue.
   void MakeMainWorldContext(Frame* frame);
   void NotifyContextCreated(Frame* frame, CefRefPtr<CefV8Context> context);
+  // pagehide and unload in the frame's document, if it has a context.
+  void DispatchUnloadEvents(Frame* frame);
   // Every world's context of the frame's document.
   void ReleaseContexts(Frame* frame);
   void ReleaseContext(Frame* frame, CefRefPtr<CefV8Context> context);

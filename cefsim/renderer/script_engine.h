@@ -56,6 +56,11 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
 void ReleaseScriptContext(CefRefPtr<CefV8Context> context,
                           const std::function<void()>& will_release);
 
+// Fires pagehide, then unload, at |context|'s window, with it entered
+// (Document::DispatchUnloadEvents); what the listeners queue runs before it
+// returns. Nothing while script is forbidden or without an engine.
+void DispatchUnloadEvents(CefRefPtr<CefV8Context> context);
+
 // Runs |code| with |context| entered; an exception goes to the host. While
 // script is forbidden nothing runs (V8ScriptRunner::RunCompiledScript). With
 // |want_value| the result's text is made (String(result), which may run page

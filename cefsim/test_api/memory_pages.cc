@@ -17,8 +17,11 @@ namespace {
 class MemoryPageHandler : public CefResourceHandler {
  public:
   MemoryPageHandler() = default;
-  MemoryPageHandler(std::string text, std::string mime)
-      : found_(true), text_(std::move(text)), mime_(std::move(mime)) {}
+  explicit MemoryPageHandler(const MemoryPageFactory::Page& page)
+      : found_(true),
+        text_(page.text),
+        mime_(page.mime_type),
+        charset_(page.charset) {}
 
   bool Open(CefRefPtr<CefRequest>,
             bool& handle_request,
@@ -31,6 +34,7 @@ class MemoryPageHandler : public CefResourceHandler {
                           CefString&) override {
     response->SetStatus(found_ ? 200 : 404);
     response->SetMimeType(found_ ? mime_ : "text/plain");
+    response->SetCharset(charset_);
     response_length = static_cast<int64>(text_.size());
   }
   bool Read(void* data_out,
@@ -50,6 +54,7 @@ class MemoryPageHandler : public CefResourceHandler {
   const bool found_ = false;
   const std::string text_;
   const std::string mime_;
+  const std::string charset_;
   size_t offset_ = 0;
   IMPLEMENT_REFCOUNTING(MemoryPageHandler);
 };
@@ -59,9 +64,23 @@ bool EndsWith(const std::string& text, const std::string& end) {
          text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+std::map<std::string, MemoryPageFactory::Page> TypedByName(
+    std::map<std::string, std::string> pages) {
+  std::map<std::string, MemoryPageFactory::Page> typed;
+  for (auto& page : pages) {
+    const bool script = EndsWith(page.first, ".js");
+    typed[page.first] = {std::move(page.second),
+                         script ? "text/javascript" : "text/html", ""};
+  }
+  return typed;
+}
+
 }  // namespace
 
 MemoryPageFactory::MemoryPageFactory(std::map<std::string, std::string> pages)
+    : pages_(TypedByName(std::move(pages))) {}
+
+MemoryPageFactory::MemoryPageFactory(std::map<std::string, Page> pages)
     : pages_(std::move(pages)) {}
 
 CefRefPtr<CefResourceHandler> MemoryPageFactory::Create(
@@ -73,8 +92,7 @@ CefRefPtr<CefResourceHandler> MemoryPageFactory::Create(
   const auto it = pages_.find(url);
   if (it == pages_.end())
     return new MemoryPageHandler();
-  return new MemoryPageHandler(
-      it->second, EndsWith(url, ".js") ? "text/javascript" : "text/html");
+  return new MemoryPageHandler(it->second);
 }
 
 }  // namespace cefsim

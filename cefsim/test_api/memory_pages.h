@@ -17,9 +17,19 @@ namespace cefsim {
 
 class MemoryPageFactory : public CefSchemeHandlerFactory {
  public:
+  // What a page's response holds: its bytes, CefResponse's MIME type and
+  // charset.
+  struct Page {
+    std::string text;
+    std::string mime_type;
+    std::string charset;
+  };
+
   // The text of each page by its whole URL; one ending in ".js" is served
-  // as text/javascript, the others as text/html.
+  // as text/javascript, the others as text/html, with no charset.
   explicit MemoryPageFactory(std::map<std::string, std::string> pages);
+  // Each page by its whole URL, as given.
+  explicit MemoryPageFactory(std::map<std::string, Page> pages);
 
   CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser> browser,
                                        CefRefPtr<CefFrame> frame,
@@ -27,7 +37,7 @@ class MemoryPageFactory : public CefSchemeHandlerFactory {
                                        CefRefPtr<CefRequest> request) override;
 
  private:
-  const std::map<std::string, std::string> pages_;
+  const std::map<std::string, Page> pages_;
   IMPLEMENT_REFCOUNTING(MemoryPageFactory);
 };
 

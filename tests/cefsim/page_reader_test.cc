@@ -102,6 +102,37 @@ TEST(PageReaderTest, InlineScriptsKnowTheirColumnInTheDocument) {
   }
 }
 
+// The order parser-inserted scripts run in: the others as the parser meets
+// them, then deferred ones (src and defer, not async) in their order once
+// the document is parsed (HTMLParserScriptRunner::
+// ExecuteScriptsWaitingForParsing); nomodule classic scripts not at all, a
+// browser that runs modules skipping them (ScriptLoader::PrepareScript).
+// Defer means nothing to an inline script or an SVG one.
+TEST(PageReaderTest, DeferredScriptsRunLastAndNomoduleOnesNever) {
+  struct Case {
+    const char* html;
+    const char* scripts;
+  };
+  const Case cases[] = {
+      {"<script defer src=d1.js></script><script>a()</script>"
+       "<script defer src=d2.js></script><script src=b.js></script>",
+       "inline:a()@1 | src:b.js | src:d1.js | src:d2.js"},
+      {"<script defer>inline()</script><script>a()</script>",
+       "inline:inline()@1 | inline:a()@1"},
+      {"<script async defer src=x.js></script><script>a()</script>",
+       "src:x.js | inline:a()@1"},
+      {"<script nomodule>skipped()</script><script nomodule src=n.js>"
+       "</script><script NoModule=false src=m.js></script><script>a()</script>",
+       "inline:a()@1"},
+      {"<svg><script defer href=s.js></script></svg><script>a()</script>",
+       "src:s.js | inline:a()@1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Scripts(ReadHtmlDocument(c.html)), c.scripts);
+  }
+}
+
 TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
   struct Case {
     const char* base;

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The watch goes first but never ahead of a doctype (a page before it would
-// turn quirks mode on), and never on a line of its own, so the page's
+// The watch goes first but never ahead of a byte order mark (the page would
+// lose its encoding) or a doctype (a page before it would turn quirks mode
+// on), and never on a line of its own, so the page's
 // errors keep their line numbers.
 TEST(TimerWatchTest, GoesFirstAfterADoctypeOnItsLine) {
   const std::string watch =
@@ -27,6 +28,10 @@ TEST(TimerWatchTest, GoesFirstAfterADoctypeOnItsLine) {
       {"<p>no doctype</p>", "", "<p>no doctype</p>"},
       {"", "", ""},
       {"<!DOCTYPE", "", "<!DOCTYPE"},
+      // A byte order mark decides the page's encoding only while it is
+      // first (TextResourceDecoder::CheckForBOM).
+      {"\xEF\xBB\xBF<!DOCTYPE html><p>", "\xEF\xBB\xBF<!DOCTYPE html>", "<p>"},
+      {"\xEF\xBB\xBF<p>", "\xEF\xBB\xBF", "<p>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.html);

@@ -459,6 +459,65 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   CloseAndWait(browser);
 }
 
+// What each page and script decodes with, through the scheme handler's
+// CefResponse as CEF hands it to Blink (MakeResponseHeaders' Content-Type):
+// the response's charset first; a script without one takes its document's
+// (ScriptResource), a same-origin sub-frame its parent's
+// (BuildTextResourceDecoder, CanReferToParentFrameEncoding), a meta what it
+// declares, anything else windows-1252. A text/plain document runs no
+// script (DocumentInit's text document).
+TEST_F(CefHostTest, PagesAndScriptsDecodeWithTheEncodingBlinkPicks) {
+  const std::string e_acute = "\xC3\xA9";          // é in UTF-8.
+  const std::string as_1252 = "\xC3\x83\xC2\xA9";  // The same bytes as "Ã©".
+  auto tell = [&](const std::string& who) {
+    return "uCef.triggerEvent('text', ['" + who + "', '" + e_acute + "']);";
+  };
+  auto page = [&](const std::string& who) {
+    return "<script>" + tell(who) + "</script>";
+  };
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory(
+      std::map<std::string, cefsim::MemoryPageFactory::Page>{
+          {"https://app.test/main.html",
+           {page("main") +
+                "<script src=inherits.js></script>"
+                "<script src=own.js></script>"
+                "<iframe src=same.html></iframe>"
+                "<iframe src='https://sub.app.test/other.html'></iframe>"
+                "<iframe src='https://sub.app.test/meta.html'></iframe>"
+                "<iframe src=plain.txt></iframe>",
+            "text/html", "utf-8"}},
+          {"https://app.test/inherits.js",
+           {tell("inherits.js"), "text/javascript", ""}},
+          {"https://app.test/own.js",
+           {tell("own.js"), "text/javascript", "latin1"}},
+          {"https://app.test/same.html", {page("same"), "text/html", ""}},
+          {"https://sub.app.test/other.html", {page("other"), "text/html", ""}},
+          {"https://sub.app.test/meta.html",
+           {"<meta charset=utf-8>" + page("meta"), "text/html", ""}},
+          {"https://app.test/plain.txt",
+           {page("plain"), "text/plain", "utf-8"}},
+      });
+  for (const char* host : {"app.test", "sub.app.test"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/main.html");
+  ASSERT_TRUE(RunUntil([&] { return Count("text") == 6 && MainLoaded(); }));
+  std::map<std::string, std::string> heard;
+  for (const Received& r : client_->received)
+    heard[r.arguments.substr(0, r.arguments.find(','))] = r.arguments;
+  const std::map<std::string, std::string> expected = {
+      {"main", e_acute}, {"inherits.js", e_acute}, {"own.js", as_1252},
+      {"same", e_acute}, {"other", as_1252},       {"meta", e_acute},
+  };
+  for (const auto& entry : expected) {
+    SCOPED_TRACE(entry.first);
+    EXPECT_EQ(
+        heard["string \"" + entry.first + "\""],
+        "string \"" + entry.first + "\", string \"" + entry.second + "\"");
+  }
+  EXPECT_EQ(heard.count("string \"plain\""), 0u);
+  CloseAndWait(browser);
+}
+
 // Every file: URL is one site whatever its host (SiteInfo::
 // GetSiteForURLInternal skips file: hosts), so a file: page's sub-frame on
 // another local host shares its renderer: its events come through the main

@@ -523,6 +523,49 @@ TEST_F(RequestsTest, ANavigationDuringARequestEndsIt) {
   EXPECT_EQ(Find("next", next)->arguments, "string \"" + next + "\"");
 }
 
+// A document that goes hears pagehide first (Blink's
+// Document::DispatchUnloadEvents, from FrameLoader::DetachDocument when its
+// frame navigates, and for each sub-frame the main frame's navigation
+// detaches), and the request layer ends what it still waits for there: the
+// page's own promise rejects with a RequestError whose code is "gone", while
+// that document still runs and can tell the host.
+TEST_F(RequestsTest, ARequestPendingWhenItsDocumentGoesEndsGoneInThePage) {
+  struct Case {
+    const char* navigating;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"same", "https://sub.app.test/next.html"},
+      {"main", "https://app.test/next.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.navigating);
+    Open({{"https://app.test/main.html", Page(kMainWithFrames)},
+          {"https://sub.app.test/same.html", Page()},
+          {"https://sub.app.test/next.html", Page()},
+          {"https://app.test/next.html", Page()},
+          {"https://widgets.example/cross.html", Page()}});
+    Frame("same")->ExecuteJavaScript(
+        "uCefHost.request('hold').catch((e) => uCef.triggerEvent('ended', "
+        "['same', e.code, e instanceof uCefHost.RequestError, "
+        "location.pathname]))",
+        "test.js", 1);
+    ASSERT_TRUE(RunUntil([&] { return client_->held.size() == 1; }));
+    EXPECT_FALSE(Find("ended", "same"));
+    Frame(c.navigating)->LoadURL(c.url);
+    ASSERT_TRUE(RunUntil([&] { return Find("ended", "same"); }));
+    EXPECT_EQ(Find("ended", "same")->arguments,
+              "string \"same\", string \"gone\", bool true, "
+              "string \"/same.html\"");
+    ASSERT_TRUE(RunUntil([&] { return client_->cancelled == 1; }));
+    EXPECT_FALSE(client_->held[0].IsLive());
+    browser_->GetHost()->CloseBrowser(true);
+    ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
+    client_->held.clear();
+    client_ = new RequestClient();
+  }
+}
+
 // A frame that goes away, its render process with it, ends its requests.
 TEST_F(RequestsTest, AFrameRemovedDuringARequestEndsIt) {
   Open({{"https://app.test/main.html", Page(kMainWithFrames)},
