@@ -611,9 +611,11 @@ TEST_F(CefHostTest, ConsoleCallsReachOnConsoleMessage) {
 // ClassicScript takes the element's TextPosition from ScriptLoader into
 // ScriptSourceCode, and V8ScriptRunner hands it to the ScriptOrigin): on
 // the line it starts on, columns count UTF-16 units from the line's start;
-// later lines are the document's too.
+// later lines are the document's too. The page says it is UTF-8, or its
+// bytes would be windows-1252 characters, one unit each.
 TEST_F(CefHostTest, AnInlineScriptsColumnsAreTheDocuments) {
   Write("page.html",
+        "<meta charset=utf-8>"
         "<script>onerror = (m, s, l, c) => console.log(`${l}:${c}`);</script>\n"
         "<p>\xC3\xA9\xF0\x9F\x98\x80</p><script>missing();</script>\n"
         "<b>x</b>  <script>\nlet s = 1; throw 2;</script>\n"
