@@ -49,6 +49,12 @@ constexpr auto kFirstDocumentWait = std::chrono::seconds(1);
 // content/public/common/url_constants.cc): of an origin of its own.
 constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
 
+// What CEF 108 gives the navigations of CreateBrowser and LoadURL
+// (CefFrameHostImpl::kPageTransitionExplicit: Chromium's TYPED with
+// FROM_ADDRESS_BAR), which OnLoadStart passes on as it is.
+constexpr cef_transition_type_t kExplicitLoad =
+    static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG);
+
 // The status CEF 108 reports for a render process that ended, as
 // CefBrowserContentsDelegate::PrimaryMainFrameRenderProcessGone maps
 // Chromium's (base/process/kill_posix.cc, GetTerminationStatus); false for
@@ -428,7 +434,7 @@ bool BrowserImpl::Build(const Document& main, bool load) {
   main_end_pending_ = true;
   subframe_loads_before_main_ = static_cast<int>(subframes.size());
   main_frame->StartNavigation();
-  StartLoad(main_frame, main, /*iframes_made=*/true, TT_EXPLICIT);
+  StartLoad(main_frame, main, /*iframes_made=*/true, kExplicitLoad);
   for (size_t i = 0; i < subframes.size(); ++i) {
     CefRefPtr<FrameImpl> frame = subframe_objects[i];
     const uint64_t navigation = frame->StartNavigation();
@@ -652,7 +658,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
             self->EndRenderersBut(frame->renderer());
           }
           self->StartLoad(frame, ReadDocument(url, loaded),
-                          /*iframes_made=*/false, TT_EXPLICIT);
+                          /*iframes_made=*/false, kExplicitLoad);
         });
 }
 
@@ -683,7 +689,7 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
   // The old document's renderers have no frame left.
   EndRenderersBut(process);
   main->StartNavigation();
-  StartLoad(main, document, /*iframes_made=*/false, TT_EXPLICIT);
+  StartLoad(main, document, /*iframes_made=*/false, kExplicitLoad);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
@@ -724,7 +730,7 @@ void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
     if (self->client_) {
       if (CefRefPtr<CefLoadHandler> handler = self->client_->GetLoadHandler())
         handler->OnLoadError(self.get(), frame.get(), error,
-                             NetErrorText(error), url);
+                             NetErrorShortName(error), url);
     }
   });
 }

@@ -446,33 +446,43 @@ LoadedResource LoadResource(IoThread* io, const ResourceRequest& request) {
   return loaded.get();
 }
 
-std::string NetErrorText(cef_errorcode_t error) {
+std::string NetErrorShortName(cef_errorcode_t error) {
   switch (error) {
     case ERR_FAILED:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
     case ERR_ABORTED:
-      return "net::ERR_ABORTED";
+      return "ERR_ABORTED";
     case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
+      return "ERR_FILE_NOT_FOUND";
     case ERR_FILE_TOO_BIG:
-      return "net::ERR_FILE_TOO_BIG";
+      return "ERR_FILE_TOO_BIG";
     case ERR_INSUFFICIENT_RESOURCES:
-      return "net::ERR_INSUFFICIENT_RESOURCES";
+      return "ERR_INSUFFICIENT_RESOURCES";
     case ERR_ACCESS_DENIED:
-      return "net::ERR_ACCESS_DENIED";
+      return "ERR_ACCESS_DENIED";
     case ERR_NOT_IMPLEMENTED:
-      return "net::ERR_NOT_IMPLEMENTED";
+      return "ERR_NOT_IMPLEMENTED";
     case ERR_CONNECTION_REFUSED:
-      return "net::ERR_CONNECTION_REFUSED";
+      return "ERR_CONNECTION_REFUSED";
     case ERR_NAME_NOT_RESOLVED:
-      return "net::ERR_NAME_NOT_RESOLVED";
+      return "ERR_NAME_NOT_RESOLVED";
     case ERR_INVALID_URL:
-      return "net::ERR_INVALID_URL";
+      return "ERR_INVALID_URL";
+    case ERR_DISALLOWED_URL_SCHEME:
+      return "ERR_DISALLOWED_URL_SCHEME";
     case ERR_UNKNOWN_URL_SCHEME:
-      return "net::ERR_UNKNOWN_URL_SCHEME";
+      return "ERR_UNKNOWN_URL_SCHEME";
+    case ERR_TOO_MANY_REDIRECTS:
+      return "ERR_TOO_MANY_REDIRECTS";
+    case ERR_UNSAFE_REDIRECT:
+      return "ERR_UNSAFE_REDIRECT";
     default:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
   }
+}
+
+std::string NetErrorText(cef_errorcode_t error) {
+  return "net::" + NetErrorShortName(error);
 }
 
 }  // namespace browser

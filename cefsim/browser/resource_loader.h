@@ -75,7 +75,12 @@ std::shared_ptr<ResourceLoad> StartResourceLoad(IoThread* io,
 // thread nor |io|'s.
 LoadedResource LoadResource(IoThread* io, const ResourceRequest& request);
 
-// Chromium's text for a net error, as CEF's OnLoadError passes it.
+// net::ErrorToShortString: "ERR_FILE_NOT_FOUND", as CEF's OnLoadError
+// passes it (CefBrowserContentsDelegate::OnLoadError).
+std::string NetErrorShortName(cef_errorcode_t error);
+
+// net::ErrorToString: "net::ERR_FILE_NOT_FOUND", as Blink's console shows a
+// resource that failed.
 std::string NetErrorText(cef_errorcode_t error);
 
 }  // namespace browser

@@ -641,14 +641,16 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   browser = Open(Url("nope.html"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+            "ERR_FILE_NOT_FOUND " + Url("nope.html"));
   // Its error page loads, as a sub-frame's does.
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CloseAndWait(browser);
 }
 
 // A sub-frame whose document does not load gets OnLoadError (CEF's
-// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc); as
+// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc), its
+// text the error's short name (net::ErrorToShortString, which CEF's
+// OnLoadError passes: "ERR_FILE_NOT_FOUND", never "net::..."); as
 // Chromium commits an error page there (content/browser/renderer_host/
 // navigation_request.cc), a document of its own, where a host's script
 // runs, and when that page has loaded CEF's DidFinishLoad calls OnLoadEnd
@@ -664,8 +666,8 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   EXPECT_EQ(client_->load_errors,
             (std::vector<std::string>{
-                "net::ERR_FILE_NOT_FOUND " + Url("missing.html"),
-                "net::ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
+                "ERR_FILE_NOT_FOUND " + Url("missing.html"),
+                "ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
   CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
@@ -680,8 +682,10 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
 }
 
 // OnLoadStart comes for a document that committed, before its OnLoadEnd,
-// with the navigation's transition type: TT_EXPLICIT for the browser's own
-// load and for LoadURL, TT_AUTO_SUBFRAME for an iframe's; a failed
+// with the navigation's transition type: TT_EXPLICIT | TT_DIRECT_LOAD_FLAG
+// for the browser's own load and for LoadURL, as CEF gives them
+// (CefFrameHostImpl::kPageTransitionExplicit), TT_AUTO_SUBFRAME for an
+// iframe's; a failed
 // navigation has none, its error page only OnLoadError and OnLoadEnd
 // (CefBrowserContentsDelegate::DidFinishNavigation, DidFinishLoad,
 // libcef/browser/browser_contents_delegate.cc).
@@ -692,7 +696,8 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
         "<iframe name=bad src=missing.html></iframe>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
-  const std::string explicit_load = " " + std::to_string(TT_EXPLICIT);
+  const std::string explicit_load =
+      " " + std::to_string(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG);
   const std::string subframe_load = " " + std::to_string(TT_AUTO_SUBFRAME);
   std::vector<std::string> order = client_->load_order;
   std::sort(order.begin(), order.end());
@@ -965,7 +970,7 @@ TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
   CefRefPtr<CefBrowser> browser = Open(Url("page.fifo"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_FILE_NOT_FOUND " + Url("page.fifo"));
+            "ERR_FILE_NOT_FOUND " + Url("page.fifo"));
   CloseAndWait(browser);
 
   client_ = new RecordingClient();
@@ -994,7 +999,7 @@ TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
   CefRefPtr<CefBrowser> browser = Open(Url("deep.html"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
+            "ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
   EXPECT_EQ(Count("ran"), 0u);
   CloseAndWait(browser);
 }
