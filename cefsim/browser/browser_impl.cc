@@ -113,7 +113,8 @@ ResourceRequest DocumentRequest(const std::string& url,
 
 Document ReadDocument(const std::string& url, const LoadedResource& loaded) {
   Document document;
-  document.url = url;
+  // A redirected document is the one at the end of its redirects.
+  document.url = loaded.url.empty() ? url : loaded.url;
   document.error = loaded.error;
   document.status = loaded.status;
   if (loaded.error == ERR_NONE)
@@ -626,10 +627,11 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     // it commits in a render process of the new site.
     CefRefPtr<BrowserImpl> self(this);
     Fetch(DocumentRequest(url, this, frame, true),
-          [self, frame, navigation, url, site](LoadedResource loaded) {
+          [self, frame, navigation, url](LoadedResource loaded) {
             if (!frame->IsValid() || frame->navigation() != navigation)
               return;
-            self->CommitInNewRenderer(frame, site, ReadDocument(url, loaded));
+            const Document document = ReadDocument(url, loaded);
+            self->CommitInNewRenderer(frame, SiteOf(document.url), document);
           });
     return;
   }
@@ -651,14 +653,22 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
         [self, frame, navigation, url](LoadedResource loaded) {
           if (!frame->IsValid() || frame->navigation() != navigation)
             return;
+          const Document document = ReadDocument(url, loaded);
+          // Redirected to another site, it commits in that site's process.
+          if (frame->IsMain() && document.url != url &&
+              !IsDataUrl(document.url) &&
+              SiteOf(document.url) != SiteOf(url)) {
+            self->CommitInNewRenderer(frame, SiteOf(document.url), document);
+            return;
+          }
           // The new document commits, an error page too: the old one's
           // sub-frames go.
           if (frame->IsMain()) {
             self->DetachOldDocumentsSubframes();
             self->EndRenderersBut(frame->renderer());
           }
-          self->StartLoad(frame, ReadDocument(url, loaded),
-                          /*iframes_made=*/false, kExplicitLoad);
+          self->StartLoad(frame, document, /*iframes_made=*/false,
+                          kExplicitLoad);
         });
 }
 

@@ -35,6 +35,9 @@ struct ResourceRequest {
 };
 
 struct LoadedResource {
+  // The URL the response came from: the request's, or where its redirects
+  // led.
+  std::string url;
   cef_errorcode_t error = ERR_NONE;
   // The response's, 200 for file: and data:; what OnLoadEnd reports.
   int status = 0;
@@ -49,6 +52,11 @@ struct LoadedResource {
 // sends more fails the load with ERR_INSUFFICIENT_RESOURCES, as Chromium's
 // SimpleURLLoader fails a body it reads into memory past its bound.
 constexpr size_t kMaxResponseBodySize = channel::kMaxPayloadSize;
+
+// How many redirects one load follows; the next fails it with
+// ERR_TOO_MANY_REDIRECTS (net::URLRequest::kMaxRedirects, which
+// NavigationURLLoaderImpl and Blink's loader also count to).
+constexpr int kMaxRedirects = 20;
 
 // A load that a client's handler serves, on the IO thread.
 class ResourceLoad {
