@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cefsim/browser/local_file.h"
+#include "cefsim/browser/public_suffixes.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/url_parse.h"
 #include "cefsim/common/url_unescape.h"
@@ -257,9 +258,6 @@ bool IsLocalhost(const std::string& host) {
 }
 
 std::string RegistrableDomain(const std::string& host) {
-  static const char* const kSuffixes[] = {
-      "com",   "net",    "org", "edu",   "gov",       "io",          "uk",
-      "co.uk", "org.uk", "jp",  "co.jp", "github.io", "blogspot.com"};
   if (host.empty() || IsIpLiteral(host))
     return std::string();
   // Leading dots are skipped and one trailing dot is kept but not looked up
@@ -270,20 +268,7 @@ std::string RegistrableDomain(const std::string& host) {
   const bool trailing_dot = host.back() == '.';
   const std::string name =
       host.substr(first, host.size() - first - (trailing_dot ? 1 : 0));
-  size_t suffix_length = 0;
-  for (const char* suffix : kSuffixes) {
-    const std::string known(suffix);
-    if ((name == known || EndsWith(name, "." + known)) &&
-        known.size() > suffix_length) {
-      suffix_length = known.size();
-    }
-  }
-  if (suffix_length == 0) {
-    const size_t last_dot = name.rfind('.');
-    if (last_dot == std::string::npos)
-      return std::string();
-    suffix_length = name.size() - last_dot - 1;
-  }
+  const size_t suffix_length = PublicSuffixLength(name);
   if (suffix_length + 2 > name.size())
     return std::string();  // The host is the suffix itself.
   const size_t dot = name.rfind('.', name.size() - suffix_length - 2);

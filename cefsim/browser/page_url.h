@@ -36,10 +36,10 @@ std::string SiteOf(const std::string& url);
 std::string HostOf(const std::string& url);
 
 // The host's registrable domain ("eTLD+1"): the public suffix and the label
-// before it. Known suffixes are a few of the public suffix list's (com,
-// net, org, edu, gov, io, uk, co.uk, org.uk, jp, co.jp, github.io,
-// blogspot.com); for any other name the last label is the suffix. Empty
-// for an IP address, a single label or a host that is a suffix itself.
+// before it, by the whole public suffix list with its private registries
+// (PublicSuffixLength); for a name the list does not know the last label
+// is the suffix. Empty for an IP address, a single label or a host that is
+// a suffix itself.
 std::string RegistrableDomain(const std::string& host);
 
 // localhost, *.localhost (with or without a trailing dot) and loopback
