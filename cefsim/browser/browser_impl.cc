@@ -241,7 +241,7 @@ void FrameImpl::LoadURL(const CefString& url) {
     return;
   }
   if (IsValid())
-    owner_->LoadDocument(this, url.ToString());
+    owner_->LoadDocument(this, CanonicalUrl(url.ToString()));
 }
 
 BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
@@ -252,7 +252,10 @@ BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
 BrowserImpl::~BrowserImpl() = default;
 
 CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
-                                           const std::string& url) {
+                                           const std::string& given_url) {
+  // Chromium navigates to the URL as GURL writes it, and every frame, the
+  // request and the handler see that one.
+  const std::string url = CanonicalUrl(given_url);
   BrowserProcess* process = BrowserProcess::Get();
   if (!process)
     return nullptr;

@@ -277,6 +277,43 @@ std::string RegistrableDomain(const std::string& host) {
   return trailing_dot ? domain + "." : domain;
 }
 
+std::string CanonicalUrl(const std::string& url) {
+  const std::string cleaned = CleanReference(url);
+  const std::string scheme = SchemeOf(cleaned);
+  size_t begin;
+  size_t end;
+  if ((scheme != "http" && scheme != "https" && scheme != "file") ||
+      !internal::FindAuthority(cleaned, &begin, &end)) {
+    return cleaned;
+  }
+  // User information as written; the host lowercased, the scheme's default
+  // port left out (url_canon_stdurl.cc, DefaultPortForScheme).
+  std::string authority = cleaned.substr(begin, end - begin);
+  const size_t at = authority.rfind('@');
+  const std::string user =
+      at == std::string::npos ? "" : authority.substr(0, at + 1);
+  std::string host_port = AsciiLower(
+      at == std::string::npos ? authority : authority.substr(at + 1));
+  const size_t colon = host_port.rfind(':');
+  if (colon != std::string::npos &&
+      (host_port[0] != '[' || host_port.rfind(']') < colon)) {
+    const std::string port = host_port.substr(colon + 1);
+    if (port.empty() || (scheme == "http" && port == "80") ||
+        (scheme == "https" && port == "443")) {
+      host_port.erase(colon);
+    }
+  }
+  if (scheme == "file" && host_port == "localhost")
+    host_port.clear();
+  // The path, "/" at least, with its dot segments resolved.
+  std::string tail = cleaned.substr(end);
+  if (tail.empty() || tail[0] != '/')
+    tail.insert(0, "/");
+  const std::string root = scheme + "://h";
+  const std::string resolved = ResolveUrl(root + "/", tail);
+  return scheme + "://" + user + host_port + resolved.substr(root.size());
+}
+
 std::string ResolveUrl(const std::string& base,
                        const std::string& reference_text) {
   std::string reference = CleanReference(reference_text);

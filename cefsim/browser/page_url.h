@@ -23,6 +23,14 @@ namespace browser {
 // data: URL).
 std::string ResolveUrl(const std::string& base, const std::string& reference);
 
+// An absolute http:, https: or file: URL as GURL writes it: the scheme and
+// host lowercased, the scheme's default port left out, an empty path "/"
+// ("https://App.Test" is "https://app.test/"), dot segments resolved,
+// file://localhost/ as file:///. Other URLs come back as given, less the
+// spaces and control characters around them and tabs and line breaks
+// within.
+std::string CanonicalUrl(const std::string& url);
+
 // The site that decides which render process a document gets, as Chromium's
 // site isolation has it: every file: URL is one site whatever its host; an
 // http(s) URL's is its scheme and registrable domain (the host itself for

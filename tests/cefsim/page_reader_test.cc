@@ -121,6 +121,33 @@ TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
   }
 }
 
+// GURL's canonical form of the URLs a host gives CreateBrowser and
+// LoadURL (url/url_canon_stdurl.cc, CanonicalizeStandardURL; url_canon_
+// path.cc for dot segments; url_canon_fileurl.cc for file:).
+TEST(PageReaderTest, UrlsAreCanonicalAsGurlWritesThem) {
+  struct Case {
+    const char* url;
+    const char* canonical;
+  };
+  const Case cases[] = {
+      {"https://app.test", "https://app.test/"},
+      {"HTTPS://App.Test:443/A/b", "https://app.test/A/b"},
+      {"http://app.test:80", "http://app.test/"},
+      {"http://app.test:443/", "http://app.test:443/"},
+      {"https://app.test:/x", "https://app.test/x"},
+      {"https://User:PW@App.test:8443?q#f", "https://User:PW@app.test:8443/?q#f"},
+      {"https://app.test/a/./b/../c.html?x=../y", "https://app.test/a/c.html?x=../y"},
+      {"  https://app.test/\t", "https://app.test/"},
+      {"file://localhost/tmp/x.html", "file:///tmp/x.html"},
+      {"file:///tmp/a/../x.html", "file:///tmp/x.html"},
+      {"data:text/html,<p>A</p>", "data:text/html,<p>A</p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(cefsim::browser::CanonicalUrl(c.url), c.canonical);
+  }
+}
+
 // Two URLs of one site share a render process; a frame of another site
 // gets its own. The registrable domain is read from the whole public
 // suffix list, private registries included, as SiteInfo::GetSiteForOrigin

@@ -681,6 +681,32 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   CloseAndWait(browser);
 }
 
+// A browser and LoadURL navigate to the URL as GURL canonicalizes it
+// (url_canon_stdurl.cc: the host lowercased, the default port dropped, an
+// empty path "/"), and that URL is the one the handler is asked for and the
+// frame reports (CefFrameHostImpl::GetURL).
+TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
+  CefRefPtr<cefsim::MemoryPageFactory> factory =
+      new cefsim::MemoryPageFactory({
+          {"https://app.test/", "<script>uCef.triggerEvent('root', [])"
+                                "</script>"},
+          {"https://app.test/b/c.html", "<script>uCef.triggerEvent('c', [])"
+                                        "</script>"},
+      });
+  ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test", factory));
+  CefRefPtr<CefBrowser> browser = Open("https://App.Test:443");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(Count("root"), 1u);
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "https://app.test/");
+  client_->loads_ended.clear();
+  browser->GetMainFrame()->LoadURL("HTTPS://app.TEST/a/../b/./c.html");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(Count("c"), 1u);
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://app.test/b/c.html");
+  CloseAndWait(browser);
+}
+
 // OnLoadStart comes for a document that committed, before its OnLoadEnd,
 // with the navigation's transition type: TT_EXPLICIT | TT_DIRECT_LOAD_FLAG
 // for the browser's own load and for LoadURL, as CEF gives them
