@@ -423,11 +423,26 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     listed_ = true;
     process->AddBrowser(browser);
   }
+  // CefBrowserInfo::MaybeCreateFrame names the main frame and makes it the
+  // browser's (SetMainFrame) before OnAfterCreated; each frame attaches
+  // when its renderer connects (CefFrameHostImpl::FrameAttached), the
+  // sub-frames as the document makes them.
+  if (frame_handler_) {
+    frame_handler_->OnFrameCreated(this, main_frame.get());
+    frame_handler_->OnMainFrameChanged(this, nullptr, main_frame.get());
+  }
   if (!announced_ && client_) {
     if (CefRefPtr<CefLifeSpanHandler> handler = client_->GetLifeSpanHandler())
       handler->OnAfterCreated(browser.get());
   }
   announced_ = true;
+  if (frame_handler_) {
+    frame_handler_->OnFrameAttached(this, main_frame.get(), false);
+    for (const CefRefPtr<FrameImpl>& frame : subframe_objects) {
+      frame_handler_->OnFrameCreated(this, frame.get());
+      frame_handler_->OnFrameAttached(this, frame.get(), false);
+    }
+  }
   for (const std::string& blocked : refused) {
     browser->ConsoleMessage(LOGSEVERITY_ERROR,
                             "Not allowed to load local resource: " + blocked,
@@ -686,7 +701,6 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
     return;
   }
   RendererProcess* process = renderer->process.get();
-  DetachOldDocumentsSubframes();
   // A cross-process navigation gives the main frame a new object, with an
   // identifier of its own: CEF makes a CefFrameHostImpl for the new
   // RenderFrameHost (CefBrowserInfo::MaybeCreateFrame) and at commit
@@ -694,11 +708,19 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
   // what is sent to the old object reaches no document.
   CefRefPtr<FrameImpl> main = new FrameImpl(
       this, NextFrameId(), CefString(), nullptr, process, created.front().id);
+  // The new frame is named and connects before the commit swaps it in.
+  if (frame_handler_) {
+    frame_handler_->OnFrameCreated(this, main.get());
+    frame_handler_->OnFrameAttached(this, main.get(), false);
+  }
+  DetachOldDocumentsSubframes();
   by_renderer_id_.erase({old_main->renderer(), old_main->renderer_frame_id()});
   by_renderer_id_[{process, created.front().id}] = main;
   ReplaceMainFrame(main);
-  if (frame_handler_)
+  if (frame_handler_) {
     frame_handler_->OnFrameDetached(this, old_main.get());
+    frame_handler_->OnMainFrameChanged(this, old_main.get(), main.get());
+  }
   // The old document's renderers have no frame left.
   EndRenderersBut(process);
   main->StartNavigation();
@@ -934,15 +956,19 @@ void BrowserImpl::Close() {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
       handler->OnBeforeClose(this);
   }
-  // Then every frame but the main frame is detached, as CEF 108's
-  // CefBrowserInfo::RemoveAllFrames does after OnBeforeClose.
+  // Then every frame is detached, the main frame last, and the browser
+  // left without one, as CEF 108's CefBrowserInfo::RemoveAllFrames does
+  // after OnBeforeClose (SetMainFrame(nullptr)).
   if (frame_handler_) {
     const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
-    for (const CefRefPtr<FrameImpl>& frame : frames) {
-      if (frame == frames.front())
-        continue;
-      frame->Detach();
-      frame_handler_->OnFrameDetached(this, frame.get());
+    for (size_t i = 1; i < frames.size(); ++i) {
+      frames[i]->Detach();
+      frame_handler_->OnFrameDetached(this, frames[i].get());
+    }
+    if (!frames.empty()) {
+      frames.front()->Detach();
+      frame_handler_->OnFrameDetached(this, frames.front().get());
+      frame_handler_->OnMainFrameChanged(this, frames.front().get(), nullptr);
     }
   }
   frame_handler_ = nullptr;

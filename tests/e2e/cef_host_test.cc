@@ -99,20 +99,40 @@ class RecordingClient : public CefClient,
     return true;
   }
 
+  void OnFrameCreated(CefRefPtr<CefBrowser>,
+                      CefRefPtr<CefFrame> frame) override {
+    lifecycle.push_back("created " + Label(frame));
+  }
+  void OnFrameAttached(CefRefPtr<CefBrowser>,
+                       CefRefPtr<CefFrame> frame,
+                       bool reattached) override {
+    EXPECT_FALSE(reattached);
+    lifecycle.push_back("attached " + Label(frame));
+  }
   void OnFrameDetached(CefRefPtr<CefBrowser>,
                        CefRefPtr<CefFrame> frame) override {
     EXPECT_FALSE(frame->IsValid());
     detached.push_back(frame->GetName().ToString());
+    lifecycle.push_back("detached " + Label(frame));
+  }
+  void OnMainFrameChanged(CefRefPtr<CefBrowser> changed,
+                          CefRefPtr<CefFrame> old_frame,
+                          CefRefPtr<CefFrame> new_frame) override {
+    lifecycle.push_back("main " + Label(old_frame) + " to " +
+                        Label(new_frame) +
+                        (changed->IsValid() ? "" : " (browser invalid)"));
   }
 
   void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
     browser = created;
+    lifecycle.push_back("OnAfterCreated");
   }
   bool DoClose(CefRefPtr<CefBrowser>) override {
     ++do_close_calls;
     return false;
   }
   void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+    lifecycle.push_back("OnBeforeClose");
     closed = true;
     ++before_close_calls;
     if (quit_on_close)
@@ -167,6 +187,9 @@ class RecordingClient : public CefClient,
   std::set<int64> failed_frames;
   std::vector<cef_termination_status_t> terminations;
   std::vector<std::string> detached;  // OnFrameDetached's frames' names.
+  // CefFrameHandler's and CefLifeSpanHandler's calls in order, a frame by
+  // its name or, a main frame, as "main N" by its identifier.
+  std::vector<std::string> lifecycle;
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -174,6 +197,14 @@ class RecordingClient : public CefClient,
   int messages_after_close = 0;
 
  private:
+  static std::string Label(CefRefPtr<CefFrame> frame) {
+    if (!frame)
+      return "null";
+    const std::string name = frame->GetName().ToString();
+    return name.empty() ? "main " + std::to_string(frame->GetIdentifier())
+                        : name;
+  }
+
   hostkit::ClientEventDispatcher events_;
   IMPLEMENT_REFCOUNTING(RecordingClient);
 };
@@ -787,8 +818,58 @@ TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
   ASSERT_TRUE(RunUntil([&] { return !Exists(renderers.back()); }));
   EXPECT_TRUE(Exists(renderers.front()));
   CloseAndWait(browser);
-  // Closing detaches nothing more: the main frame stays, as in CEF.
-  EXPECT_EQ(client_->detached.size(), 2u);
+  // Closing detaches the main frame too, as CEF 108's
+  // CefBrowserInfo::RemoveAllFrames does through SetMainFrame(nullptr).
+  EXPECT_EQ(client_->detached, (std::vector<std::string>{"same", "other", ""}));
+}
+
+// CefFrameHandler's calls in CEF 108's order (include/cef_frame_handler.h;
+// CefBrowserInfo::MaybeCreateFrame, SetMainFrame and RemoveAllFrames,
+// CefFrameHostImpl::FrameAttached): a new browser's main frame is created
+// and made the main frame before OnAfterCreated, then attached, and its
+// sub-frames created and attached; a navigation to another render process
+// creates and attaches a new main frame, detaches the old document's
+// frames, sub-frames first, and changes the main frame from the old to the
+// new; closing, after OnBeforeClose, detaches every frame, the main frame
+// last, and leaves the browser with none.
+TEST_F(CefHostTest, FrameHandlerCallsComeInCefsOrder) {
+  const std::map<std::string, std::string> pages = {
+      {"https://app.test/main.html",
+       "<iframe name=same src=same.html></iframe>"
+       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
+      {"https://app.test/same.html", "<p>same"},
+      {"https://widgets.example/cross.html", "<p>cross"},
+      {"https://widgets.example/next.html",
+       "<script>uCef.triggerEvent('next', [])</script>"},
+  };
+  CefRefPtr<CefBrowser> browser = OpenServed(pages);
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  const std::string first =
+      "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{
+                "created " + first, "main null to " + first, "OnAfterCreated",
+                "attached " + first, "created same", "attached same",
+                "created other", "attached other"}));
+
+  client_->lifecycle.clear();
+  browser->GetMainFrame()->LoadURL("https://widgets.example/next.html");
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  const std::string second =
+      "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
+  ASSERT_NE(first, second);
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{
+                "created " + second, "attached " + second, "detached same",
+                "detached other", "detached " + first,
+                "main " + first + " to " + second}));
+
+  client_->lifecycle.clear();
+  CloseAndWait(browser);
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{
+                "OnBeforeClose", "detached " + second,
+                "main " + second + " to null (browser invalid)"}));
 }
 
 // A host that navigates the main frame and then answers the document that
