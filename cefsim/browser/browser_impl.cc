@@ -674,8 +674,7 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
           const Document document = ReadDocument(url, loaded);
           // Redirected to another site, it commits in that site's process.
           if (frame->IsMain() && document.url != url &&
-              !IsDataUrl(document.url) &&
-              SiteOf(document.url) != SiteOf(url)) {
+              !IsDataUrl(document.url) && SiteOf(document.url) != SiteOf(url)) {
             self->CommitInNewRenderer(frame, SiteOf(document.url), document);
             return;
           }

@@ -488,8 +488,8 @@ class RoutingHandler : public CefResourceHandler {
             int bytes_to_read,
             int& bytes_read,
             CefRefPtr<CefResourceReadCallback> callback) override {
-    bytes_read = std::min<int>(bytes_to_read,
-                               static_cast<int>(path_.size() - offset_));
+    bytes_read =
+        std::min<int>(bytes_to_read, static_cast<int>(path_.size() - offset_));
     std::memcpy(data_out, path_.data() + offset_, bytes_read);
     offset_ += bytes_read;
     return bytes_read > 0;
@@ -562,8 +562,8 @@ TEST_F(SchemeHandlerTest, RedirectsAreFollowedAndAnUnsetStatusIs200) {
       // No Location: no redirect, the 301's body is the response.
       {"https://app.test/moved", ERR_NONE, 301, "https://app.test/moved",
        "/moved", 1},
-      {"https://app.test/to?https://nowhere.example/", ERR_NAME_NOT_RESOLVED,
-       0, "https://nowhere.example/", "", 1},
+      {"https://app.test/to?https://nowhere.example/", ERR_NAME_NOT_RESOLVED, 0,
+       "https://nowhere.example/", "", 1},
       {"https://app.test/to?data:text/html,x", ERR_UNSAFE_REDIRECT, 0,
        "https://app.test/to?data:text/html,x", "", 1},
       {"https://app.test/to?file:///etc/hostname", ERR_UNSAFE_REDIRECT, 0,

@@ -118,8 +118,7 @@ class RecordingClient : public CefClient,
   void OnMainFrameChanged(CefRefPtr<CefBrowser> changed,
                           CefRefPtr<CefFrame> old_frame,
                           CefRefPtr<CefFrame> new_frame) override {
-    lifecycle.push_back("main " + Label(old_frame) + " to " +
-                        Label(new_frame) +
+    lifecycle.push_back("main " + Label(old_frame) + " to " + Label(new_frame) +
                         (changed->IsValid() ? "" : " (browser invalid)"));
   }
 
@@ -671,8 +670,7 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsReported) {
   client_ = new RecordingClient();
   browser = Open(Url("nope.html"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
-  EXPECT_EQ(client_->load_errors[0],
-            "ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  EXPECT_EQ(client_->load_errors[0], "ERR_FILE_NOT_FOUND " + Url("nope.html"));
   // Its error page loads, as a sub-frame's does.
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CloseAndWait(browser);
@@ -717,13 +715,11 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
 // empty path "/"), and that URL is the one the handler is asked for and the
 // frame reports (CefFrameHostImpl::GetURL).
 TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
-  CefRefPtr<cefsim::MemoryPageFactory> factory =
-      new cefsim::MemoryPageFactory({
-          {"https://app.test/", "<script>uCef.triggerEvent('root', [])"
-                                "</script>"},
-          {"https://app.test/b/c.html", "<script>uCef.triggerEvent('c', [])"
-                                        "</script>"},
-      });
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory({
+      {"https://app.test/", "<script>uCef.triggerEvent('root', [])</script>"},
+      {"https://app.test/b/c.html",
+       "<script>uCef.triggerEvent('c', [])</script>"},
+  });
   ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test", factory));
   CefRefPtr<CefBrowser> browser = Open("https://App.Test:443");
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
@@ -779,6 +775,21 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
   CloseAndWait(browser);
 }
 
+// https://app.test/main.html with a same-site sub-frame, "same", and a
+// cross-site one, "other", and a page |next| at |next_url| to go to.
+std::map<std::string, std::string> PagesWithTwoSubFrames(
+    const std::string& next_url,
+    const std::string& next) {
+  return {
+      {"https://app.test/main.html",
+       "<iframe name=same src=same.html></iframe>"
+       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
+      {"https://app.test/same.html", "<p>same"},
+      {"https://widgets.example/cross.html", "<p>cross"},
+      {next_url, next},
+  };
+}
+
 // When the main frame's next document commits, the old one's sub-frames
 // are detached: in the renderer as Blink's FrameLoader::DetachDocument does
 // (the new document has no frames), in the browser process as CEF's
@@ -786,17 +797,10 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
 // gone from the browser's frames); the cross-site one's renderer, left
 // with no frame, ends.
 TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
-  const std::map<std::string, std::string> pages = {
-      {"https://app.test/main.html",
-       "<iframe name=same src=same.html></iframe>"
-       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
-      {"https://app.test/same.html", "<p>same"},
-      {"https://widgets.example/cross.html", "<p>cross"},
-      {"https://app.test/next.html",
-       "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
-       "undefined])</script>"},
-  };
-  CefRefPtr<CefBrowser> browser = OpenServed(pages);
+  CefRefPtr<CefBrowser> browser = OpenServed(PagesWithTwoSubFrames(
+      "https://app.test/next.html",
+      "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
+      "undefined])</script>"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CefRefPtr<CefFrame> same = browser->GetFrame("same");
   CefRefPtr<CefFrame> other = browser->GetFrame("other");
@@ -833,16 +837,9 @@ TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
 // new; closing, after OnBeforeClose, detaches every frame, the main frame
 // last, and leaves the browser with none.
 TEST_F(CefHostTest, FrameHandlerCallsComeInCefsOrder) {
-  const std::map<std::string, std::string> pages = {
-      {"https://app.test/main.html",
-       "<iframe name=same src=same.html></iframe>"
-       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
-      {"https://app.test/same.html", "<p>same"},
-      {"https://widgets.example/cross.html", "<p>cross"},
-      {"https://widgets.example/next.html",
-       "<script>uCef.triggerEvent('next', [])</script>"},
-  };
-  CefRefPtr<CefBrowser> browser = OpenServed(pages);
+  CefRefPtr<CefBrowser> browser = OpenServed(
+      PagesWithTwoSubFrames("https://widgets.example/next.html",
+                            "<script>uCef.triggerEvent('next', [])</script>"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   const std::string first =
       "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
@@ -859,10 +856,10 @@ TEST_F(CefHostTest, FrameHandlerCallsComeInCefsOrder) {
       "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
   ASSERT_NE(first, second);
   EXPECT_EQ(client_->lifecycle,
-            (std::vector<std::string>{
-                "created " + second, "attached " + second, "detached same",
-                "detached other", "detached " + first,
-                "main " + first + " to " + second}));
+            (std::vector<std::string>{"created " + second, "attached " + second,
+                                      "detached same", "detached other",
+                                      "detached " + first,
+                                      "main " + first + " to " + second}));
 
   client_->lifecycle.clear();
   CloseAndWait(browser);
@@ -1076,8 +1073,7 @@ TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
   ASSERT_EQ(mkfifo((directory_ + "/script.fifo").c_str(), 0600), 0);
   CefRefPtr<CefBrowser> browser = Open(Url("page.fifo"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
-  EXPECT_EQ(client_->load_errors[0],
-            "ERR_FILE_NOT_FOUND " + Url("page.fifo"));
+  EXPECT_EQ(client_->load_errors[0], "ERR_FILE_NOT_FOUND " + Url("page.fifo"));
   CloseAndWait(browser);
 
   client_ = new RecordingClient();
