@@ -51,7 +51,7 @@ constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
 
 // What CEF 108 gives the navigations of CreateBrowser and LoadURL
 // (CefFrameHostImpl::kPageTransitionExplicit: Chromium's TYPED with
-// FROM_ADDRESS_BAR), which OnLoadStart passes on as it is.
+// FROM_ADDRESS_BAR), which a main frame's OnLoadStart passes on as it is.
 constexpr cef_transition_type_t kExplicitLoad =
     static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG);
 
@@ -684,8 +684,11 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
             self->DetachOldDocumentsSubframes();
             self->EndRenderersBut(frame->renderer());
           }
+          // A sub-frame's commit makes a new history entry, which the
+          // renderer reports as MANUAL_SUBFRAME (RenderFrameImpl's commit
+          // params); a main frame keeps its navigation's transition.
           self->StartLoad(frame, document, /*iframes_made=*/false,
-                          kExplicitLoad);
+                          frame->IsMain() ? kExplicitLoad : TT_MANUAL_SUBFRAME);
         });
 }
 

@@ -726,9 +726,15 @@ TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
   EXPECT_EQ(Count("root"), 1u);
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "https://app.test/");
   client_->loads_ended.clear();
+  client_->load_order.clear();
   browser->GetMainFrame()->LoadURL("HTTPS://app.TEST/a/../b/./c.html");
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   EXPECT_EQ(Count("c"), 1u);
+  // The main frame's LoadURL starts as CEF's kPageTransitionExplicit.
+  ASSERT_FALSE(client_->load_order.empty());
+  EXPECT_EQ(
+      client_->load_order.front(),
+      "start (main) " + std::to_string(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG));
   EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
             "https://app.test/b/c.html");
   CloseAndWait(browser);
@@ -736,9 +742,10 @@ TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
 
 // OnLoadStart comes for a document that committed, before its OnLoadEnd,
 // with the navigation's transition type: TT_EXPLICIT | TT_DIRECT_LOAD_FLAG
-// for the browser's own load and for LoadURL, as CEF gives them
-// (CefFrameHostImpl::kPageTransitionExplicit), TT_AUTO_SUBFRAME for an
-// iframe's; a failed
+// for the browser's own load and the main frame's LoadURL, as CEF gives
+// them (CefFrameHostImpl::kPageTransitionExplicit), TT_AUTO_SUBFRAME for an
+// iframe's first document and TT_MANUAL_SUBFRAME for a sub-frame's LoadURL,
+// as the renderer commits them (RenderFrameImpl's commit params); a failed
 // navigation has none, its error page only OnLoadError and OnLoadEnd
 // (CefBrowserContentsDelegate::DidFinishNavigation, DidFinishLoad,
 // libcef/browser/browser_contents_delegate.cc).
@@ -771,7 +778,8 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
   ASSERT_TRUE(RunUntil([&] { return client_->load_order.size() == 2; }));
   EXPECT_EQ(
       client_->load_order,
-      (std::vector<std::string>{"start good" + explicit_load, "end good"}));
+      (std::vector<std::string>{
+          "start good " + std::to_string(TT_MANUAL_SUBFRAME), "end good"}));
   CloseAndWait(browser);
 }
 
