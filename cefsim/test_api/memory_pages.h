@@ -21,6 +21,10 @@ class MemoryPageFactory : public CefSchemeHandlerFactory {
   // as text/javascript, the others as text/html.
   explicit MemoryPageFactory(std::map<std::string, std::string> pages);
 
+  // |url| is answered with a 302 to |location|. Only before the factory is
+  // registered: its handlers read the table on the IO thread.
+  void AddRedirect(const std::string& url, const std::string& location);
+
   CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser> browser,
                                        CefRefPtr<CefFrame> frame,
                                        const CefString& scheme_name,
@@ -28,6 +32,7 @@ class MemoryPageFactory : public CefSchemeHandlerFactory {
 
  private:
   const std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> redirects_;
   IMPLEMENT_REFCOUNTING(MemoryPageFactory);
 };
 

@@ -740,6 +740,44 @@ TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
   CloseAndWait(browser);
 }
 
+// A main document that a handler redirects is the one at the end of the
+// redirects (StreamReaderURLLoader follows them; the navigation commits
+// the last URL): the frame reports that URL, and a redirect to another
+// site commits in that site's render process, as a navigation does whose
+// final URL's site differs (NavigationRequest::OnRequestRedirected picks
+// the render process anew).
+TEST_F(CefHostTest, ARedirectedDocumentIsTheOneItLeadsTo) {
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory(
+      {{"https://widgets.example/landed.html",
+        "<script>uCef.triggerEvent('landed', [location.href])</script>"},
+       {"https://app.test/back.html",
+        "<script>uCef.triggerEvent('back', [location.href])</script>"}});
+  factory->AddRedirect("https://app.test/go",
+                       "https://widgets.example/landed.html");
+  factory->AddRedirect("https://widgets.example/bounce",
+                       "//app.test/back.html");
+  for (const char* host : {"app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/go");
+  ASSERT_TRUE(RunUntil([&] { return Count("landed") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments,
+            "string \"https://widgets.example/landed.html\"");
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://widgets.example/landed.html");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+
+  const int64 first_main = browser->GetMainFrame()->GetIdentifier();
+  browser->GetMainFrame()->LoadURL("https://widgets.example/bounce");
+  ASSERT_TRUE(RunUntil([&] { return Count("back") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments,
+            "string \"https://app.test/back.html\"");
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://app.test/back.html");
+  // Another site's process: a new main frame object.
+  EXPECT_NE(browser->GetMainFrame()->GetIdentifier(), first_main);
+  CloseAndWait(browser);
+}
+
 // OnLoadStart comes for a document that committed, before its OnLoadEnd,
 // with the navigation's transition type: TT_EXPLICIT | TT_DIRECT_LOAD_FLAG
 // for the browser's own load and the main frame's LoadURL, as CEF gives
