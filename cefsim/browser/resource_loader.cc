@@ -429,7 +429,14 @@ void Job::ReadResponseMore() {
 }
 
 void Job::Redirect(const std::string& location) {
-  const std::string to = ResolveUrl(request_.url, location);
+  std::string to = ResolveUrl(request_.url, location);
+  // A target without a fragment keeps the request's
+  // (net::RedirectInfo::ComputeRedirectInfo).
+  const size_t fragment = request_.url.find('#');
+  if (!to.empty() && to.find('#') == std::string::npos &&
+      fragment != std::string::npos) {
+    to += request_.url.substr(fragment);
+  }
   if (++redirects_ > kMaxRedirects) {
     Finish(ERR_TOO_MANY_REDIRECTS);
     return;

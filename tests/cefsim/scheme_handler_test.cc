@@ -530,9 +530,10 @@ class RoutingFactory : public CefSchemeHandlerFactory {
 // (StreamReaderURLLoader::ContinueWithResponseHeaders): the handler is
 // cancelled and the request starts again where it points, up to
 // net::URLRequest::kMaxRedirects (20) redirects, then
-// ERR_TOO_MANY_REDIRECTS. A redirect to data:, file:, about: or blob: is
-// ERR_UNSAFE_REDIRECT (content::IsSafeRedirectTarget). A status that is
-// not set serves 200 (net_service::MakeResponseHeaders).
+// ERR_TOO_MANY_REDIRECTS; a target without a fragment keeps the request's
+// (net::RedirectInfo::ComputeRedirectInfo). A redirect to data:, file:,
+// about: or blob: is ERR_UNSAFE_REDIRECT (content::IsSafeRedirectTarget).
+// A status that is not set serves 200 (net_service::MakeResponseHeaders).
 TEST_F(SchemeHandlerTest, RedirectsAreFollowedAndAnUnsetStatusIs200) {
   ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test",
                                               new RoutingFactory(&seen_)));
@@ -553,6 +554,9 @@ TEST_F(SchemeHandlerTest, RedirectsAreFollowedAndAnUnsetStatusIs200) {
        "https://app.test/hops/0", "/hops/0", 2},
       {"https://app.test/hops/3", ERR_NONE, 200, "https://app.test/hops/0",
        "/hops/0", 4},
+      // The request's fragment goes along to a target that has none.
+      {"https://app.test/hops/1#part", ERR_NONE, 200,
+       "https://app.test/hops/0#part", "/hops/0", 2},
       {"https://app.test/hops/20", ERR_NONE, 200, "https://app.test/hops/0",
        "/hops/0", 21},
       {"https://app.test/hops/21", ERR_TOO_MANY_REDIRECTS, 0,
