@@ -51,6 +51,12 @@ constexpr auto kFirstDocumentWait = std::chrono::seconds(1);
 // content/public/common/url_constants.cc): of an origin of its own.
 constexpr char kErrorPageUrl[] = "chrome-error://chromewebdata/";
 
+// What CEF 108 gives the navigations of CreateBrowser and LoadURL
+// (CefFrameHostImpl::kPageTransitionExplicit: Chromium's TYPED with
+// FROM_ADDRESS_BAR), which a main frame's OnLoadStart passes on as it is.
+constexpr cef_transition_type_t kExplicitLoad =
+    static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG);
+
 // The status CEF 108 reports for a render process that ended, as
 // CefBrowserContentsDelegate::PrimaryMainFrameRenderProcessGone maps
 // Chromium's (base/process/kill_posix.cc, GetTerminationStatus); false for
@@ -148,7 +154,8 @@ Document ReadDocument(const std::string& url,
                       const LoadedResource& loaded,
                       const TextEncoding* inherited = nullptr) {
   Document document;
-  document.url = url;
+  // A redirected document is the one at the end of its redirects.
+  document.url = loaded.url.empty() ? url : loaded.url;
   document.error = loaded.error;
   document.status = loaded.status;
   if (loaded.error == ERR_NONE && IsMarkupType(loaded.mime_type)) {
@@ -280,7 +287,7 @@ void FrameImpl::LoadURL(const CefString& url) {
     return;
   }
   if (IsValid())
-    owner_->LoadDocument(this, url.ToString());
+    owner_->LoadDocument(this, CanonicalUrl(url.ToString()));
 }
 
 BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
@@ -291,7 +298,10 @@ BrowserImpl::BrowserImpl(int identifier, CefRefPtr<CefClient> client)
 BrowserImpl::~BrowserImpl() = default;
 
 CefRefPtr<BrowserImpl> BrowserImpl::Create(CefRefPtr<CefClient> client,
-                                           const std::string& url) {
+                                           const std::string& given_url) {
+  // Chromium navigates to the URL as GURL writes it, and every frame, the
+  // request and the handler see that one.
+  const std::string url = CanonicalUrl(given_url);
   BrowserProcess* process = BrowserProcess::Get();
   if (!process)
     return nullptr;
@@ -459,11 +469,26 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     listed_ = true;
     process->AddBrowser(browser);
   }
+  // CefBrowserInfo::MaybeCreateFrame names the main frame and makes it the
+  // browser's (SetMainFrame) before OnAfterCreated; each frame attaches
+  // when its renderer connects (CefFrameHostImpl::FrameAttached), the
+  // sub-frames as the document makes them.
+  if (frame_handler_) {
+    frame_handler_->OnFrameCreated(this, main_frame.get());
+    frame_handler_->OnMainFrameChanged(this, nullptr, main_frame.get());
+  }
   if (!announced_ && client_) {
     if (CefRefPtr<CefLifeSpanHandler> handler = client_->GetLifeSpanHandler())
       handler->OnAfterCreated(browser.get());
   }
   announced_ = true;
+  if (frame_handler_) {
+    frame_handler_->OnFrameAttached(this, main_frame.get(), false);
+    for (const CefRefPtr<FrameImpl>& frame : subframe_objects) {
+      frame_handler_->OnFrameCreated(this, frame.get());
+      frame_handler_->OnFrameAttached(this, frame.get(), false);
+    }
+  }
   for (const std::string& blocked : refused) {
     browser->ConsoleMessage(LOGSEVERITY_ERROR,
                             "Not allowed to load local resource: " + blocked,
@@ -474,7 +499,7 @@ bool BrowserImpl::Build(const Document& main, bool load) {
   main_end_pending_ = true;
   subframe_loads_before_main_ = static_cast<int>(subframes.size());
   main_frame->StartNavigation();
-  StartLoad(main_frame, main, /*iframes_made=*/true, TT_EXPLICIT);
+  StartLoad(main_frame, main, /*iframes_made=*/true, kExplicitLoad);
   for (size_t i = 0; i < subframes.size(); ++i) {
     CefRefPtr<FrameImpl> frame = subframe_objects[i];
     const uint64_t navigation = frame->StartNavigation();
@@ -683,10 +708,11 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
     // it commits in a render process of the new site.
     CefRefPtr<BrowserImpl> self(this);
     Fetch(DocumentRequest(url, this, frame, true),
-          [self, frame, navigation, url, site](LoadedResource loaded) {
+          [self, frame, navigation, url](LoadedResource loaded) {
             if (!frame->IsValid() || frame->navigation() != navigation)
               return;
-            self->CommitInNewRenderer(frame, site, ReadDocument(url, loaded));
+            const Document document = ReadDocument(url, loaded);
+            self->CommitInNewRenderer(frame, SiteOf(document.url), document);
           });
     return;
   }
@@ -708,20 +734,32 @@ void BrowserImpl::LoadDocument(CefRefPtr<FrameImpl> frame,
         [self, frame, navigation, url](LoadedResource loaded) {
           if (!frame->IsValid() || frame->navigation() != navigation)
             return;
+          // A same-origin parent lends its encoding to a document that
+          // names none.
+          FrameImpl* parent = frame->parent_frame();
+          const std::string final_url = loaded.url.empty() ? url : loaded.url;
+          const Document document = ReadDocument(
+              url, loaded,
+              parent ? InheritedEncoding(parent->GetURL().ToString(),
+                                         parent->encoding(), final_url)
+                     : nullptr);
+          // Redirected to another site, it commits in that site's process.
+          if (frame->IsMain() && document.url != url &&
+              !IsDataUrl(document.url) && SiteOf(document.url) != SiteOf(url)) {
+            self->CommitInNewRenderer(frame, SiteOf(document.url), document);
+            return;
+          }
           // The new document commits, an error page too: the old one's
           // sub-frames go.
           if (frame->IsMain()) {
             self->DetachOldDocumentsSubframes();
             self->EndRenderersBut(frame->renderer());
           }
-          FrameImpl* parent = frame->parent_frame();
-          self->StartLoad(frame,
-                          ReadDocument(url, loaded,
-                                       parent ? InheritedEncoding(
-                                                    parent->GetURL().ToString(),
-                                                    parent->encoding(), url)
-                                              : nullptr),
-                          /*iframes_made=*/false, TT_EXPLICIT);
+          // A sub-frame's commit makes a new history entry, which the
+          // renderer reports as MANUAL_SUBFRAME (RenderFrameImpl's commit
+          // params); a main frame keeps its navigation's transition.
+          self->StartLoad(frame, document, /*iframes_made=*/false,
+                          frame->IsMain() ? kExplicitLoad : TT_MANUAL_SUBFRAME);
         });
 }
 
@@ -736,7 +774,6 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
     return;
   }
   RendererProcess* process = renderer->process.get();
-  DetachOldDocumentsSubframes();
   // A cross-process navigation gives the main frame a new object, with an
   // identifier of its own: CEF makes a CefFrameHostImpl for the new
   // RenderFrameHost (CefBrowserInfo::MaybeCreateFrame) and at commit
@@ -744,15 +781,23 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
   // what is sent to the old object reaches no document.
   CefRefPtr<FrameImpl> main = new FrameImpl(
       this, NextFrameId(), CefString(), nullptr, process, created.front().id);
+  // The new frame is named and connects before the commit swaps it in.
+  if (frame_handler_) {
+    frame_handler_->OnFrameCreated(this, main.get());
+    frame_handler_->OnFrameAttached(this, main.get(), false);
+  }
+  DetachOldDocumentsSubframes();
   by_renderer_id_.erase({old_main->renderer(), old_main->renderer_frame_id()});
   by_renderer_id_[{process, created.front().id}] = main;
   ReplaceMainFrame(main);
-  if (frame_handler_)
+  if (frame_handler_) {
     frame_handler_->OnFrameDetached(this, old_main.get());
+    frame_handler_->OnMainFrameChanged(this, old_main.get(), main.get());
+  }
   // The old document's renderers have no frame left.
   EndRenderersBut(process);
   main->StartNavigation();
-  StartLoad(main, document, /*iframes_made=*/false, TT_EXPLICIT);
+  StartLoad(main, document, /*iframes_made=*/false, kExplicitLoad);
 }
 
 void BrowserImpl::LoadEnded(CefRefPtr<FrameImpl> frame, int http_status) {
@@ -793,7 +838,7 @@ void BrowserImpl::LoadError(CefRefPtr<FrameImpl> frame,
     if (self->client_) {
       if (CefRefPtr<CefLoadHandler> handler = self->client_->GetLoadHandler())
         handler->OnLoadError(self.get(), frame.get(), error,
-                             NetErrorText(error), url);
+                             NetErrorShortName(error), url);
     }
   });
 }
@@ -990,15 +1035,19 @@ void BrowserImpl::Close() {
     if (CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler())
       handler->OnBeforeClose(this);
   }
-  // Then every frame but the main frame is detached, as CEF 108's
-  // CefBrowserInfo::RemoveAllFrames does after OnBeforeClose.
+  // Then every frame is detached, the main frame last, and the browser
+  // left without one, as CEF 108's CefBrowserInfo::RemoveAllFrames does
+  // after OnBeforeClose (SetMainFrame(nullptr)).
   if (frame_handler_) {
     const std::vector<CefRefPtr<FrameImpl>> frames = this->frames();
-    for (const CefRefPtr<FrameImpl>& frame : frames) {
-      if (frame == frames.front())
-        continue;
-      frame->Detach();
-      frame_handler_->OnFrameDetached(this, frame.get());
+    for (size_t i = 1; i < frames.size(); ++i) {
+      frames[i]->Detach();
+      frame_handler_->OnFrameDetached(this, frames[i].get());
+    }
+    if (!frames.empty()) {
+      frames.front()->Detach();
+      frame_handler_->OnFrameDetached(this, frames.front().get());
+      frame_handler_->OnMainFrameChanged(this, frames.front().get(), nullptr);
     }
   }
   frame_handler_ = nullptr;

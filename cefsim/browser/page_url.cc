@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cefsim/browser/local_file.h"
+#include "cefsim/browser/public_suffixes.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/url_parse.h"
 #include "cefsim/common/url_unescape.h"
@@ -257,9 +258,6 @@ bool IsLocalhost(const std::string& host) {
 }
 
 std::string RegistrableDomain(const std::string& host) {
-  static const char* const kSuffixes[] = {
-      "com",   "net",    "org", "edu",   "gov",       "io",          "uk",
-      "co.uk", "org.uk", "jp",  "co.jp", "github.io", "blogspot.com"};
   if (host.empty() || IsIpLiteral(host))
     return std::string();
   // Leading dots are skipped and one trailing dot is kept but not looked up
@@ -270,26 +268,50 @@ std::string RegistrableDomain(const std::string& host) {
   const bool trailing_dot = host.back() == '.';
   const std::string name =
       host.substr(first, host.size() - first - (trailing_dot ? 1 : 0));
-  size_t suffix_length = 0;
-  for (const char* suffix : kSuffixes) {
-    const std::string known(suffix);
-    if ((name == known || EndsWith(name, "." + known)) &&
-        known.size() > suffix_length) {
-      suffix_length = known.size();
-    }
-  }
-  if (suffix_length == 0) {
-    const size_t last_dot = name.rfind('.');
-    if (last_dot == std::string::npos)
-      return std::string();
-    suffix_length = name.size() - last_dot - 1;
-  }
+  const size_t suffix_length = PublicSuffixLength(name);
   if (suffix_length + 2 > name.size())
     return std::string();  // The host is the suffix itself.
   const size_t dot = name.rfind('.', name.size() - suffix_length - 2);
   const std::string domain =
       dot == std::string::npos ? name : name.substr(dot + 1);
   return trailing_dot ? domain + "." : domain;
+}
+
+std::string CanonicalUrl(const std::string& url) {
+  const std::string cleaned = CleanReference(url);
+  const std::string scheme = SchemeOf(cleaned);
+  size_t begin;
+  size_t end;
+  if ((scheme != "http" && scheme != "https" && scheme != "file") ||
+      !internal::FindAuthority(cleaned, &begin, &end)) {
+    return cleaned;
+  }
+  // User information as written; the host lowercased, the scheme's default
+  // port left out (url_canon_stdurl.cc, DefaultPortForScheme).
+  std::string authority = cleaned.substr(begin, end - begin);
+  const size_t at = authority.rfind('@');
+  const std::string user =
+      at == std::string::npos ? "" : authority.substr(0, at + 1);
+  std::string host_port = AsciiLower(
+      at == std::string::npos ? authority : authority.substr(at + 1));
+  const size_t colon = host_port.rfind(':');
+  if (colon != std::string::npos &&
+      (host_port[0] != '[' || host_port.rfind(']') < colon)) {
+    const std::string port = host_port.substr(colon + 1);
+    if (port.empty() || (scheme == "http" && port == "80") ||
+        (scheme == "https" && port == "443")) {
+      host_port.erase(colon);
+    }
+  }
+  if (scheme == "file" && host_port == "localhost")
+    host_port.clear();
+  // The path, "/" at least, with its dot segments resolved.
+  std::string tail = cleaned.substr(end);
+  if (tail.empty() || tail[0] != '/')
+    tail.insert(0, "/");
+  const std::string root = scheme + "://h";
+  const std::string resolved = ResolveUrl(root + "/", tail);
+  return scheme + "://" + user + host_port + resolved.substr(root.size());
 }
 
 std::string ResolveUrl(const std::string& base,

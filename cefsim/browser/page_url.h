@@ -23,6 +23,14 @@ namespace browser {
 // data: URL).
 std::string ResolveUrl(const std::string& base, const std::string& reference);
 
+// An absolute http:, https: or file: URL as GURL writes it: the scheme and
+// host lowercased, the scheme's default port left out, an empty path "/"
+// ("https://App.Test" is "https://app.test/"), dot segments resolved,
+// file://localhost/ as file:///. Other URLs come back as given, less the
+// spaces and control characters around them and tabs and line breaks
+// within.
+std::string CanonicalUrl(const std::string& url);
+
 // The site that decides which render process a document gets, as Chromium's
 // site isolation has it: every file: URL is one site whatever its host; an
 // http(s) URL's is its scheme and registrable domain (the host itself for
@@ -36,10 +44,10 @@ std::string SiteOf(const std::string& url);
 std::string HostOf(const std::string& url);
 
 // The host's registrable domain ("eTLD+1"): the public suffix and the label
-// before it. Known suffixes are a few of the public suffix list's (com,
-// net, org, edu, gov, io, uk, co.uk, org.uk, jp, co.jp, github.io,
-// blogspot.com); for any other name the last label is the suffix. Empty
-// for an IP address, a single label or a host that is a suffix itself.
+// before it, by the whole public suffix list with its private registries
+// (PublicSuffixLength); for a name the list does not know the last label
+// is the suffix. Empty for an IP address, a single label or a host that is
+// a suffix itself.
 std::string RegistrableDomain(const std::string& host);
 
 // localhost, *.localhost (with or without a trailing dot) and loopback

@@ -50,6 +50,7 @@ std::string ReasonPhrase(int status) {
 // No scheme handler took the request: the stand-in's built-in loaders.
 LoadedResource LoadBuiltIn(const std::string& url) {
   LoadedResource loaded;
+  loaded.url = url;
   const std::string scheme = internal::SchemeOf(url);
   if (scheme == "http" || scheme == "https") {
     // There is no network: nothing listens on this machine, and no other
@@ -81,6 +82,31 @@ LoadedResource LoadBuiltIn(const std::string& url) {
     }
   }
   return loaded;
+}
+
+// The factory that serves |url|, if any: data: URLs never reach the
+// network service's interception.
+CefRefPtr<CefSchemeHandlerFactory> FactoryFor(const std::string& url) {
+  if (internal::SchemeOf(url) == "data")
+    return nullptr;
+  return FindSchemeHandlerFactory(url);
+}
+
+// HttpResponseHeaders::IsRedirect's statuses.
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 ||
+         status == 308;
+}
+
+// content::IsSafeRedirectTarget (content/common/url_utils.cc): a redirect
+// may not lead to a local scheme, but from file: to file:.
+bool IsSafeRedirectTarget(const std::string& from, const std::string& to) {
+  const std::string scheme = internal::SchemeOf(to);
+  if (scheme == "about" || scheme == "filesystem" || scheme == "blob" ||
+      scheme == "data") {
+    return false;
+  }
+  return scheme != "file" || internal::SchemeOf(from) == "file";
 }
 
 // A handler's negative read count is a net error that ends the request
@@ -125,12 +151,17 @@ class Job : public std::enable_shared_from_this<Job> {
   void Finish(cef_errorcode_t error);
 
  private:
+  // The handler's response sent the request elsewhere: the handler is let
+  // go and the request starts again at |location|, as CEF's loader hands
+  // the redirect to the navigation or Blink's loader, which follows it.
+  void Redirect(const std::string& location);
   int WantedBytes();
   // False, the load failed, when the handler claims more than it was given.
   bool Append(int bytes_read, int wanted);
 
   IoThread* const io_;
-  const ResourceRequest request_;
+  ResourceRequest request_;  // Its URL moves with each redirect.
+  int redirects_ = 0;
   CefRefPtr<RequestImpl> cef_request_;
   CefRefPtr<CefResourceHandler> handler_;
   LoadedResource result_;
@@ -291,14 +322,23 @@ void Job::Opened(bool go) {
     Finish(response->GetError());
     return;
   }
-  const int status = response->GetStatus();
-  if (!redirect.empty() || ((status == 301 || status == 302 || status == 303 ||
-                             status == 307 || status == 308) &&
-                            !response->GetHeaderByName("Location").empty())) {
-    LOG(WARNING) << "the stand-in follows no redirect: " << request_.url;
-    Finish(ERR_NOT_IMPLEMENTED);
+  // CEF's ResourceHandlerWrapper makes |redirect| a 307 with a Location
+  // header; StreamReaderURLLoader::ContinueWithResponseHeaders follows any
+  // redirect status with one, resolved against the request's URL.
+  int status = response->GetStatus();
+  std::string location;
+  if (!redirect.empty()) {
+    location = redirect.ToString();
+  } else if (IsRedirectStatus(status)) {
+    location = response->GetHeaderByName("Location").ToString();
+  }
+  if (!location.empty()) {
+    Redirect(location);
     return;
   }
+  // MakeResponseHeaders: a handler that sets no status serves 200.
+  if (status <= 0)
+    status = 200;
   result_.status = status;
   result_.status_text = response->GetStatusText().ToString();
   if (result_.status_text.empty())
@@ -413,10 +453,48 @@ void Job::ReadResponseMore() {
   }
 }
 
+void Job::Redirect(const std::string& location) {
+  std::string to = ResolveUrl(request_.url, location);
+  // A target without a fragment keeps the request's
+  // (net::RedirectInfo::ComputeRedirectInfo).
+  const size_t fragment = request_.url.find('#');
+  if (!to.empty() && to.find('#') == std::string::npos &&
+      fragment != std::string::npos) {
+    to += request_.url.substr(fragment);
+  }
+  if (++redirects_ > kMaxRedirects) {
+    Finish(ERR_TOO_MANY_REDIRECTS);
+    return;
+  }
+  if (to.empty() || internal::SchemeOf(to).empty()) {
+    Finish(ERR_INVALID_REDIRECT);
+    return;
+  }
+  if (!IsSafeRedirectTarget(request_.url, to)) {
+    Finish(ERR_UNSAFE_REDIRECT);
+    return;
+  }
+  handler_->Cancel();
+  handler_ = nullptr;
+  cef_request_ = nullptr;
+  result_ = LoadedResource();
+  expected_length_ = -1;
+  request_.url = to;
+  CefRefPtr<CefSchemeHandlerFactory> factory = FactoryFor(to);
+  if (!factory) {
+    finished_ = true;
+    ResourceLoaded done = std::move(done_);
+    done(LoadBuiltIn(to));
+    return;
+  }
+  Start(factory);
+}
+
 void Job::Finish(cef_errorcode_t error) {
   if (finished_)
     return;
   finished_ = true;
+  result_.url = request_.url;
   result_.error = error;
   if (error != ERR_NONE) {
     result_.body.clear();
@@ -436,10 +514,7 @@ void Job::Finish(cef_errorcode_t error) {
 std::shared_ptr<ResourceLoad> StartResourceLoad(IoThread* io,
                                                 const ResourceRequest& request,
                                                 ResourceLoaded done) {
-  CefRefPtr<CefSchemeHandlerFactory> factory;
-  // data: URLs never reach the network service's interception.
-  if (internal::SchemeOf(request.url) != "data")
-    factory = FindSchemeHandlerFactory(request.url);
+  CefRefPtr<CefSchemeHandlerFactory> factory = FactoryFor(request.url);
   if (!factory) {
     done(LoadBuiltIn(request.url));
     return std::make_shared<FinishedLoad>();
@@ -471,33 +546,45 @@ LoadedResource LoadResource(IoThread* io, const ResourceRequest& request) {
   return loaded.get();
 }
 
-std::string NetErrorText(cef_errorcode_t error) {
+std::string NetErrorShortName(cef_errorcode_t error) {
   switch (error) {
     case ERR_FAILED:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
     case ERR_ABORTED:
-      return "net::ERR_ABORTED";
+      return "ERR_ABORTED";
     case ERR_FILE_NOT_FOUND:
-      return "net::ERR_FILE_NOT_FOUND";
+      return "ERR_FILE_NOT_FOUND";
     case ERR_FILE_TOO_BIG:
-      return "net::ERR_FILE_TOO_BIG";
+      return "ERR_FILE_TOO_BIG";
     case ERR_INSUFFICIENT_RESOURCES:
-      return "net::ERR_INSUFFICIENT_RESOURCES";
+      return "ERR_INSUFFICIENT_RESOURCES";
     case ERR_ACCESS_DENIED:
-      return "net::ERR_ACCESS_DENIED";
+      return "ERR_ACCESS_DENIED";
     case ERR_NOT_IMPLEMENTED:
-      return "net::ERR_NOT_IMPLEMENTED";
+      return "ERR_NOT_IMPLEMENTED";
     case ERR_CONNECTION_REFUSED:
-      return "net::ERR_CONNECTION_REFUSED";
+      return "ERR_CONNECTION_REFUSED";
     case ERR_NAME_NOT_RESOLVED:
-      return "net::ERR_NAME_NOT_RESOLVED";
+      return "ERR_NAME_NOT_RESOLVED";
     case ERR_INVALID_URL:
-      return "net::ERR_INVALID_URL";
+      return "ERR_INVALID_URL";
+    case ERR_DISALLOWED_URL_SCHEME:
+      return "ERR_DISALLOWED_URL_SCHEME";
     case ERR_UNKNOWN_URL_SCHEME:
-      return "net::ERR_UNKNOWN_URL_SCHEME";
+      return "ERR_UNKNOWN_URL_SCHEME";
+    case ERR_TOO_MANY_REDIRECTS:
+      return "ERR_TOO_MANY_REDIRECTS";
+    case ERR_INVALID_REDIRECT:
+      return "ERR_INVALID_REDIRECT";
+    case ERR_UNSAFE_REDIRECT:
+      return "ERR_UNSAFE_REDIRECT";
     default:
-      return "net::ERR_FAILED";
+      return "ERR_FAILED";
   }
+}
+
+std::string NetErrorText(cef_errorcode_t error) {
+  return "net::" + NetErrorShortName(error);
 }
 
 }  // namespace browser

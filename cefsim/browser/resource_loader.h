@@ -35,6 +35,9 @@ struct ResourceRequest {
 };
 
 struct LoadedResource {
+  // The URL the response came from: the request's, or where its redirects
+  // led.
+  std::string url;
   cef_errorcode_t error = ERR_NONE;
   // The response's, 200 for file: and data:; what OnLoadEnd reports.
   int status = 0;
@@ -51,6 +54,11 @@ struct LoadedResource {
 // sends more fails the load with ERR_INSUFFICIENT_RESOURCES, as Chromium's
 // SimpleURLLoader fails a body it reads into memory past its bound.
 constexpr size_t kMaxResponseBodySize = channel::kMaxPayloadSize;
+
+// How many redirects one load follows; the next fails it with
+// ERR_TOO_MANY_REDIRECTS (net::URLRequest::kMaxRedirects, which
+// NavigationURLLoaderImpl and Blink's loader also count to).
+constexpr int kMaxRedirects = 20;
 
 // A load that a client's handler serves, on the IO thread.
 class ResourceLoad {
@@ -77,7 +85,12 @@ std::shared_ptr<ResourceLoad> StartResourceLoad(IoThread* io,
 // thread nor |io|'s.
 LoadedResource LoadResource(IoThread* io, const ResourceRequest& request);
 
-// Chromium's text for a net error, as CEF's OnLoadError passes it.
+// net::ErrorToShortString: "ERR_FILE_NOT_FOUND", as CEF's OnLoadError
+// passes it (CefBrowserContentsDelegate::OnLoadError).
+std::string NetErrorShortName(cef_errorcode_t error);
+
+// net::ErrorToString: "net::ERR_FILE_NOT_FOUND", as Blink's console shows a
+// resource that failed.
 std::string NetErrorText(cef_errorcode_t error);
 
 }  // namespace browser

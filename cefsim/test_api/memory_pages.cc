@@ -13,7 +13,7 @@ namespace cefsim {
 namespace {
 
 // Serves a copy of its page (a request may outlive its factory's
-// registration); no page is a 404.
+// registration), or a redirect to |location|; no page is a 404.
 class MemoryPageHandler : public CefResourceHandler {
  public:
   MemoryPageHandler() = default;
@@ -22,6 +22,8 @@ class MemoryPageHandler : public CefResourceHandler {
         text_(page.text),
         mime_(page.mime_type),
         charset_(page.charset) {}
+  explicit MemoryPageHandler(std::string location)
+      : location_(std::move(location)) {}
 
   bool Open(CefRefPtr<CefRequest>,
             bool& handle_request,
@@ -32,6 +34,11 @@ class MemoryPageHandler : public CefResourceHandler {
   void GetResponseHeaders(CefRefPtr<CefResponse> response,
                           int64& response_length,
                           CefString&) override {
+    if (!location_.empty()) {
+      response->SetStatus(302);
+      response->SetHeaderByName("Location", location_, true);
+      return;
+    }
     response->SetStatus(found_ ? 200 : 404);
     response->SetMimeType(found_ ? mime_ : "text/plain");
     response->SetCharset(charset_);
@@ -55,6 +62,7 @@ class MemoryPageHandler : public CefResourceHandler {
   const std::string text_;
   const std::string mime_;
   const std::string charset_;
+  const std::string location_;
   size_t offset_ = 0;
   IMPLEMENT_REFCOUNTING(MemoryPageHandler);
 };
@@ -83,12 +91,20 @@ MemoryPageFactory::MemoryPageFactory(std::map<std::string, std::string> pages)
 MemoryPageFactory::MemoryPageFactory(std::map<std::string, Page> pages)
     : pages_(std::move(pages)) {}
 
+void MemoryPageFactory::AddRedirect(const std::string& url,
+                                    const std::string& location) {
+  redirects_[url] = location;
+}
+
 CefRefPtr<CefResourceHandler> MemoryPageFactory::Create(
     CefRefPtr<CefBrowser>,
     CefRefPtr<CefFrame>,
     const CefString&,
     CefRefPtr<CefRequest> request) {
   const std::string url = request->GetURL().ToString();
+  const auto redirect = redirects_.find(url);
+  if (redirect != redirects_.end())
+    return new MemoryPageHandler(redirect->second);
   const auto it = pages_.find(url);
   if (it == pages_.end())
     return new MemoryPageHandler();

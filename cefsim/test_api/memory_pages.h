@@ -31,6 +31,10 @@ class MemoryPageFactory : public CefSchemeHandlerFactory {
   // Each page by its whole URL, as given.
   explicit MemoryPageFactory(std::map<std::string, Page> pages);
 
+  // |url| is answered with a 302 to |location|. Only before the factory is
+  // registered: its handlers read the table on the IO thread.
+  void AddRedirect(const std::string& url, const std::string& location);
+
   CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser> browser,
                                        CefRefPtr<CefFrame> frame,
                                        const CefString& scheme_name,
@@ -38,6 +42,7 @@ class MemoryPageFactory : public CefSchemeHandlerFactory {
 
  private:
   const std::map<std::string, Page> pages_;
+  std::map<std::string, std::string> redirects_;
   IMPLEMENT_REFCOUNTING(MemoryPageFactory);
 };
 

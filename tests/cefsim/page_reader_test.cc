@@ -180,8 +180,40 @@ TEST(PageReaderTest, UrlsResolveAgainstTheDocument) {
   }
 }
 
+// GURL's canonical form of the URLs a host gives CreateBrowser and
+// LoadURL (url/url_canon_stdurl.cc, CanonicalizeStandardURL; url_canon_
+// path.cc for dot segments; url_canon_fileurl.cc for file:).
+TEST(PageReaderTest, UrlsAreCanonicalAsGurlWritesThem) {
+  struct Case {
+    const char* url;
+    const char* canonical;
+  };
+  const Case cases[] = {
+      {"https://app.test", "https://app.test/"},
+      {"HTTPS://App.Test:443/A/b", "https://app.test/A/b"},
+      {"http://app.test:80", "http://app.test/"},
+      {"http://app.test:443/", "http://app.test:443/"},
+      {"https://app.test:/x", "https://app.test/x"},
+      {"https://User:PW@App.test:8443?q#f",
+       "https://User:PW@app.test:8443/?q#f"},
+      {"https://app.test/a/./b/../c.html?x=../y",
+       "https://app.test/a/c.html?x=../y"},
+      {"  https://app.test/\t", "https://app.test/"},
+      {"file://localhost/tmp/x.html", "file:///tmp/x.html"},
+      {"file:///tmp/a/../x.html", "file:///tmp/x.html"},
+      {"data:text/html,<p>A</p>", "data:text/html,<p>A</p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(cefsim::browser::CanonicalUrl(c.url), c.canonical);
+  }
+}
+
 // Two URLs of one site share a render process; a frame of another site
-// gets its own.
+// gets its own. The registrable domain is read from the whole public
+// suffix list, private registries included, as SiteInfo::GetSiteForOrigin
+// asks net::registry_controlled_domains::GetDomainAndRegistry with
+// INCLUDE_PRIVATE_REGISTRIES: its rules, wildcards and exceptions.
 TEST(PageReaderTest, SitesAreChromiumsSites) {
   using cefsim::browser::SiteOf;
   struct Case {
@@ -204,8 +236,31 @@ TEST(PageReaderTest, SitesAreChromiumsSites) {
       {"https://a.example.co.uk/", "https://example.co.uk"},
       {"https://a.b.example.com/", "https://example.com"},
       {"https://me.github.io/", "https://me.github.io"},
+      // A private registry: a.github.io and b.github.io are two sites,
+      // a.example.com and b.example.com one.
+      {"https://a.github.io/", "https://a.github.io"},
+      {"https://x.b.github.io/", "https://b.github.io"},
+      {"https://x.co.uk/", "https://x.co.uk"},
+      {"https://y.co.uk/", "https://y.co.uk"},
+      {"https://b.example.com/", "https://example.com"},
+      {"https://w.my-app.appspot.com/", "https://my-app.appspot.com"},
+      {"https://x.y.s3.amazonaws.com/", "https://y.s3.amazonaws.com"},
+      // A wildcard: every label under ck is a suffix, but the exception
+      // www.ck, whose suffix is ck.
+      {"https://a.b.ck/", "https://a.b.ck"},
+      {"https://a.www.ck/", "https://www.ck"},
+      {"https://b.ck/", "https://b.ck"},
+      {"https://a.b.kawasaki.jp/", "https://a.b.kawasaki.jp"},
+      {"https://x.city.kawasaki.jp/", "https://city.kawasaki.jp"},
+      // Under a wildcard of three labels.
+      {"https://a.b.eu-west-1.compute.amazonaws.com/",
+       "https://b.eu-west-1.compute.amazonaws.com"},
+      // A name the list does not know: its last label is the suffix.
+      {"https://a.b.unlisted-tld/", "https://b.unlisted-tld"},
       // A host with nothing before its suffix is its own site.
       {"https://co.uk/", "https://co.uk"},
+      {"https://github.io/", "https://github.io"},
+      {"https://x.ck/", "https://x.ck"},
       {"https://localhost/", "https://localhost"},
       {"https://127.0.0.1:8080/", "https://127.0.0.1"},
       {"https://[::1]:8080/", "https://[::1]"},

@@ -445,6 +445,154 @@ TEST_F(SchemeHandlerTest, WhatNoHandlerServesFailsAsWithoutNetwork) {
             (std::vector<std::string>{"declines https://declined.example/"}));
 }
 
+// Answers by its URL's path: "/hops/N" redirects with a 302 to
+// "/hops/N-1" until "/hops/0", "/redirect-url" through GetResponseHeaders'
+// redirectUrl, "/to?TARGET" with a 307 to TARGET, "/moved" is a 301 with
+// no Location, "/no-status" sets no status; each serves its path.
+class RoutingHandler : public CefResourceHandler {
+ public:
+  explicit RoutingHandler(Seen* seen) : seen_(seen) {}
+
+  bool Open(CefRefPtr<CefRequest> request,
+            bool& handle_request,
+            CefRefPtr<CefCallback> callback) override {
+    const std::string url = request->GetURL().ToString();
+    const size_t path_at = url.find('/', url.find("//") + 2);
+    path_ = url.substr(path_at);
+    handle_request = true;
+    return true;
+  }
+
+  void GetResponseHeaders(CefRefPtr<CefResponse> response,
+                          int64& response_length,
+                          CefString& redirectUrl) override {
+    response->SetMimeType("text/html");
+    if (path_.rfind("/hops/", 0) == 0 && path_ != "/hops/0") {
+      response->SetStatus(302);
+      response->SetHeaderByName(
+          "Location", "/hops/" + std::to_string(std::stoi(path_.substr(6)) - 1),
+          true);
+    } else if (path_ == "/redirect-url") {
+      redirectUrl = "/hops/0";
+    } else if (path_.rfind("/to?", 0) == 0) {
+      response->SetStatus(307);
+      response->SetHeaderByName("Location", path_.substr(4), true);
+    } else if (path_ == "/moved") {
+      response->SetStatus(301);
+    } else if (path_ != "/no-status") {
+      response->SetStatus(200);
+    }
+  }
+
+  bool Read(void* data_out,
+            int bytes_to_read,
+            int& bytes_read,
+            CefRefPtr<CefResourceReadCallback> callback) override {
+    bytes_read =
+        std::min<int>(bytes_to_read, static_cast<int>(path_.size() - offset_));
+    std::memcpy(data_out, path_.data() + offset_, bytes_read);
+    offset_ += bytes_read;
+    return bytes_read > 0;
+  }
+
+  void Cancel() override {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    ++seen_->cancels;
+  }
+
+ private:
+  Seen* const seen_;
+  std::string path_;
+  size_t offset_ = 0;
+  IMPLEMENT_REFCOUNTING(RoutingHandler);
+};
+
+class RoutingFactory : public CefSchemeHandlerFactory {
+ public:
+  explicit RoutingFactory(Seen* seen) : seen_(seen) {}
+  CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser> browser,
+                                       CefRefPtr<CefFrame> frame,
+                                       const CefString& scheme_name,
+                                       CefRefPtr<CefRequest> request) override {
+    std::lock_guard<std::mutex> lock(seen_->mutex);
+    seen_->served.push_back(request->GetURL().ToString());
+    return new RoutingHandler(seen_);
+  }
+
+ private:
+  Seen* const seen_;
+  IMPLEMENT_REFCOUNTING(RoutingFactory);
+};
+
+// A handler's redirectUrl is a 307 with that Location (CEF's
+// ResourceHandlerWrapper::GetResponseHeaders), and any redirect status with
+// a Location is followed, resolved against the request's URL
+// (StreamReaderURLLoader::ContinueWithResponseHeaders): the handler is
+// cancelled and the request starts again where it points, up to
+// net::URLRequest::kMaxRedirects (20) redirects, then
+// ERR_TOO_MANY_REDIRECTS; a target without a fragment keeps the request's
+// (net::RedirectInfo::ComputeRedirectInfo). A redirect to data:, file:,
+// about: or blob: is ERR_UNSAFE_REDIRECT (content::IsSafeRedirectTarget).
+// A status that is not set serves 200 (net_service::MakeResponseHeaders).
+TEST_F(SchemeHandlerTest, RedirectsAreFollowedAndAnUnsetStatusIs200) {
+  ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test",
+                                              new RoutingFactory(&seen_)));
+  ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "other.test",
+                                              new RoutingFactory(&seen_)));
+  struct Case {
+    const char* url;
+    cef_errorcode_t error;
+    int status;
+    const char* final_url;
+    const char* body;
+    size_t handlers;  // Created, and each cancelled once.
+  };
+  const Case cases[] = {
+      {"https://app.test/no-status", ERR_NONE, 200,
+       "https://app.test/no-status", "/no-status", 1},
+      {"https://app.test/redirect-url", ERR_NONE, 200,
+       "https://app.test/hops/0", "/hops/0", 2},
+      {"https://app.test/hops/3", ERR_NONE, 200, "https://app.test/hops/0",
+       "/hops/0", 4},
+      // The request's fragment goes along to a target that has none.
+      {"https://app.test/hops/1#part", ERR_NONE, 200,
+       "https://app.test/hops/0#part", "/hops/0", 2},
+      {"https://app.test/hops/20", ERR_NONE, 200, "https://app.test/hops/0",
+       "/hops/0", 21},
+      {"https://app.test/hops/21", ERR_TOO_MANY_REDIRECTS, 0,
+       "https://app.test/hops/0", "", 21},
+      {"https://app.test/to?https://other.test/hops/1", ERR_NONE, 200,
+       "https://other.test/hops/0", "/hops/0", 3},
+      // No Location: no redirect, the 301's body is the response.
+      {"https://app.test/moved", ERR_NONE, 301, "https://app.test/moved",
+       "/moved", 1},
+      {"https://app.test/to?https://nowhere.example/", ERR_NAME_NOT_RESOLVED, 0,
+       "https://nowhere.example/", "", 1},
+      {"https://app.test/to?data:text/html,x", ERR_UNSAFE_REDIRECT, 0,
+       "https://app.test/to?data:text/html,x", "", 1},
+      {"https://app.test/to?file:///etc/hostname", ERR_UNSAFE_REDIRECT, 0,
+       "https://app.test/to?file:///etc/hostname", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    {
+      std::lock_guard<std::mutex> lock(seen_.mutex);
+      seen_.served.clear();
+      seen_.cancels = 0;
+    }
+    const LoadedResource loaded = Load(c.url);
+    EXPECT_EQ(loaded.error, c.error);
+    EXPECT_EQ(loaded.status, c.status);
+    EXPECT_EQ(loaded.body, c.body);
+    if (c.error != ERR_TOO_MANY_REDIRECTS)
+      EXPECT_EQ(loaded.url, c.final_url);
+    std::lock_guard<std::mutex> lock(seen_.mutex);
+    EXPECT_EQ(seen_.served.size(), c.handlers);
+    EXPECT_EQ(seen_.cancels, static_cast<int>(c.handlers));
+  }
+  EXPECT_EQ(Load("https://app.test/no-status").status_text, "OK");
+}
+
 TEST(SchemeHandlerRegistrationTest, NeedsTheBrowserProcessAndEndsWithIt) {
   Seen seen;
   CefRefPtr<PlannedFactory> factory = new PlannedFactory("app", &seen);

@@ -244,7 +244,7 @@ demo_from_user --serve=my-app.test:site --url=https://my-app.test/ \
 expect "serving $user/site at https://my-app.test/"
 expect 'TriggerClientEvent "served" via frame 1 (main): 0 arguments'
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 3'
-expect 'load error in frame 2 (subframe1): net::ERR_NAME_NOT_RESOLVED'
+expect 'load error in frame 2 (subframe1): ERR_NAME_NOT_RESOLVED'
 
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
@@ -254,13 +254,13 @@ cat >"$user/with_missing.html" <<'HTML'
 HTML
 demo_from_user --url=with_missing.html --timeout=60
 [ $code -eq 0 ] || fail "with a sub-frame that does not load: exit $code:"
-expect 'load error in frame 2 (subframe1): net::ERR_FILE_NOT_FOUND'
+expect 'load error in frame 2 (subframe1): ERR_FILE_NOT_FOUND'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 0 arguments'
 grep -q 'did not settle' "$out" && fail "with a sub-frame that does not load:"
 # A --call to it says it was not delivered, and the demo exits 1.
 demo_from_user --url=with_missing.html --call='subframe1:{"method":"hi"}'
 [ $code -eq 1 ] || fail "with a --call to a sub-frame that did not load:"
-expect '   not delivered: its document did not load (net::ERR_FILE_NOT_FOUND)'
+expect '   not delivered: its document did not load (ERR_FILE_NOT_FOUND)'
 expect 'host: a --call to frame 2 (subframe1) was not delivered: its document did not load'
 
 # A page cannot end the demo early by raising its settle marker: the

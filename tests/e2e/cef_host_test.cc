@@ -99,20 +99,39 @@ class RecordingClient : public CefClient,
     return true;
   }
 
+  void OnFrameCreated(CefRefPtr<CefBrowser>,
+                      CefRefPtr<CefFrame> frame) override {
+    lifecycle.push_back("created " + Label(frame));
+  }
+  void OnFrameAttached(CefRefPtr<CefBrowser>,
+                       CefRefPtr<CefFrame> frame,
+                       bool reattached) override {
+    EXPECT_FALSE(reattached);
+    lifecycle.push_back("attached " + Label(frame));
+  }
   void OnFrameDetached(CefRefPtr<CefBrowser>,
                        CefRefPtr<CefFrame> frame) override {
     EXPECT_FALSE(frame->IsValid());
     detached.push_back(frame->GetName().ToString());
+    lifecycle.push_back("detached " + Label(frame));
+  }
+  void OnMainFrameChanged(CefRefPtr<CefBrowser> changed,
+                          CefRefPtr<CefFrame> old_frame,
+                          CefRefPtr<CefFrame> new_frame) override {
+    lifecycle.push_back("main " + Label(old_frame) + " to " + Label(new_frame) +
+                        (changed->IsValid() ? "" : " (browser invalid)"));
   }
 
   void OnAfterCreated(CefRefPtr<CefBrowser> created) override {
     browser = created;
+    lifecycle.push_back("OnAfterCreated");
   }
   bool DoClose(CefRefPtr<CefBrowser>) override {
     ++do_close_calls;
     return false;
   }
   void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+    lifecycle.push_back("OnBeforeClose");
     closed = true;
     ++before_close_calls;
     if (quit_on_close)
@@ -167,6 +186,9 @@ class RecordingClient : public CefClient,
   std::set<int64> failed_frames;
   std::vector<cef_termination_status_t> terminations;
   std::vector<std::string> detached;  // OnFrameDetached's frames' names.
+  // CefFrameHandler's and CefLifeSpanHandler's calls in order, a frame by
+  // its name or, a main frame, as "main N" by its identifier.
+  std::vector<std::string> lifecycle;
   bool closed = false;
   bool quit_on_close = false;
   int do_close_calls = 0;
@@ -174,6 +196,14 @@ class RecordingClient : public CefClient,
   int messages_after_close = 0;
 
  private:
+  static std::string Label(CefRefPtr<CefFrame> frame) {
+    if (!frame)
+      return "null";
+    const std::string name = frame->GetName().ToString();
+    return name.empty() ? "main " + std::to_string(frame->GetIdentifier())
+                        : name;
+  }
+
   hostkit::ClientEventDispatcher events_;
   IMPLEMENT_REFCOUNTING(RecordingClient);
 };
@@ -726,15 +756,16 @@ TEST_F(CefHostTest, ScriptsRunInOrderAndWhatCannotLoadIsSkipped) {
   client_ = new RecordingClient();
   browser = Open(Url("nope.html"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
-  EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_FILE_NOT_FOUND " + Url("nope.html"));
+  EXPECT_EQ(client_->load_errors[0], "ERR_FILE_NOT_FOUND " + Url("nope.html"));
   // Its error page loads, as a sub-frame's does.
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CloseAndWait(browser);
 }
 
 // A sub-frame whose document does not load gets OnLoadError (CEF's
-// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc); as
+// DidFinishNavigation, libcef/browser/browser_contents_delegate.cc), its
+// text the error's short name (net::ErrorToShortString, which CEF's
+// OnLoadError passes: "ERR_FILE_NOT_FOUND", never "net::..."); as
 // Chromium commits an error page there (content/browser/renderer_host/
 // navigation_request.cc), a document of its own, where a host's script
 // runs, and when that page has loaded CEF's DidFinishLoad calls OnLoadEnd
@@ -750,8 +781,8 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   EXPECT_EQ(client_->load_errors,
             (std::vector<std::string>{
-                "net::ERR_FILE_NOT_FOUND " + Url("missing.html"),
-                "net::ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
+                "ERR_FILE_NOT_FOUND " + Url("missing.html"),
+                "ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
   CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
@@ -765,9 +796,80 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
   CloseAndWait(browser);
 }
 
+// A browser and LoadURL navigate to the URL as GURL canonicalizes it
+// (url_canon_stdurl.cc: the host lowercased, the default port dropped, an
+// empty path "/"), and that URL is the one the handler is asked for and the
+// frame reports (CefFrameHostImpl::GetURL).
+TEST_F(CefHostTest, UrlsAreCanonicalWhereTheyAreLoadedAndReported) {
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory({
+      {"https://app.test/", "<script>uCef.triggerEvent('root', [])</script>"},
+      {"https://app.test/b/c.html",
+       "<script>uCef.triggerEvent('c', [])</script>"},
+  });
+  ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", "app.test", factory));
+  CefRefPtr<CefBrowser> browser = Open("https://App.Test:443");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(Count("root"), 1u);
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "https://app.test/");
+  client_->loads_ended.clear();
+  client_->load_order.clear();
+  browser->GetMainFrame()->LoadURL("HTTPS://app.TEST/a/../b/./c.html");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  EXPECT_EQ(Count("c"), 1u);
+  // The main frame's LoadURL starts as CEF's kPageTransitionExplicit.
+  ASSERT_FALSE(client_->load_order.empty());
+  EXPECT_EQ(
+      client_->load_order.front(),
+      "start (main) " + std::to_string(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG));
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://app.test/b/c.html");
+  CloseAndWait(browser);
+}
+
+// A main document that a handler redirects is the one at the end of the
+// redirects (StreamReaderURLLoader follows them; the navigation commits
+// the last URL): the frame reports that URL, and a redirect to another
+// site commits in that site's render process, as a navigation does whose
+// final URL's site differs (NavigationRequest::OnRequestRedirected picks
+// the render process anew).
+TEST_F(CefHostTest, ARedirectedDocumentIsTheOneItLeadsTo) {
+  CefRefPtr<cefsim::MemoryPageFactory> factory = new cefsim::MemoryPageFactory(
+      {{"https://widgets.example/landed.html",
+        "<script>uCef.triggerEvent('landed', [location.href])</script>"},
+       {"https://app.test/back.html",
+        "<script>uCef.triggerEvent('back', [location.href])</script>"}});
+  factory->AddRedirect("https://app.test/go",
+                       "https://widgets.example/landed.html");
+  factory->AddRedirect("https://widgets.example/bounce",
+                       "//app.test/back.html");
+  for (const char* host : {"app.test", "widgets.example"})
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("https", host, factory));
+  CefRefPtr<CefBrowser> browser = Open("https://app.test/go");
+  ASSERT_TRUE(RunUntil([&] { return Count("landed") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments,
+            "string \"https://widgets.example/landed.html\"");
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://widgets.example/landed.html");
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+
+  const int64 first_main = browser->GetMainFrame()->GetIdentifier();
+  browser->GetMainFrame()->LoadURL("https://widgets.example/bounce");
+  ASSERT_TRUE(RunUntil([&] { return Count("back") == 1; }));
+  EXPECT_EQ(client_->received.back().arguments,
+            "string \"https://app.test/back.html\"");
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
+            "https://app.test/back.html");
+  // Another site's process: a new main frame object.
+  EXPECT_NE(browser->GetMainFrame()->GetIdentifier(), first_main);
+  CloseAndWait(browser);
+}
+
 // OnLoadStart comes for a document that committed, before its OnLoadEnd,
-// with the navigation's transition type: TT_EXPLICIT for the browser's own
-// load and for LoadURL, TT_AUTO_SUBFRAME for an iframe's; a failed
+// with the navigation's transition type: TT_EXPLICIT | TT_DIRECT_LOAD_FLAG
+// for the browser's own load and the main frame's LoadURL, as CEF gives
+// them (CefFrameHostImpl::kPageTransitionExplicit), TT_AUTO_SUBFRAME for an
+// iframe's first document and TT_MANUAL_SUBFRAME for a sub-frame's LoadURL,
+// as the renderer commits them (RenderFrameImpl's commit params); a failed
 // navigation has none, its error page only OnLoadError and OnLoadEnd
 // (CefBrowserContentsDelegate::DidFinishNavigation, DidFinishLoad,
 // libcef/browser/browser_contents_delegate.cc).
@@ -778,7 +880,8 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
         "<iframe name=bad src=missing.html></iframe>");
   CefRefPtr<CefBrowser> browser = Open(Url("page.html"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
-  const std::string explicit_load = " " + std::to_string(TT_EXPLICIT);
+  const std::string explicit_load =
+      " " + std::to_string(TT_EXPLICIT | TT_DIRECT_LOAD_FLAG);
   const std::string subframe_load = " " + std::to_string(TT_AUTO_SUBFRAME);
   std::vector<std::string> order = client_->load_order;
   std::sort(order.begin(), order.end());
@@ -799,8 +902,24 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
   ASSERT_TRUE(RunUntil([&] { return client_->load_order.size() == 2; }));
   EXPECT_EQ(
       client_->load_order,
-      (std::vector<std::string>{"start good" + explicit_load, "end good"}));
+      (std::vector<std::string>{
+          "start good " + std::to_string(TT_MANUAL_SUBFRAME), "end good"}));
   CloseAndWait(browser);
+}
+
+// https://app.test/main.html with a same-site sub-frame, "same", and a
+// cross-site one, "other", and a page |next| at |next_url| to go to.
+std::map<std::string, std::string> PagesWithTwoSubFrames(
+    const std::string& next_url,
+    const std::string& next) {
+  return {
+      {"https://app.test/main.html",
+       "<iframe name=same src=same.html></iframe>"
+       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
+      {"https://app.test/same.html", "<p>same"},
+      {"https://widgets.example/cross.html", "<p>cross"},
+      {next_url, next},
+  };
 }
 
 // When the main frame's next document commits, the old one's sub-frames
@@ -810,17 +929,10 @@ TEST_F(CefHostTest, LoadsStartWhenTheirDocumentCommits) {
 // gone from the browser's frames); the cross-site one's renderer, left
 // with no frame, ends.
 TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
-  const std::map<std::string, std::string> pages = {
-      {"https://app.test/main.html",
-       "<iframe name=same src=same.html></iframe>"
-       "<iframe name=other src='https://widgets.example/cross.html'></iframe>"},
-      {"https://app.test/same.html", "<p>same"},
-      {"https://widgets.example/cross.html", "<p>cross"},
-      {"https://app.test/next.html",
-       "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
-       "undefined])</script>"},
-  };
-  CefRefPtr<CefBrowser> browser = OpenServed(pages);
+  CefRefPtr<CefBrowser> browser = OpenServed(PagesWithTwoSubFrames(
+      "https://app.test/next.html",
+      "<script>uCef.triggerEvent('next', [window.length, frames[0] === "
+      "undefined])</script>"));
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
   CefRefPtr<CefFrame> same = browser->GetFrame("same");
   CefRefPtr<CefFrame> other = browser->GetFrame("other");
@@ -842,8 +954,51 @@ TEST_F(CefHostTest, AMainFrameNavigationDetachesTheOldDocumentsSubFrames) {
   ASSERT_TRUE(RunUntil([&] { return !Exists(renderers.back()); }));
   EXPECT_TRUE(Exists(renderers.front()));
   CloseAndWait(browser);
-  // Closing detaches nothing more: the main frame stays, as in CEF.
-  EXPECT_EQ(client_->detached.size(), 2u);
+  // Closing detaches the main frame too, as CEF 108's
+  // CefBrowserInfo::RemoveAllFrames does through SetMainFrame(nullptr).
+  EXPECT_EQ(client_->detached, (std::vector<std::string>{"same", "other", ""}));
+}
+
+// CefFrameHandler's calls in CEF 108's order (include/cef_frame_handler.h;
+// CefBrowserInfo::MaybeCreateFrame, SetMainFrame and RemoveAllFrames,
+// CefFrameHostImpl::FrameAttached): a new browser's main frame is created
+// and made the main frame before OnAfterCreated, then attached, and its
+// sub-frames created and attached; a navigation to another render process
+// creates and attaches a new main frame, detaches the old document's
+// frames, sub-frames first, and changes the main frame from the old to the
+// new; closing, after OnBeforeClose, detaches every frame, the main frame
+// last, and leaves the browser with none.
+TEST_F(CefHostTest, FrameHandlerCallsComeInCefsOrder) {
+  CefRefPtr<CefBrowser> browser = OpenServed(
+      PagesWithTwoSubFrames("https://widgets.example/next.html",
+                            "<script>uCef.triggerEvent('next', [])</script>"));
+  ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
+  const std::string first =
+      "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{
+                "created " + first, "main null to " + first, "OnAfterCreated",
+                "attached " + first, "created same", "attached same",
+                "created other", "attached other"}));
+
+  client_->lifecycle.clear();
+  browser->GetMainFrame()->LoadURL("https://widgets.example/next.html");
+  ASSERT_TRUE(RunUntil([&] { return Count("next") == 1; }));
+  const std::string second =
+      "main " + std::to_string(browser->GetMainFrame()->GetIdentifier());
+  ASSERT_NE(first, second);
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{"created " + second, "attached " + second,
+                                      "detached same", "detached other",
+                                      "detached " + first,
+                                      "main " + first + " to " + second}));
+
+  client_->lifecycle.clear();
+  CloseAndWait(browser);
+  EXPECT_EQ(client_->lifecycle,
+            (std::vector<std::string>{
+                "OnBeforeClose", "detached " + second,
+                "main " + second + " to null (browser invalid)"}));
 }
 
 // A host that navigates the main frame and then answers the document that
@@ -1050,8 +1205,7 @@ TEST_F(CefHostTest, AFifoOrADeviceIsALoadErrorAndNeverHangs) {
   ASSERT_EQ(mkfifo((directory_ + "/script.fifo").c_str(), 0600), 0);
   CefRefPtr<CefBrowser> browser = Open(Url("page.fifo"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
-  EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_FILE_NOT_FOUND " + Url("page.fifo"));
+  EXPECT_EQ(client_->load_errors[0], "ERR_FILE_NOT_FOUND " + Url("page.fifo"));
   CloseAndWait(browser);
 
   client_ = new RecordingClient();
@@ -1076,7 +1230,7 @@ TEST_F(CefHostTest, ADocumentNestedTooDeeplyIsALoadError) {
   CefRefPtr<CefBrowser> browser = Open(Url("deep.html"));
   ASSERT_TRUE(RunUntil([&] { return !client_->load_errors.empty(); }));
   EXPECT_EQ(client_->load_errors[0],
-            "net::ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
+            "ERR_INSUFFICIENT_RESOURCES " + Url("deep.html"));
   EXPECT_EQ(Count("ran"), 0u);
   CloseAndWait(browser);
 }

@@ -328,10 +328,13 @@ TEST_F(RequestsTest, EachFrameAsksAndGetsItsOwnAnswer) {
                             return kind ==
                                    hostkit::RequestProblemKind::kNoHandler;
                           }));
-  // Closing detaches the sub-frames after OnBeforeClose, as CEF does.
+  // Closing detaches every frame after OnBeforeClose, the main frame last,
+  // as CEF's CefBrowserInfo::RemoveAllFrames does.
+  const int64 main_id = browser_->GetMainFrame()->GetIdentifier();
   browser_->GetHost()->CloseBrowser(true);
   ASSERT_TRUE(RunUntil([&] { return client_->closed; }));
-  ASSERT_EQ(client_->detached.size(), 2u);
+  ASSERT_EQ(client_->detached.size(), 3u);
+  EXPECT_EQ(client_->detached.back().first, main_id);
   for (const auto& detached : client_->detached)
     EXPECT_TRUE(detached.second);
 }

@@ -363,7 +363,7 @@ TEST_F(StalledHandlerTest, AResponsePastTheBodyBoundFailsItsLoad) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(RunUntil([&] { return client_->main_loaded; }));
   EXPECT_EQ(client_->errors,
-            std::vector<std::string>{"net::ERR_INSUFFICIENT_RESOURCES"});
+            std::vector<std::string>{"ERR_INSUFFICIENT_RESOURCES"});
   {
     std::lock_guard<std::mutex> lock(seen_->mutex);
     EXPECT_EQ(seen_->cancels, 1);

@@ -80,6 +80,9 @@ typedef enum {
   ERR_INVALID_URL = -300,
   ERR_DISALLOWED_URL_SCHEME = -301,
   ERR_UNKNOWN_URL_SCHEME = -302,
+  ERR_INVALID_REDIRECT = -303,
+  ERR_TOO_MANY_REDIRECTS = -310,
+  ERR_UNSAFE_REDIRECT = -311,
 } cef_errorcode_t;
 
 // What a request loads, as CEF 108 numbers them.
