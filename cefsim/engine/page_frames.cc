@@ -6,15 +6,18 @@
 // gives them: window and self, and frames, are the window itself; length
 // counts its child frames and window[i] (so frames[i]) is the i-th child's
 // window; parent and top are the parent's and the main frame's windows, the
-// window itself for a main frame, null once the frame is detached. A parent
-// in another render process is a RemoteDOMWindow here: a proxy of its own,
-// never this frame's window, that answers only what a cross-origin window
-// gives (HTML's CrossOriginProperties: window, self, frames, parent, top,
-// length, closed, opener, indexed children, and undefined for then and the
-// @@toStringTag, @@hasInstance, @@isConcatSpreadable symbols) and throws a
-// SecurityError DOMException for the rest, with the message of Blink's
-// DOMWindow::SanitizedCrossDomainAccessErrorMessage. Its postMessage,
-// location, close, focus and blur are not modelled and throw too.
+// window itself for a main frame, null once the frame is detached. A window
+// of another origin answers only what a cross-origin window gives (HTML's
+// CrossOriginProperties: window, self, frames, parent, top, length, closed,
+// opener, indexed children, and undefined for then and the @@toStringTag,
+// @@hasInstance, @@isConcatSpreadable symbols) and throws a SecurityError
+// DOMException for the rest, with the message of Blink's
+// DOMWindow::SanitizedCrossDomainAccessErrorMessage. In this process that is
+// V8's failed-access-check interceptor, as Blink's V8Window installs its
+// CrossOriginNamedGetter and CrossOriginIndexedGetter; a parent in another
+// render process is a RemoteDOMWindow here: a proxy of its own, never this
+// frame's window, with the same members. Their postMessage, location, close,
+// focus and blur are not modelled and throw too.
 #include <string>
 #include <vector>
 
@@ -85,6 +88,52 @@ void ThrowSecurityError(v8::Isolate* isolate, ContextRecord* accessing) {
                         "\" from accessing a cross-origin frame.");
 }
 
+// The members a cross-origin window lets through (window.idl's
+// [CrossOrigin] attributes that are modelled, and HTML's
+// CrossOriginPropertyFallback).
+enum class CrossOriginMember {
+  kNone,  // Throws a SecurityError.
+  kSelf,  // window, self, frames.
+  kParent,
+  kTop,
+  kLength,
+  kClosed,
+  kOpener,
+  kUndefined,  // then and the three well-known symbols.
+};
+
+CrossOriginMember CrossOriginMemberNamed(v8::Isolate* isolate,
+                                         v8::Local<v8::Name> name) {
+  if (name->IsSymbol()) {
+    v8::Local<v8::Symbol> symbol = name.As<v8::Symbol>();
+    return symbol == v8::Symbol::GetToStringTag(isolate) ||
+                   symbol == v8::Symbol::GetHasInstance(isolate) ||
+                   symbol == v8::Symbol::GetIsConcatSpreadable(isolate)
+               ? CrossOriginMember::kUndefined
+               : CrossOriginMember::kNone;
+  }
+  const std::string key = ToUtf8(FromV8String(isolate, name.As<v8::String>()));
+  static const struct {
+    const char* name;
+    CrossOriginMember member;
+  } kMembers[] = {
+      {"window", CrossOriginMember::kSelf},
+      {"self", CrossOriginMember::kSelf},
+      {"frames", CrossOriginMember::kSelf},
+      {"parent", CrossOriginMember::kParent},
+      {"top", CrossOriginMember::kTop},
+      {"length", CrossOriginMember::kLength},
+      {"closed", CrossOriginMember::kClosed},
+      {"opener", CrossOriginMember::kOpener},
+      {"then", CrossOriginMember::kUndefined},
+  };
+  for (const auto& entry : kMembers) {
+    if (key == entry.name)
+      return entry.member;
+  }
+  return CrossOriginMember::kNone;
+}
+
 // --- The proxy of a main frame in another process.
 
 // Its creation context is the accessing window's: the proxy stands for that
@@ -93,34 +142,32 @@ void RemoteNamedGet(v8::Local<v8::Name> name,
                     const v8::PropertyCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   ContextRecord* record = RecordOfHolder(info.Holder());
-  if (name->IsSymbol()) {
-    v8::Local<v8::Symbol> symbol = name.As<v8::Symbol>();
-    if (symbol == v8::Symbol::GetToStringTag(isolate) ||
-        symbol == v8::Symbol::GetHasInstance(isolate) ||
-        symbol == v8::Symbol::GetIsConcatSpreadable(isolate)) {
-      info.GetReturnValue().SetUndefined();
+  switch (CrossOriginMemberNamed(isolate, name)) {
+    case CrossOriginMember::kSelf:
+    case CrossOriginMember::kParent:
+    case CrossOriginMember::kTop:
+      // The main frame is its own parent and top.
+      info.GetReturnValue().Set(info.Holder());
+      return;
+    case CrossOriginMember::kLength: {
+      Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+      info.GetReturnValue().Set(static_cast<uint32_t>(
+          browser ? ChildrenOf(browser, browser->main_frame().get()).size()
+                  : 0));
       return;
     }
-    ThrowSecurityError(isolate, record);
-    return;
-  }
-  const std::string key = ToUtf8(FromV8String(isolate, name.As<v8::String>()));
-  if (key == "window" || key == "self" || key == "frames" || key == "parent" ||
-      key == "top") {
-    // The main frame is its own parent and top.
-    info.GetReturnValue().Set(info.Holder());
-  } else if (key == "length") {
-    Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-    info.GetReturnValue().Set(static_cast<uint32_t>(
-        browser ? ChildrenOf(browser, browser->main_frame().get()).size() : 0));
-  } else if (key == "closed") {
-    info.GetReturnValue().Set(false);
-  } else if (key == "opener") {
-    info.GetReturnValue().SetNull();
-  } else if (key == "then") {
-    info.GetReturnValue().SetUndefined();
-  } else {
-    ThrowSecurityError(isolate, record);
+    case CrossOriginMember::kClosed:
+      info.GetReturnValue().Set(false);
+      return;
+    case CrossOriginMember::kOpener:
+      info.GetReturnValue().SetNull();
+      return;
+    case CrossOriginMember::kUndefined:
+      info.GetReturnValue().SetUndefined();
+      return;
+    case CrossOriginMember::kNone:
+      ThrowSecurityError(isolate, record);
+      return;
   }
 }
 
@@ -194,12 +241,13 @@ v8::Local<v8::Private> RemoteParentKey(v8::Isolate* isolate) {
                              ToV8String(isolate, "cefsim::remote parent"));
 }
 
-// One proxy per accessing window, so that parent === top.
-v8::Local<v8::Value> RemoteMainWindow(v8::Local<v8::Context> context,
-                                      v8::Local<v8::Object> holder) {
+// One proxy per accessing window, kept on its global, so that
+// parent === top.
+v8::Local<v8::Value> RemoteMainWindow(v8::Local<v8::Context> context) {
   v8::Isolate* isolate = context->GetIsolate();
+  v8::Local<v8::Object> global = context->Global();
   v8::Local<v8::Value> cached;
-  if (holder->GetPrivate(context, RemoteParentKey(isolate)).ToLocal(&cached) &&
+  if (global->GetPrivate(context, RemoteParentKey(isolate)).ToLocal(&cached) &&
       cached->IsObject()) {
     return cached;
   }
@@ -208,8 +256,154 @@ v8::Local<v8::Value> RemoteMainWindow(v8::Local<v8::Context> context,
     return v8::Null(isolate);
   // A cross-origin window has no prototype to show.
   proxy->SetPrototype(context, v8::Null(isolate)).Check();
-  holder->SetPrivate(context, RemoteParentKey(isolate), proxy).Check();
+  global->SetPrivate(context, RemoteParentKey(isolate), proxy).Check();
   return proxy;
+}
+
+// --- What a window's names give, read in that window's |context|.
+
+Browser* BrowserOfContext(v8::Local<v8::Context> context) {
+  ContextRecord* record = Engine::RecordOf(context);
+  return record && record->frame ? BrowserOf(record->frame) : nullptr;
+}
+
+uint32_t LengthIn(v8::Local<v8::Context> context) {
+  Browser* browser = BrowserOfContext(context);
+  return browser
+             ? static_cast<uint32_t>(
+                   ChildrenOf(browser, Engine::RecordOf(context)->frame).size())
+             : 0;
+}
+
+v8::Local<v8::Value> ParentIn(v8::Local<v8::Context> context) {
+  v8::Isolate* isolate = context->GetIsolate();
+  Browser* browser = BrowserOfContext(context);
+  if (!browser)
+    return v8::Null(isolate);
+  Frame* frame = Engine::RecordOf(context)->frame;
+  if (browser->main_frame().get() == frame)
+    return context->Global();
+  CefRefPtr<CefFrame> parent = frame->GetParent();
+  if (parent)
+    return WindowOf(isolate, AsStandInFrame(parent));
+  // The parent runs in another process.
+  return RemoteMainWindow(context);
+}
+
+v8::Local<v8::Value> TopIn(v8::Local<v8::Context> context) {
+  v8::Isolate* isolate = context->GetIsolate();
+  Browser* browser = BrowserOfContext(context);
+  if (!browser)
+    return v8::Null(isolate);
+  CefRefPtr<Frame> main = browser->main_frame();
+  if (main.get() == Engine::RecordOf(context)->frame)
+    return context->Global();
+  if (main->is_remote())
+    return RemoteMainWindow(context);
+  return WindowOf(isolate, main.get());
+}
+
+// --- Another origin's window in this process, as V8 asks once its access
+// check failed: the accessed window's own answers, read in its context.
+
+bool AccessedContext(v8::Local<v8::Object> holder,
+                     v8::Local<v8::Context>* context) {
+  return holder->GetCreationContext().ToLocal(context) &&
+         Engine::RecordOf(*context) && Engine::RecordOf(*context)->frame;
+}
+
+ContextRecord* AccessingRecord(v8::Isolate* isolate) {
+  return Engine::RecordOf(isolate->GetCurrentContext());
+}
+
+void CrossOriginNamedGet(v8::Local<v8::Name> name,
+                         const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  const CrossOriginMember member = CrossOriginMemberNamed(isolate, name);
+  v8::Local<v8::Context> accessed;
+  if (member == CrossOriginMember::kNone ||
+      !AccessedContext(info.Holder(), &accessed)) {
+    ThrowSecurityError(isolate, AccessingRecord(isolate));
+    return;
+  }
+  v8::Context::Scope scope(accessed);
+  switch (member) {
+    case CrossOriginMember::kSelf:
+      info.GetReturnValue().Set(accessed->Global());
+      return;
+    case CrossOriginMember::kParent:
+      info.GetReturnValue().Set(ParentIn(accessed));
+      return;
+    case CrossOriginMember::kTop:
+      info.GetReturnValue().Set(TopIn(accessed));
+      return;
+    case CrossOriginMember::kLength:
+      info.GetReturnValue().Set(LengthIn(accessed));
+      return;
+    case CrossOriginMember::kClosed:
+      info.GetReturnValue().Set(!BrowserOfContext(accessed));
+      return;
+    case CrossOriginMember::kOpener:
+      info.GetReturnValue().SetNull();
+      return;
+    case CrossOriginMember::kUndefined:
+    case CrossOriginMember::kNone:
+      info.GetReturnValue().SetUndefined();
+      return;
+  }
+}
+
+void CrossOriginIndexedGet(uint32_t index,
+                           const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> accessed;
+  if (AccessedContext(info.Holder(), &accessed)) {
+    Frame* frame = Engine::RecordOf(accessed)->frame;
+    std::vector<CefRefPtr<Frame>> children =
+        ChildrenOf(BrowserOf(frame), frame);
+    if (index < children.size()) {
+      info.GetReturnValue().Set(WindowOf(isolate, children[index].get()));
+      return;
+    }
+  }
+  ThrowSecurityError(isolate, AccessingRecord(isolate));
+}
+
+// Setting, deleting and defining are refused: location, the one member
+// Blink lets a page set across origins, is not modelled.
+void CrossOriginNamedSet(v8::Local<v8::Name>,
+                         v8::Local<v8::Value>,
+                         const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedSet(uint32_t,
+                           v8::Local<v8::Value>,
+                           const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginNamedDelete(v8::Local<v8::Name>,
+                            const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedDelete(
+    uint32_t,
+    const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginNamedDefine(v8::Local<v8::Name>,
+                            const v8::PropertyDescriptor&,
+                            const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedDefine(uint32_t,
+                              const v8::PropertyDescriptor&,
+                              const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
 }
 
 // --- The window's own names.
@@ -252,54 +446,15 @@ void GetSelf(const v8::FunctionCallbackInfo<v8::Value>& info) {
 }
 
 void GetLength(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  ContextRecord* record = CurrentPageRecord(info.GetIsolate());
-  info.GetReturnValue().Set(static_cast<uint32_t>(
-      record ? ChildrenOf(BrowserOf(record->frame), record->frame).size() : 0));
+  info.GetReturnValue().Set(LengthIn(info.GetIsolate()->GetCurrentContext()));
 }
 
-// |data| keeps the window's proxy of a remote main frame.
 void GetParent(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  ContextRecord* record = CurrentPageRecord(isolate);
-  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-  if (!browser) {
-    info.GetReturnValue().SetNull();
-    return;
-  }
-  Frame* frame = record->frame;
-  if (browser->main_frame().get() == frame) {
-    info.GetReturnValue().Set(context->Global());
-    return;
-  }
-  CefRefPtr<CefFrame> parent = frame->GetParent();
-  if (parent) {
-    info.GetReturnValue().Set(WindowOf(isolate, AsStandInFrame(parent)));
-    return;
-  }
-  // The parent runs in another process.
-  info.GetReturnValue().Set(
-      RemoteMainWindow(context, info.Data().As<v8::Object>()));
+  info.GetReturnValue().Set(ParentIn(info.GetIsolate()->GetCurrentContext()));
 }
 
 void GetTop(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  ContextRecord* record = CurrentPageRecord(isolate);
-  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-  if (!browser) {
-    info.GetReturnValue().SetNull();
-    return;
-  }
-  CefRefPtr<Frame> main = browser->main_frame();
-  if (main.get() == record->frame) {
-    info.GetReturnValue().Set(context->Global());
-  } else if (main->is_remote()) {
-    info.GetReturnValue().Set(
-        RemoteMainWindow(context, info.Data().As<v8::Object>()));
-  } else {
-    info.GetReturnValue().Set(WindowOf(isolate, main.get()));
-  }
+  info.GetReturnValue().Set(TopIn(info.GetIsolate()->GetCurrentContext()));
 }
 
 // [Replaceable]: a page's assignment puts its own value in place.
@@ -335,7 +490,15 @@ v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
     v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
     global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
         ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));
-    global->SetAccessCheckCallback(access_check);
+    global->SetAccessCheckCallbackAndHandler(
+        access_check,
+        v8::NamedPropertyHandlerConfiguration(
+            CrossOriginNamedGet, CrossOriginNamedSet, nullptr,
+            CrossOriginNamedDelete, nullptr, CrossOriginNamedDefine, nullptr),
+        v8::IndexedPropertyHandlerConfiguration(
+            CrossOriginIndexedGet, CrossOriginIndexedSet, nullptr,
+            CrossOriginIndexedDelete, nullptr, CrossOriginIndexedDefine,
+            nullptr));
     return global;
   });
 }
@@ -343,7 +506,6 @@ v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
 void InstallWindowNames(v8::Local<v8::Context> context) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Object> global = context->Global();
-  v8::Local<v8::Object> holder = v8::Object::New(isolate);
   // [LegacyUnforgeable]: not configurable, no setter.
   for (const char* name : {"window"}) {
     global->SetAccessorProperty(
@@ -352,9 +514,10 @@ void InstallWindowNames(v8::Local<v8::Context> context) {
                     std::string("get ") + name),
         v8::Local<v8::Function>(), v8::DontDelete);
   }
-  global->SetAccessorProperty(ToV8String(isolate, "top"),
-                              NewFunction(context, GetTop, holder, "get top"),
-                              v8::Local<v8::Function>(), v8::DontDelete);
+  global->SetAccessorProperty(
+      ToV8String(isolate, "top"),
+      NewFunction(context, GetTop, v8::Local<v8::Value>(), "get top"),
+      v8::Local<v8::Function>(), v8::DontDelete);
   const struct {
     const char* name;
     v8::FunctionCallback get;
@@ -368,7 +531,7 @@ void InstallWindowNames(v8::Local<v8::Context> context) {
     v8::Local<v8::String> name = ToV8String(isolate, entry.name);
     global->SetAccessorProperty(
         name,
-        NewFunction(context, entry.get, holder,
+        NewFunction(context, entry.get, v8::Local<v8::Value>(),
                     std::string("get ") + entry.name),
         NewFunction(context, Replace, name, std::string("set ") + entry.name),
         v8::None);

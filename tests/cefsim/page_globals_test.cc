@@ -571,5 +571,75 @@ TEST_F(PageGlobalsTest, ARemoteParentIsACrossOriginProxy) {
   }
 }
 
+// A window of another origin in this process, as Blink's V8Window answers
+// once BindingSecurity::ShouldAllowAccessTo refused the access: its
+// CrossOriginNamedGetter and CrossOriginIndexedGetter give window.idl's
+// [CrossOrigin] members that are modelled, read as the accessed window
+// reads them; everything else throws the SecurityError of
+// DOMWindow::SanitizedCrossDomainAccessErrorMessage, with the accessing
+// window's origin.
+TEST_F(PageGlobalsTest,
+       AnotherOriginsWindowInThisProcessGivesItsCrossOriginMembers) {
+  browser_ = process_->CreateBrowser(2);
+  process_->LoadFrame(Frame(0), "https://page.test/");
+  process_->LoadFrame(Frame(1), "https://sub.page.test/");
+  process_->LoadFrame(Frame(2), "https://page.test/two");
+  struct Case {
+    CefRefPtr<cefsim::Frame> frame;
+    const char* read;
+    const char* value;
+  } const kCases[] = {
+      // The parent reads its cross-origin child.
+      {Frame(0),
+       "[frames[0].window === frames[0], frames[0].self === frames[0],"
+       " frames[0].frames === frames[0], frames[0].parent === window,"
+       " frames[0].top === window, frames[0].length, frames[0].closed,"
+       " frames[0].opener, typeof frames[0].then].join()",
+       "true,true,true,true,true,0,false,,undefined"},
+      // The child reads its cross-origin parent.
+      {Frame(1),
+       "[parent === top, parent.length, parent[0] === window,"
+       " parent[1] === parent.frames[1], parent.parent === parent].join()",
+       "true,2,true,true,true"},
+      // A sibling of the parent's origin reaches the parent through the
+      // cross-origin one.
+      {Frame(2),
+       "[frames.parent[0].parent === parent, parent[0].top === top,"
+       " parent[0].parent.location.pathname].join()",
+       "true,true,/"},
+      // A page's own value for a [Replaceable] name stays its own.
+      {Frame(0), "self = 'mine'; frames[0].self === frames[0]", "true"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.read);
+    EXPECT_EQ(Run(c.frame, c.read), c.value);
+  }
+  const char* const kRefused[] = {
+      "frames[0].name",
+      "frames[0].uCef",
+      "frames[0].location",
+      "frames[0][0]",
+      "frames[0].x = 1",
+      "delete frames[0].self",
+      "frames[0][0] = 1",
+      "String(frames[0])",
+      "frames[0].postMessage",
+      "Object.defineProperty(frames[0], 'y', {value: 1})",
+  };
+  for (const char* access : kRefused) {
+    SCOPED_TRACE(access);
+    EXPECT_EQ(Run(std::string("try { ") + access +
+                  "; 'no error' } catch (e) {"
+                  " (e instanceof DOMException) + ' ' + e.name + ': ' +"
+                  " e.message }"),
+              "true SecurityError: Blocked a frame with origin "
+              "\"https://page.test\" from accessing a cross-origin frame.");
+  }
+  // The child's refusal names its own origin.
+  EXPECT_EQ(Run(Frame(1), "try { parent.uCef } catch (e) { e.message }"),
+            "Blocked a frame with origin \"https://sub.page.test\" from "
+            "accessing a cross-origin frame.");
+}
+
 }  // namespace
 }  // namespace cefsim_test
