@@ -17,6 +17,7 @@
 #include "cefsim/browser/resource_loader.h"
 #include "cefsim/browser/text_decoding.h"
 #include "cefsim/common/process_message_impl.h"
+#include "cefsim/common/unique_name.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -372,13 +373,25 @@ bool BrowserImpl::Build(const Document& main, bool load) {
 
   // One renderer per site, the main frame's first; the others have the main
   // frame as a remote frame, as Chromium's site isolation makes them.
+  // Blink's renderer of the main frame names the frames it makes, and the
+  // browser process hands each name to the frame's own renderer.
+  std::vector<std::u16string> assigned;
+  for (const Subframe& subframe : subframes)
+    assigned.push_back(Utf16(subframe.element.name));
+  const std::vector<std::u16string> unique =
+      UniqueNamesOfMainFrameChildren(assigned);
+  std::map<std::string, SubframeNames> names;
+  for (size_t i = 0; i < subframes.size(); ++i) {
+    names[subframes[i].site].assigned.push_back(assigned[i]);
+    names[subframes[i].site].unique.push_back(unique[i]);
+  }
   std::map<std::string, std::vector<channel::CreatedFrame>> created;
   std::map<std::string, RendererProcess*> by_site;
   for (const std::string& site : sites) {
     const bool is_main = site == main_site;
     Renderer* renderer = browser->StartRenderer(
         site, counts[site], is_main ? MainFrame::kLocal : MainFrame::kRemote,
-        &created[site]);
+        names[site], &created[site]);
     if (!renderer) {
       // Unless CreateBrowserSync gave it out, the client never heard of
       // this browser: no OnBeforeClose either.
@@ -401,12 +414,12 @@ bool BrowserImpl::Build(const Document& main, bool load) {
   std::map<std::string, size_t> used;
   std::vector<CefRefPtr<FrameImpl>> subframe_objects;
   for (size_t i = 0; i < subframes.size(); ++i) {
-    // Blink names an unnamed frame uniquely; the stand-in by its position.
-    const std::string name = subframes[i].element.name.empty()
-                                 ? "subframe" + std::to_string(i + 1)
-                                 : subframes[i].element.name;
-    subframe_objects.push_back(add(subframes[i].site, ++used[subframes[i].site],
-                                   name, main_frame.get()));
+    // CefFrameHostImpl::RefreshAttributes: the name, else the unique name,
+    // as the frame's renderer gives them.
+    const std::string& site = subframes[i].site;
+    const size_t index = ++used[site];
+    subframe_objects.push_back(add(
+        site, index, CefString(created[site][index].name), main_frame.get()));
   }
 
   if (!listed_) {
@@ -448,13 +461,15 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
     const std::string& site,
     int subframes,
     MainFrame main_frame,
+    const SubframeNames& names,
     std::vector<channel::CreatedFrame>* frames) {
   std::unique_ptr<RendererProcess> process =
       BrowserProcess::Get()->LaunchRenderer(this);
   if (!process)
     return nullptr;
   channel::BrowserCreated reply;
-  if (!process->CreateBrowser(subframes, main_frame, &reply)) {
+  if (!process->CreateBrowser(subframes, main_frame, names.assigned,
+                              names.unique, &reply)) {
     LOG(ERROR) << "the render process made no browser: " << process->Failure();
     BrowserProcess::Get()->Retire(std::move(process));
     return nullptr;
@@ -660,7 +675,8 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
                                       const std::string& site,
                                       const Document& document) {
   std::vector<channel::CreatedFrame> created;
-  Renderer* renderer = StartRenderer(site, 0, MainFrame::kLocal, &created);
+  Renderer* renderer =
+      StartRenderer(site, 0, MainFrame::kLocal, SubframeNames(), &created);
   if (!renderer) {
     main_end_pending_ = false;
     LoadError(old_main, ERR_ABORTED, document.url);

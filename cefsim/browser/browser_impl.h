@@ -168,10 +168,16 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                         const channel::ConsoleMessage& report) override;
 
   CefRefPtr<FrameImpl> FindFrame(RendererProcess* renderer, int64_t id) const;
+  // The names of one renderer's sub-frames, in document order.
+  struct SubframeNames {
+    std::vector<std::u16string> assigned;
+    std::vector<std::u16string> unique;
+  };
   // The renderer of |site|, started for |subframes| frames of the browser.
   Renderer* StartRenderer(const std::string& site,
                           int subframes,
                           MainFrame main_frame,
+                          const SubframeNames& names,
                           std::vector<channel::CreatedFrame>* frames);
   void ConsoleMessage(cef_log_severity_t level,
                       const std::string& message,

@@ -91,12 +91,14 @@ void RenderProcess::set_uncaught_exception_stack_size(int frames) {
 CefRefPtr<Browser> RenderProcess::CreateBrowser(
     int subframe_count,
     MainFrame main_frame,
-    const WebPreferences& web_preferences) {
+    const WebPreferences& web_preferences,
+    const std::vector<CefString>& subframe_names,
+    const std::vector<CefString>& unique_names) {
   // A renderer holds a browser only for frames it runs.
   const int fewest = main_frame == MainFrame::kRemote ? 1 : 0;
   CefRefPtr<Browser> browser = new Browser(
       next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
-      main_frame, web_preferences);
+      main_frame, web_preferences, subframe_names, unique_names);
   for (const CefRefPtr<Frame>& frame : browser->frames())
     frame->process_ = this;
   browsers_.push_back(browser);

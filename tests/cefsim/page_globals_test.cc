@@ -39,11 +39,14 @@ class PageGlobalsTest : public RenderProcessFixture {
     RenderProcessFixture::TearDown();
   }
 
-  // A browser whose frames are all loaded at |url|.
+  // A browser whose frames are all loaded at |url|; |names| are the
+  // sub-frames' name attributes.
   void Open(int subframes,
             const std::string& url = "https://page.test/",
-            cefsim::MainFrame main = cefsim::MainFrame::kLocal) {
-    browser_ = process_->CreateBrowser(subframes, main);
+            cefsim::MainFrame main = cefsim::MainFrame::kLocal,
+            const std::vector<CefString>& names = {}) {
+    browser_ = process_->CreateBrowser(subframes, main,
+                                       cefsim::WebPreferences(), names);
     for (const CefRefPtr<cefsim::Frame>& frame : browser_->frames()) {
       if (!frame->is_remote())
         process_->LoadFrame(frame, url);
@@ -385,13 +388,42 @@ TEST_F(PageGlobalsTest, LocationReadsTheDocumentsUrl) {
             "string");
 }
 
-// LocalDOMWindow::name: the frame's name; a page sets it as a string.
+// LocalDOMWindow::name and setName: the frame's browsing context name,
+// from its iframe's name attribute (HTMLFrameOwnerElement's name at the
+// frame's creation), set by a page as a string and kept when the frame
+// loads another document. CEF's render_frame_util::GetName gives that name,
+// else Blink's unique name (UniqueNameHelper::GenerateNameForNewChildFrame).
 TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
-  Open(1);
-  EXPECT_EQ(Run("JSON.stringify(name)"), "\"\"");
-  EXPECT_EQ(Run(Frame(1), "name"), "subframe1");
-  EXPECT_EQ(Run(Frame(1), "name = 5; typeof name + ':' + name"), "string:5");
-  EXPECT_EQ(Run("frames[0].name"), "5");
+  Open(3, "https://page.test/", cefsim::MainFrame::kLocal,
+       {"left", "", "left"});
+  struct Case {
+    size_t frame;
+    const char* window_name;  // JSON.
+    const char* cef_name;
+  } const kCases[] = {
+      {0, "\"\"", ""},
+      {1, "\"left\"", "left"},
+      // Unnamed: CEF gives Blink's unique name.
+      {2, "\"\"", "<!--framePath //<!--frame1-->-->"},
+      // A name an earlier sibling has: CEF gives it all the same.
+      {3, "\"left\"", "left"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.frame);
+    EXPECT_EQ(Run(Frame(c.frame), "JSON.stringify(name)"), c.window_name);
+    EXPECT_EQ(Frame(c.frame)->GetName().ToString(), c.cef_name);
+  }
+  EXPECT_EQ(Run("[frames[0].name, frames[1].name].join()"), "left,");
+  EXPECT_EQ(Run(Frame(2), "name = 5; typeof name + ':' + name"), "string:5");
+  EXPECT_EQ(Run("frames[1].name"), "5");
+  EXPECT_EQ(Frame(2)->GetName().ToString(), "5");
+  // The name belongs to the frame, not the document: a new one keeps it.
+  process_->LoadFrame(Frame(2), "https://page.test/next");
+  EXPECT_EQ(Run(Frame(2), "name"), "5");
+  EXPECT_EQ(Run(Frame(2),
+                "try { name = {toString() { throw 7 } } } catch "
+                "(e) { e + ':' + name }"),
+            "7:5");
 }
 
 // Crypto::getRandomValues and the bindings of its argument (NotShared
@@ -499,7 +531,8 @@ TEST_F(PageGlobalsTest, DOMExceptionHasNameMessageAndLegacyCode) {
 // length counts every child frame, parent and top are the window itself in
 // a main frame.
 TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
-  Open(2);
+  Open(2, "https://page.test/", cefsim::MainFrame::kLocal,
+       {"subframe1", "subframe2"});
   EXPECT_EQ(Run("[frames === window, self === window, length, frames.length,"
                 " parent === window, top === window,"
                 " frames[0].name, frames[1].name, frames[2],"
@@ -540,7 +573,8 @@ TEST_F(PageGlobalsTest, ARemovedFramesWindowHasNoParentOrTop) {
 // throws a SecurityError DOMException
 // (DOMWindow::SanitizedCrossDomainAccessErrorMessage).
 TEST_F(PageGlobalsTest, ARemoteParentIsACrossOriginProxy) {
-  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote);
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote,
+       {"subframe1", "subframe2"});
   CefRefPtr<cefsim::Frame> sub = Frame(1);
   EXPECT_EQ(Run(sub,
                 "[parent !== window, parent === top, typeof parent,"
