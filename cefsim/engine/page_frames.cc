@@ -69,6 +69,25 @@ v8::Local<v8::Value> WindowOf(v8::Isolate* isolate, Frame* frame) {
   return context->Get()->Global();
 }
 
+// The child of |frame|, a frame of |browser|, whose browsing context name is
+// |name| (Blink's FrameTree::ScopedChild): the first in document order; ""
+// names none.
+Frame* ChildNamed(v8::Isolate* isolate,
+                  Browser* browser,
+                  Frame* frame,
+                  v8::Local<v8::Name> name) {
+  if (!browser || !frame || !name->IsString())
+    return nullptr;
+  const CefString key = FromV8String(isolate, name.As<v8::String>());
+  if (key.empty())
+    return nullptr;
+  for (const CefRefPtr<Frame>& child : ChildrenOf(browser, frame)) {
+    if (child->assigned_name() == key)
+      return child.get();
+  }
+  return nullptr;
+}
+
 ContextRecord* RecordOfHolder(v8::Local<v8::Object> holder) {
   v8::Local<v8::Context> context;
   if (!holder->GetCreationContext().ToLocal(&context))
@@ -165,9 +184,19 @@ void RemoteNamedGet(v8::Local<v8::Name> name,
     case CrossOriginMember::kUndefined:
       info.GetReturnValue().SetUndefined();
       return;
-    case CrossOriginMember::kNone:
+    case CrossOriginMember::kNone: {
+      // A child's name is let through too (HTML's
+      // CrossOriginGetOwnPropertyHelper).
+      Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+      if (Frame* child = ChildNamed(
+              isolate, browser, browser ? browser->main_frame().get() : nullptr,
+              name)) {
+        info.GetReturnValue().Set(WindowOf(isolate, child));
+        return;
+      }
       ThrowSecurityError(isolate, record);
       return;
+    }
   }
 }
 
@@ -321,8 +350,18 @@ void CrossOriginNamedGet(v8::Local<v8::Name> name,
   v8::Isolate* isolate = info.GetIsolate();
   const CrossOriginMember member = CrossOriginMemberNamed(isolate, name);
   v8::Local<v8::Context> accessed;
-  if (member == CrossOriginMember::kNone ||
-      !AccessedContext(info.Holder(), &accessed)) {
+  if (!AccessedContext(info.Holder(), &accessed)) {
+    ThrowSecurityError(isolate, AccessingRecord(isolate));
+    return;
+  }
+  if (member == CrossOriginMember::kNone) {
+    // A child's name is let through too (HTML's
+    // CrossOriginGetOwnPropertyHelper).
+    Frame* frame = Engine::RecordOf(accessed)->frame;
+    if (Frame* child = ChildNamed(isolate, BrowserOf(frame), frame, name)) {
+      info.GetReturnValue().Set(WindowOf(isolate, child));
+      return;
+    }
     ThrowSecurityError(isolate, AccessingRecord(isolate));
     return;
   }
@@ -441,6 +480,28 @@ void ChildEnumerate(const v8::PropertyCallbackInfo<v8::Array>& info) {
   info.GetReturnValue().Set(indices);
 }
 
+// window[name]: a child frame by its name, as Blink's WindowProperties
+// object gives it (DOMWindow::AnonymousNamedGetter) from the window's
+// prototype chain: own properties come first, and the names are not
+// enumerable ([LegacyUnenumerableNamedProperties]).
+void ChildNamedGet(v8::Local<v8::Name> name,
+                   const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  Frame* frame = record ? record->frame : nullptr;
+  if (Frame* child =
+          ChildNamed(info.GetIsolate(), BrowserOf(frame), frame, name)) {
+    info.GetReturnValue().Set(WindowOf(info.GetIsolate(), child));
+  }
+}
+
+void ChildNamedQuery(v8::Local<v8::Name> name,
+                     const v8::PropertyCallbackInfo<v8::Integer>& info) {
+  ContextRecord* record = RecordOfHolder(info.Holder());
+  Frame* frame = record ? record->frame : nullptr;
+  if (ChildNamed(info.GetIsolate(), BrowserOf(frame), frame, name))
+    info.GetReturnValue().Set(v8::DontEnum);
+}
+
 void GetSelf(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(info.GetIsolate()->GetCurrentContext()->Global());
 }
@@ -490,6 +551,13 @@ v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
     v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
     global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
         ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));
+    global->SetHandler(v8::NamedPropertyHandlerConfiguration(
+        ChildNamedGet, nullptr, ChildNamedQuery, nullptr, nullptr,
+        v8::Local<v8::Value>(),
+        static_cast<v8::PropertyHandlerFlags>(
+            static_cast<int>(v8::PropertyHandlerFlags::kNonMasking) |
+            static_cast<int>(
+                v8::PropertyHandlerFlags::kOnlyInterceptStrings))));
     global->SetAccessCheckCallbackAndHandler(
         access_check,
         v8::NamedPropertyHandlerConfiguration(

@@ -675,5 +675,49 @@ TEST_F(PageGlobalsTest,
             "accessing a cross-origin frame.");
 }
 
+// window[name] gives the child frame of that name (Blink's WindowProperties
+// object, DOMWindow::AnonymousNamedGetter, and FrameTree::ScopedChild's
+// first match), below the window's own properties and not enumerable; a
+// cross-origin window lets its children's names through as well (HTML's
+// CrossOriginGetOwnPropertyHelper, V8Window::CrossOriginNamedGetter).
+TEST_F(PageGlobalsTest, AWindowNamesItsChildFrames) {
+  browser_ = process_->CreateBrowser(4, cefsim::MainFrame::kLocal,
+                                     cefsim::WebPreferences(),
+                                     {"left", "", "other", "left"});
+  for (size_t i = 0; i < 4; ++i)
+    process_->LoadFrame(Frame(i), "https://page.test/");
+  process_->LoadFrame(Frame(3), "https://sub.page.test/");
+  struct Case {
+    size_t frame;
+    const char* read;
+    const char* value;
+  } const kCases[] = {
+      {0, "window.left === frames[0]", "true"},
+      {0, "left === frames[0] && frames.left === frames[0]", "true"},
+      {0, "['left' in window, Object.keys(window).includes('left')].join()",
+       "true,false"},
+      {0,
+       "[typeof window.nothing, typeof window[''], typeof window.name]"
+       ".join()",
+       "undefined,undefined,string"},
+      // Of another origin.
+      {0, "window.other === frames[2]", "true"},
+      {3, "parent.left === parent[0]", "true"},
+      {1, "parent.other === parent[2] && parent.other.length === 0", "true"},
+      // The window's own names come first.
+      {0, "var left = 1; window.left", "1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.read);
+    EXPECT_EQ(Run(Frame(c.frame), c.read), c.value);
+  }
+  // A parent in another process names its children here as well.
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote, {"a", "b"});
+  EXPECT_EQ(Run(Frame(1), "parent.a === window && parent.b === parent[1]"),
+            "true");
+  EXPECT_EQ(Run(Frame(1), "try { parent.c } catch (e) { e.name }"),
+            "SecurityError");
+}
+
 }  // namespace
 }  // namespace cefsim_test
