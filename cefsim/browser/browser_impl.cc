@@ -372,26 +372,26 @@ bool BrowserImpl::Build(const Document& main, bool load) {
   }
 
   // One renderer per site, the main frame's first; the others have the main
-  // frame as a remote frame, as Chromium's site isolation makes them.
+  // frame as a remote frame, as Chromium's site isolation makes them. Each
+  // renderer has every sub-frame, those of other sites as remote frames
+  // (Blink's RemoteFrame proxies), so that a window counts them all.
   // Blink's renderer of the main frame names the frames it makes, and the
   // browser process hands each name to the frame's own renderer.
-  std::vector<std::u16string> assigned;
+  SubframeNames names;
   for (const Subframe& subframe : subframes)
-    assigned.push_back(Utf16(subframe.element.name));
-  const std::vector<std::u16string> unique =
-      UniqueNamesOfMainFrameChildren(assigned);
-  std::map<std::string, SubframeNames> names;
-  for (size_t i = 0; i < subframes.size(); ++i) {
-    names[subframes[i].site].assigned.push_back(assigned[i]);
-    names[subframes[i].site].unique.push_back(unique[i]);
-  }
+    names.assigned.push_back(Utf16(subframe.element.name));
+  names.unique = UniqueNamesOfMainFrameChildren(names.assigned);
   std::map<std::string, std::vector<channel::CreatedFrame>> created;
   std::map<std::string, RendererProcess*> by_site;
   for (const std::string& site : sites) {
     const bool is_main = site == main_site;
-    Renderer* renderer = browser->StartRenderer(
-        site, counts[site], is_main ? MainFrame::kLocal : MainFrame::kRemote,
-        names[site], &created[site]);
+    names.remote.clear();
+    for (const Subframe& subframe : subframes)
+      names.remote.push_back(subframe.site != site);
+    Renderer* renderer =
+        browser->StartRenderer(site, static_cast<int>(subframes.size()),
+                               is_main ? MainFrame::kLocal : MainFrame::kRemote,
+                               names, &created[site]);
     if (!renderer) {
       // Unless CreateBrowserSync gave it out, the client never heard of
       // this browser: no OnBeforeClose either.
@@ -401,6 +401,7 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     by_site[site] = renderer->process.get();
   }
 
+  // Every renderer reports the frames in the same order, main frame first.
   auto add = [&](const std::string& site, size_t index, const CefString& name,
                  FrameImpl* parent) {
     CefRefPtr<FrameImpl> frame =
@@ -411,15 +412,13 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     return frame;
   };
   CefRefPtr<FrameImpl> main_frame = add(main_site, 0, CefString(), nullptr);
-  std::map<std::string, size_t> used;
   std::vector<CefRefPtr<FrameImpl>> subframe_objects;
   for (size_t i = 0; i < subframes.size(); ++i) {
     // CefFrameHostImpl::RefreshAttributes: the name, else the unique name,
     // as the frame's renderer gives them.
     const std::string& site = subframes[i].site;
-    const size_t index = ++used[site];
     subframe_objects.push_back(add(
-        site, index, CefString(created[site][index].name), main_frame.get()));
+        site, i + 1, CefString(created[site][i + 1].name), main_frame.get()));
   }
 
   if (!listed_) {
@@ -469,7 +468,7 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
     return nullptr;
   channel::BrowserCreated reply;
   if (!process->CreateBrowser(subframes, main_frame, names.assigned,
-                              names.unique, &reply)) {
+                              names.unique, names.remote, &reply)) {
     LOG(ERROR) << "the render process made no browser: " << process->Failure();
     BrowserProcess::Get()->Retire(std::move(process));
     return nullptr;

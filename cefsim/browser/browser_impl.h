@@ -168,10 +168,12 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                         const channel::ConsoleMessage& report) override;
 
   CefRefPtr<FrameImpl> FindFrame(RendererProcess* renderer, int64_t id) const;
-  // The names of one renderer's sub-frames, in document order.
+  // A renderer's sub-frames, in document order: their names, and which
+  // run in another renderer.
   struct SubframeNames {
     std::vector<std::u16string> assigned;
     std::vector<std::u16string> unique;
+    std::vector<bool> remote;
   };
   // The renderer of |site|, started for |subframes| frames of the browser.
   Renderer* StartRenderer(const std::string& site,

@@ -55,6 +55,7 @@ bool RendererProcess::CreateBrowser(int subframe_count,
                                     MainFrame main_frame,
                                     std::vector<std::u16string> subframe_names,
                                     std::vector<std::u16string> unique_names,
+                                    std::vector<bool> remote_subframes,
                                     channel::BrowserCreated* created) {
   channel::ReplyBody reply;
   // Chromium's WebContentsImpl::ComputeWebPreferences reads the switch from
@@ -66,7 +67,8 @@ bool RendererProcess::CreateBrowser(int subframe_count,
   if (!session_.Request(
           channel::CreateBrowser{subframe_count, main_frame, file_access,
                                  std::move(subframe_names),
-                                 std::move(unique_names)},
+                                 std::move(unique_names),
+                                 std::move(remote_subframes)},
           &reply)) {
     return false;
   }

@@ -88,6 +88,9 @@ struct CreateBrowser {
   // missing travels as "".
   std::vector<std::u16string> subframe_names;
   std::vector<std::u16string> subframe_unique_names;
+  // Which sub-frames run in another render process (a cross-site frame's
+  // proxy, Blink's RemoteFrame); one missing is local.
+  std::vector<bool> remote_subframes;
 };
 
 struct PageScript {

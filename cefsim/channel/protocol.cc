@@ -7,7 +7,7 @@
 //   requests             request id u32, then
 //     kCreateBrowser       sub-frame count i32, main frame u8 (0 local,
 //                          1 remote), file access from file URLs u8 (0, 1),
-//                          (name, unique name) per sub-frame
+//                          (name, unique name, remote u8) per sub-frame
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
 //     kExecuteJavaScript   frame id i64, code, script url, start line i32,
@@ -73,6 +73,10 @@ bool WriteRequest(WireWriter& writer,
                                            ? (*names)[index]
                                            : std::u16string());
                      }
+                     writer.U8(index < body.remote_subframes.size() &&
+                                       body.remote_subframes[index]
+                                   ? 1
+                                   : 0);
                    }
                  },
                  [&](const LoadPage& body) {
@@ -239,14 +243,28 @@ DecodeStatus ReadRequest(WireReader& reader,
       // A render process has a browser only for frames it runs.
       if (body.main_frame == MainFrame::kRemote && body.subframe_count == 0)
         return Malformed(error, "a remote main frame without sub-frames");
+      bool any_local = body.main_frame == MainFrame::kLocal;
       for (int32_t i = 0; i < body.subframe_count; ++i) {
         std::u16string name;
         std::u16string unique_name;
+        uint8_t remote = 0;
         if (!reader.String16(&name) || !reader.String16(&unique_name))
           return Malformed(error, "a sub-frame name that runs past the frame");
+        if (!reader.U8(&remote))
+          return Malformed(error, "a sub-frame without its remote flag");
+        if (remote > 1) {
+          return Malformed(error, "a sub-frame remote flag of " +
+                                      std::to_string(remote) +
+                                      " (0 local or 1 remote allowed)");
+        }
+        any_local = any_local || remote == 0;
         body.subframe_names.push_back(std::move(name));
         body.subframe_unique_names.push_back(std::move(unique_name));
+        body.remote_subframes.push_back(remote == 1);
       }
+      // A render process has a browser only for frames it runs.
+      if (!any_local)
+        return Malformed(error, "a browser without a local frame");
       request->body = std::move(body);
       return DecodeStatus::kDecoded;
     }

@@ -40,28 +40,26 @@ Browser* BrowserOf(Frame* frame) {
   return static_cast<Browser*>(browser.get());
 }
 
-// The children of |frame|, a frame of |browser|, in document order; a
-// remote frame has no browser of its own to ask.
+// The children of |frame|, a frame of |browser|, in document order, remote
+// ones included; a remote frame has no browser of its own to ask.
 std::vector<CefRefPtr<Frame>> ChildrenOf(Browser* browser, Frame* frame) {
   std::vector<CefRefPtr<Frame>> children;
   if (!browser)
     return children;
-  // CEF gives no remote parent: a frame without one, other than the main
-  // frame, is a child of the remote main frame.
-  const bool remote_main =
-      frame->is_remote() && browser->main_frame().get() == frame;
   for (const CefRefPtr<Frame>& candidate : browser->frames()) {
-    CefRefPtr<CefFrame> parent = candidate->GetParent();
-    if (parent ? parent.get() == static_cast<CefFrame*>(frame)
-               : remote_main && candidate.get() != frame) {
+    if (candidate->tree_parent() == frame)
       children.push_back(candidate);
-    }
   }
   return children;
 }
 
-// The global of a local frame's current document; null without one.
+v8::Local<v8::Value> RemoteWindow(v8::Local<v8::Context> context, Frame* frame);
+
+// The global of a local frame's current document, null without one; for a
+// frame in another process, the accessing window's proxy of it.
 v8::Local<v8::Value> WindowOf(v8::Isolate* isolate, Frame* frame) {
+  if (frame && frame->is_remote() && frame->tree_browser())
+    return RemoteWindow(isolate->GetCurrentContext(), frame);
   V8ContextImpl* context =
       frame ? AsContextImpl(frame->GetV8Context()) : nullptr;
   if (!context || !context->IsValid())
@@ -153,28 +151,56 @@ CrossOriginMember CrossOriginMemberNamed(v8::Isolate* isolate,
   return CrossOriginMember::kNone;
 }
 
-// --- The proxy of a main frame in another process.
+// --- The proxy of a frame in another process (Blink's RemoteDOMWindow).
 
-// Its creation context is the accessing window's: the proxy stands for that
-// window's main frame.
+int64 RemoteFrameIdOf(v8::Local<v8::Object> holder) {
+  v8::Local<v8::Value> id = holder->GetInternalField(0);
+  return id->IsNumber() ? static_cast<int64>(id.As<v8::Number>()->Value()) : 0;
+}
+
+// The frame a proxy stands for, while it is in |browser|.
+Frame* RemoteFrameOf(v8::Local<v8::Object> holder, Browser* browser) {
+  if (!browser)
+    return nullptr;
+  const int64 id = RemoteFrameIdOf(holder);
+  for (const CefRefPtr<Frame>& frame : browser->frames()) {
+    if (frame->GetIdentifier() == id)
+      return frame.get();
+  }
+  return nullptr;
+}
+
+// Its creation context is the accessing window's, whose browser has the
+// frame.
 void RemoteNamedGet(v8::Local<v8::Name> name,
                     const v8::PropertyCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   ContextRecord* record = RecordOfHolder(info.Holder());
+  Browser* browser = record ? BrowserOf(record->frame) : nullptr;
+  Frame* frame = RemoteFrameOf(info.Holder(), browser);
+  if (!frame) {
+    ThrowSecurityError(isolate, record);
+    return;
+  }
+  Frame* parent = static_cast<Frame*>(frame->tree_parent());
   switch (CrossOriginMemberNamed(isolate, name)) {
     case CrossOriginMember::kSelf:
-    case CrossOriginMember::kParent:
-    case CrossOriginMember::kTop:
-      // The main frame is its own parent and top.
       info.GetReturnValue().Set(info.Holder());
       return;
-    case CrossOriginMember::kLength: {
-      Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-      info.GetReturnValue().Set(static_cast<uint32_t>(
-          browser ? ChildrenOf(browser, browser->main_frame().get()).size()
-                  : 0));
+    case CrossOriginMember::kParent:
+      // A main frame is its own parent.
+      info.GetReturnValue().Set(parent ? WindowOf(isolate, parent)
+                                       : info.Holder().As<v8::Value>());
       return;
-    }
+    case CrossOriginMember::kTop:
+      info.GetReturnValue().Set(
+          parent ? WindowOf(isolate, browser->main_frame().get())
+                 : info.Holder().As<v8::Value>());
+      return;
+    case CrossOriginMember::kLength:
+      info.GetReturnValue().Set(
+          static_cast<uint32_t>(ChildrenOf(browser, frame).size()));
+      return;
     case CrossOriginMember::kClosed:
       info.GetReturnValue().Set(false);
       return;
@@ -184,19 +210,15 @@ void RemoteNamedGet(v8::Local<v8::Name> name,
     case CrossOriginMember::kUndefined:
       info.GetReturnValue().SetUndefined();
       return;
-    case CrossOriginMember::kNone: {
+    case CrossOriginMember::kNone:
       // A child's name is let through too (HTML's
       // CrossOriginGetOwnPropertyHelper).
-      Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-      if (Frame* child = ChildNamed(
-              isolate, browser, browser ? browser->main_frame().get() : nullptr,
-              name)) {
+      if (Frame* child = ChildNamed(isolate, browser, frame, name)) {
         info.GetReturnValue().Set(WindowOf(isolate, child));
         return;
       }
       ThrowSecurityError(isolate, record);
       return;
-    }
   }
 }
 
@@ -205,9 +227,8 @@ void RemoteIndexedGet(uint32_t index,
   v8::Isolate* isolate = info.GetIsolate();
   ContextRecord* record = RecordOfHolder(info.Holder());
   Browser* browser = record ? BrowserOf(record->frame) : nullptr;
-  if (browser) {
-    std::vector<CefRefPtr<Frame>> children =
-        ChildrenOf(browser, browser->main_frame().get());
+  if (Frame* frame = RemoteFrameOf(info.Holder(), browser)) {
+    std::vector<CefRefPtr<Frame>> children = ChildrenOf(browser, frame);
     if (index < children.size()) {
       info.GetReturnValue().Set(WindowOf(isolate, children[index].get()));
       return;
@@ -255,6 +276,8 @@ int g_remote_window_key;
 v8::Local<v8::ObjectTemplate> RemoteWindowTemplate(v8::Isolate* isolate) {
   return CachedObjectTemplate(isolate, &g_remote_window_key, [isolate] {
     v8::Local<v8::ObjectTemplate> remote = v8::ObjectTemplate::New(isolate);
+    // The frame's identifier.
+    remote->SetInternalFieldCount(1);
     remote->SetHandler(v8::NamedPropertyHandlerConfiguration(
         RemoteNamedGet, RemoteNamedSet, nullptr, RemoteNamedDelete, nullptr,
         RemoteNamedDefine, nullptr));
@@ -265,27 +288,26 @@ v8::Local<v8::ObjectTemplate> RemoteWindowTemplate(v8::Isolate* isolate) {
   });
 }
 
-v8::Local<v8::Private> RemoteParentKey(v8::Isolate* isolate) {
-  return v8::Private::ForApi(isolate,
-                             ToV8String(isolate, "cefsim::remote parent"));
-}
-
-// One proxy per accessing window, kept on its global, so that
-// parent === top.
-v8::Local<v8::Value> RemoteMainWindow(v8::Local<v8::Context> context) {
+// One proxy of each remote frame per accessing window, kept on its global,
+// so that parent === top and frames[i] === frames[i].
+v8::Local<v8::Value> RemoteWindow(v8::Local<v8::Context> context,
+                                  Frame* frame) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Object> global = context->Global();
+  v8::Local<v8::Private> key = v8::Private::ForApi(
+      isolate, ToV8String(isolate, "cefsim::remote window " +
+                                       std::to_string(frame->GetIdentifier())));
   v8::Local<v8::Value> cached;
-  if (global->GetPrivate(context, RemoteParentKey(isolate)).ToLocal(&cached) &&
-      cached->IsObject()) {
+  if (global->GetPrivate(context, key).ToLocal(&cached) && cached->IsObject())
     return cached;
-  }
   v8::Local<v8::Object> proxy;
   if (!RemoteWindowTemplate(isolate)->NewInstance(context).ToLocal(&proxy))
     return v8::Null(isolate);
+  proxy->SetInternalField(
+      0, v8::Number::New(isolate, static_cast<double>(frame->GetIdentifier())));
   // A cross-origin window has no prototype to show.
   proxy->SetPrototype(context, v8::Null(isolate)).Check();
-  global->SetPrivate(context, RemoteParentKey(isolate), proxy).Check();
+  global->SetPrivate(context, key, proxy).Check();
   return proxy;
 }
 
@@ -312,11 +334,8 @@ v8::Local<v8::Value> ParentIn(v8::Local<v8::Context> context) {
   Frame* frame = Engine::RecordOf(context)->frame;
   if (browser->main_frame().get() == frame)
     return context->Global();
-  CefRefPtr<CefFrame> parent = frame->GetParent();
-  if (parent)
-    return WindowOf(isolate, AsStandInFrame(parent));
-  // The parent runs in another process.
-  return RemoteMainWindow(context);
+  // A parent in another process gives its proxy.
+  return WindowOf(isolate, static_cast<Frame*>(frame->tree_parent()));
 }
 
 v8::Local<v8::Value> TopIn(v8::Local<v8::Context> context) {
@@ -327,8 +346,6 @@ v8::Local<v8::Value> TopIn(v8::Local<v8::Context> context) {
   CefRefPtr<Frame> main = browser->main_frame();
   if (main.get() == Engine::RecordOf(context)->frame)
     return context->Global();
-  if (main->is_remote())
-    return RemoteMainWindow(context);
   return WindowOf(isolate, main.get());
 }
 

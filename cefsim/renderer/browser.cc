@@ -24,7 +24,8 @@ Browser::Browser(int identifier,
                  MainFrame main_frame,
                  const WebPreferences& web_preferences,
                  const std::vector<CefString>& subframe_names,
-                 const std::vector<CefString>& unique_names)
+                 const std::vector<CefString>& unique_names,
+                 const std::vector<bool>& remote_subframes)
     : FrameTreeBrowser(identifier) {
   Frame* main =
       new Frame(this, NextFrameIdentifier(), CefString(), CefString(), nullptr,
@@ -42,8 +43,9 @@ Browser::Browser(int identifier,
   for (size_t i = 0; i < unique.size() && i < unique_names.size(); ++i)
     unique[i] = unique_names[i].ToString16();
   for (size_t i = 0; i < assigned.size(); ++i) {
+    const bool remote = i < remote_subframes.size() && remote_subframes[i];
     AddFrame(new Frame(this, NextFrameIdentifier(), CefString(unique[i]),
-                       CefString(assigned[i]), main, false, web_preferences));
+                       CefString(assigned[i]), main, remote, web_preferences));
   }
 }
 

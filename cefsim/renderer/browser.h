@@ -126,8 +126,9 @@ class Frame : public TreeFrame, public LiveObject {
   CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
 };
 
-// Its sub-frames are always local, named as the browser process sends
-// their iframes' name attributes.
+// Its sub-frames are named as the browser process sends their iframes'
+// name attributes; a cross-site one is remote, a proxy in its parent's
+// process, as Blink's RemoteFrame is.
 class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  public:
   // The stand-in's main frame, also when it is remote (GetMainFrame then
@@ -140,12 +141,14 @@ class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
   // |subframe_names| are the iframes' name attributes in document order,
   // one missing is "", and |unique_names| Blink's unique names of the
   // frames, made here from the names when there are none.
+  // |remote_subframes| says which run in another process.
   Browser(int identifier,
           int subframe_count,
           MainFrame main_frame,
           const WebPreferences& web_preferences,
           const std::vector<CefString>& subframe_names,
-          const std::vector<CefString>& unique_names);
+          const std::vector<CefString>& unique_names,
+          const std::vector<bool>& remote_subframes);
   ~Browser() override;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);

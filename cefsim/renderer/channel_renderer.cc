@@ -258,9 +258,9 @@ class ChannelRenderer {
                                  body.subframe_names.end());
     std::vector<CefString> unique_names(body.subframe_unique_names.begin(),
                                         body.subframe_unique_names.end());
-    CefRefPtr<Browser> browser =
-        process_.CreateBrowser(body.subframe_count, body.main_frame,
-                               web_preferences, names, unique_names);
+    CefRefPtr<Browser> browser = process_.CreateBrowser(
+        body.subframe_count, body.main_frame, web_preferences, names,
+        unique_names, body.remote_subframes);
     BrowserCreated reply;
     reply.browser_id = browser->GetIdentifier();
     browsers_[reply.browser_id] = browser;

@@ -719,5 +719,58 @@ TEST_F(PageGlobalsTest, AWindowNamesItsChildFrames) {
             "SecurityError");
 }
 
+// A cross-site sub-frame has a proxy in its parent's process (Blink's
+// RemoteFrame, whose window is a RemoteDOMWindow): it counts in length and
+// frames[i] in document order and is found by its name, and it answers as a
+// cross-origin window; in the sub-frame's own process the parent and its
+// other children are such proxies.
+TEST_F(PageGlobalsTest, RemoteFramesCountAmongTheirSiblings) {
+  browser_ = process_->CreateBrowser(
+      3, cefsim::MainFrame::kLocal, cefsim::WebPreferences(),
+      {"same", "cross", "after"}, {}, {false, true, false});
+  for (size_t i : {0, 1, 3})
+    process_->LoadFrame(Frame(i), "https://page.test/");
+  EXPECT_EQ(browser_->GetFrameCount(), 4u);
+  struct Case {
+    size_t frame;
+    const char* read;
+    const char* value;
+  } const kCases[] = {
+      {0,
+       "[length, typeof frames[1], frames[1] === frames[1],"
+       " frames.cross === frames[1], frames[2].name].join()",
+       "3,object,true,true,after"},
+      {0,
+       "[frames[1].self === frames[1], frames[1].parent === window,"
+       " frames[1].top === window, frames[1].length, frames[1].closed,"
+       " Object.getPrototypeOf(frames[1])].join()",
+       "true,true,true,0,false,"},
+      {0, "try { frames[1].name } catch (e) { e.name }", "SecurityError"},
+      {1, "parent[1] === parent.frames[1] && parent[2] === frames.parent[2]",
+       "true"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.read);
+    EXPECT_EQ(Run(Frame(c.frame), c.read), c.value);
+  }
+  // The main frame's next document takes the proxy with the other
+  // sub-frames (FrameLoader::DetachDocument).
+  process_->LoadFrame(Frame(0), "https://page.test/next");
+  EXPECT_EQ(browser_->GetFrameCount(), 1u);
+  EXPECT_EQ(Run("length"), "0");
+
+  // The cross-site frame's own process.
+  browser_ = process_->CreateBrowser(
+      3, cefsim::MainFrame::kRemote, cefsim::WebPreferences(),
+      {"same", "cross", "after"}, {}, {true, false, true});
+  process_->LoadFrame(Frame(2), "https://widgets.test/");
+  EXPECT_EQ(Run(Frame(2),
+                "[parent.length, parent[1] === window, typeof parent[0],"
+                " parent.same === parent[0], parent[0].parent === parent,"
+                " parent[0].top === top, parent[2].length, window.length]"
+                ".join()"),
+            "3,true,object,true,true,true,0,0");
+}
+
 }  // namespace
 }  // namespace cefsim_test
