@@ -237,38 +237,46 @@ void RemoteIndexedGet(uint32_t index,
   ThrowSecurityError(isolate, record);
 }
 
-void RemoteNamedSet(v8::Local<v8::Name>,
-                    v8::Local<v8::Value>,
-                    const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+ContextRecord* AccessingRecord(v8::Isolate* isolate) {
+  return Engine::RecordOf(isolate->GetCurrentContext());
 }
 
-void RemoteIndexedSet(uint32_t,
-                      v8::Local<v8::Value>,
-                      const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
-}
-
-void RemoteNamedDelete(v8::Local<v8::Name>,
-                       const v8::PropertyCallbackInfo<v8::Boolean>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
-}
-
-void RemoteIndexedDelete(uint32_t,
-                         const v8::PropertyCallbackInfo<v8::Boolean>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
-}
-
-void RemoteNamedDefine(v8::Local<v8::Name>,
-                       const v8::PropertyDescriptor&,
-                       const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
-}
-
-void RemoteIndexedDefine(uint32_t,
-                         const v8::PropertyDescriptor&,
+// Setting, deleting and defining on a cross-origin window, in this process
+// or another, are refused with the accessing window's origin: location, the
+// one member Blink lets a page set across origins, is not modelled.
+void CrossOriginNamedSet(v8::Local<v8::Name>,
+                         v8::Local<v8::Value>,
                          const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), RecordOfHolder(info.Holder()));
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedSet(uint32_t,
+                           v8::Local<v8::Value>,
+                           const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginNamedDelete(v8::Local<v8::Name>,
+                            const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedDelete(
+    uint32_t,
+    const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginNamedDefine(v8::Local<v8::Name>,
+                            const v8::PropertyDescriptor&,
+                            const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
+}
+
+void CrossOriginIndexedDefine(uint32_t,
+                              const v8::PropertyDescriptor&,
+                              const v8::PropertyCallbackInfo<v8::Value>& info) {
+  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
 }
 
 int g_remote_window_key;
@@ -279,11 +287,11 @@ v8::Local<v8::ObjectTemplate> RemoteWindowTemplate(v8::Isolate* isolate) {
     // The frame's identifier.
     remote->SetInternalFieldCount(1);
     remote->SetHandler(v8::NamedPropertyHandlerConfiguration(
-        RemoteNamedGet, RemoteNamedSet, nullptr, RemoteNamedDelete, nullptr,
-        RemoteNamedDefine, nullptr));
+        RemoteNamedGet, CrossOriginNamedSet, nullptr, CrossOriginNamedDelete,
+        nullptr, CrossOriginNamedDefine, nullptr));
     remote->SetHandler(v8::IndexedPropertyHandlerConfiguration(
-        RemoteIndexedGet, RemoteIndexedSet, nullptr, RemoteIndexedDelete,
-        nullptr, RemoteIndexedDefine, nullptr));
+        RemoteIndexedGet, CrossOriginIndexedSet, nullptr,
+        CrossOriginIndexedDelete, nullptr, CrossOriginIndexedDefine, nullptr));
     return remote;
   });
 }
@@ -358,10 +366,6 @@ bool AccessedContext(v8::Local<v8::Object> holder,
          Engine::RecordOf(*context) && Engine::RecordOf(*context)->frame;
 }
 
-ContextRecord* AccessingRecord(v8::Isolate* isolate) {
-  return Engine::RecordOf(isolate->GetCurrentContext());
-}
-
 void CrossOriginNamedGet(v8::Local<v8::Name> name,
                          const v8::PropertyCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
@@ -425,42 +429,6 @@ void CrossOriginIndexedGet(uint32_t index,
   ThrowSecurityError(isolate, AccessingRecord(isolate));
 }
 
-// Setting, deleting and defining are refused: location, the one member
-// Blink lets a page set across origins, is not modelled.
-void CrossOriginNamedSet(v8::Local<v8::Name>,
-                         v8::Local<v8::Value>,
-                         const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
-
-void CrossOriginIndexedSet(uint32_t,
-                           v8::Local<v8::Value>,
-                           const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
-
-void CrossOriginNamedDelete(v8::Local<v8::Name>,
-                            const v8::PropertyCallbackInfo<v8::Boolean>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
-
-void CrossOriginIndexedDelete(
-    uint32_t,
-    const v8::PropertyCallbackInfo<v8::Boolean>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
-
-void CrossOriginNamedDefine(v8::Local<v8::Name>,
-                            const v8::PropertyDescriptor&,
-                            const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
-
-void CrossOriginIndexedDefine(uint32_t,
-                              const v8::PropertyDescriptor&,
-                              const v8::PropertyCallbackInfo<v8::Value>& info) {
-  ThrowSecurityError(info.GetIsolate(), AccessingRecord(info.GetIsolate()));
-}
 
 // --- The window's own names.
 

@@ -68,6 +68,19 @@ class PageGlobalsTest : public RenderProcessFixture {
 
   void RunFor(double ms) { process_->tasks().RunFor(ms); }
 
+  // A script run in frame |frame| and the String() of what it gives.
+  struct Read {
+    size_t frame;
+    const char* code;
+    const char* value;
+  };
+  void ExpectReads(const std::vector<Read>& reads) {
+    for (const Read& read : reads) {
+      SCOPED_TRACE(read.code);
+      EXPECT_EQ(Run(Frame(read.frame), read.code), read.value);
+    }
+  }
+
   CefRefPtr<cefsim::Browser> browser_;
   std::vector<cefsim::ConsoleMessage> console_;
   std::vector<CefRefPtr<CefFrame>> console_frames_;
@@ -618,36 +631,28 @@ TEST_F(PageGlobalsTest,
   process_->LoadFrame(Frame(0), "https://page.test/");
   process_->LoadFrame(Frame(1), "https://sub.page.test/");
   process_->LoadFrame(Frame(2), "https://page.test/two");
-  struct Case {
-    CefRefPtr<cefsim::Frame> frame;
-    const char* read;
-    const char* value;
-  } const kCases[] = {
+  ExpectReads({
       // The parent reads its cross-origin child.
-      {Frame(0),
+      {0,
        "[frames[0].window === frames[0], frames[0].self === frames[0],"
        " frames[0].frames === frames[0], frames[0].parent === window,"
        " frames[0].top === window, frames[0].length, frames[0].closed,"
        " frames[0].opener, typeof frames[0].then].join()",
        "true,true,true,true,true,0,false,,undefined"},
       // The child reads its cross-origin parent.
-      {Frame(1),
+      {1,
        "[parent === top, parent.length, parent[0] === window,"
        " parent[1] === parent.frames[1], parent.parent === parent].join()",
        "true,2,true,true,true"},
       // A sibling of the parent's origin reaches the parent through the
       // cross-origin one.
-      {Frame(2),
+      {2,
        "[frames.parent[0].parent === parent, parent[0].top === top,"
        " parent[0].parent.location.pathname].join()",
        "true,true,/"},
       // A page's own value for a [Replaceable] name stays its own.
-      {Frame(0), "self = 'mine'; frames[0].self === frames[0]", "true"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.read);
-    EXPECT_EQ(Run(c.frame, c.read), c.value);
-  }
+      {0, "self = 'mine'; frames[0].self === frames[0]", "true"},
+  });
   const char* const kRefused[] = {
       "frames[0].name",
       "frames[0].uCef",
@@ -687,11 +692,7 @@ TEST_F(PageGlobalsTest, AWindowNamesItsChildFrames) {
   for (size_t i = 0; i < 4; ++i)
     process_->LoadFrame(Frame(i), "https://page.test/");
   process_->LoadFrame(Frame(3), "https://sub.page.test/");
-  struct Case {
-    size_t frame;
-    const char* read;
-    const char* value;
-  } const kCases[] = {
+  ExpectReads({
       {0, "window.left === frames[0]", "true"},
       {0, "left === frames[0] && frames.left === frames[0]", "true"},
       {0, "['left' in window, Object.keys(window).includes('left')].join()",
@@ -706,11 +707,7 @@ TEST_F(PageGlobalsTest, AWindowNamesItsChildFrames) {
       {1, "parent.other === parent[2] && parent.other.length === 0", "true"},
       // The window's own names come first.
       {0, "var left = 1; window.left", "1"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.read);
-    EXPECT_EQ(Run(Frame(c.frame), c.read), c.value);
-  }
+  });
   // A parent in another process names its children here as well.
   Open(2, "https://sub.test/", cefsim::MainFrame::kRemote, {"a", "b"});
   EXPECT_EQ(Run(Frame(1), "parent.a === window && parent.b === parent[1]"),
@@ -731,11 +728,7 @@ TEST_F(PageGlobalsTest, RemoteFramesCountAmongTheirSiblings) {
   for (size_t i : {0, 1, 3})
     process_->LoadFrame(Frame(i), "https://page.test/");
   EXPECT_EQ(browser_->GetFrameCount(), 4u);
-  struct Case {
-    size_t frame;
-    const char* read;
-    const char* value;
-  } const kCases[] = {
+  ExpectReads({
       {0,
        "[length, typeof frames[1], frames[1] === frames[1],"
        " frames.cross === frames[1], frames[2].name].join()",
@@ -748,11 +741,7 @@ TEST_F(PageGlobalsTest, RemoteFramesCountAmongTheirSiblings) {
       {0, "try { frames[1].name } catch (e) { e.name }", "SecurityError"},
       {1, "parent[1] === parent.frames[1] && parent[2] === frames.parent[2]",
        "true"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.read);
-    EXPECT_EQ(Run(Frame(c.frame), c.read), c.value);
-  }
+  });
   // The main frame's next document takes the proxy with the other
   // sub-frames (FrameLoader::DetachDocument).
   process_->LoadFrame(Frame(0), "https://page.test/next");
