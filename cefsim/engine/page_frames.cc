@@ -429,7 +429,6 @@ void CrossOriginIndexedGet(uint32_t index,
   ThrowSecurityError(isolate, AccessingRecord(isolate));
 }
 
-
 // --- The window's own names.
 
 // window[i]: the child frames' windows.
