@@ -490,6 +490,28 @@ void GetSelf(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(info.GetIsolate()->GetCurrentContext()->Global());
 }
 
+// LocalDOMWindow::closed: the window's frame is gone.
+void GetClosed(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  info.GetReturnValue().Set(
+      !BrowserOfContext(info.GetIsolate()->GetCurrentContext()));
+}
+
+// LocalDOMWindow::opener: no window here was opened by another.
+void GetOpener(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  info.GetReturnValue().SetNull();
+}
+
+// V8Window's opener setter: null disowns the opener (there is none), any
+// other value takes the name's place.
+void SetOpener(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  if (info.Length() < 1 || info[0]->IsNull() || !info.This()->IsObject())
+    return;
+  v8::Maybe<bool> done = info.This().As<v8::Object>()->CreateDataProperty(
+      info.GetIsolate()->GetCurrentContext(),
+      ToV8String(info.GetIsolate(), "opener"), info[0]);
+  static_cast<void>(done);
+}
+
 void GetLength(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(LengthIn(info.GetIsolate()->GetCurrentContext()));
 }
@@ -570,6 +592,15 @@ void InstallWindowNames(v8::Local<v8::Context> context) {
       ToV8String(isolate, "top"),
       NewFunction(context, GetTop, v8::Local<v8::Value>(), "get top"),
       v8::Local<v8::Function>(), v8::DontDelete);
+  global->SetAccessorProperty(
+      ToV8String(isolate, "closed"),
+      NewFunction(context, GetClosed, v8::Local<v8::Value>(), "get closed"),
+      v8::Local<v8::Function>(), v8::None);
+  global->SetAccessorProperty(
+      ToV8String(isolate, "opener"),
+      NewFunction(context, GetOpener, v8::Local<v8::Value>(), "get opener"),
+      NewFunction(context, SetOpener, v8::Local<v8::Value>(), "set opener"),
+      v8::None);
   const struct {
     const char* name;
     v8::FunctionCallback get;

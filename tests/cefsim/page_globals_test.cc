@@ -562,6 +562,12 @@ TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
   process_->LoadFrame(partly->frames()[0], "https://page.test/");
   EXPECT_EQ(Run(partly->frames()[0], "length + ':' + frames[1]"), "3:null");
   process_->CloseBrowser(partly);
+  // LocalDOMWindow::closed and opener: an attached window is open and was
+  // opened by none; setting opener to null keeps it, another value
+  // replaces it.
+  EXPECT_EQ(Run("[closed, opener, frames[0].closed, frames[0].opener,"
+                " (opener = null, opener), (opener = 3, opener)].join()"),
+            "false,,false,,,3");
   // [Replaceable] names give way to a page's own; [LegacyUnforgeable] ones
   // do not.
   EXPECT_EQ(Run("var length = 'mine'; parent = 'p'; top = 't';"
@@ -570,14 +576,16 @@ TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
 }
 
 // A detached window has no parent or top (LocalDOMWindow::parent and top
-// are null once the frame is gone).
+// are null once the frame is gone) and is closed (LocalDOMWindow::closed).
 TEST_F(PageGlobalsTest, ARemovedFramesWindowHasNoParentOrTop) {
   Open(1);
   Run(Frame(1), "globalThis.relatives = () => [parent, top];");
   Run("globalThis.kept = frames[0].relatives;");
   EXPECT_EQ(Run("kept()[0] === window"), "true");
+  Run("globalThis.keptWindow = frames[0];");
   process_->RemoveFrame(Frame(1));
   EXPECT_EQ(Run("JSON.stringify(kept())"), "[null,null]");
+  EXPECT_EQ(Run("keptWindow.closed"), "true");
 }
 
 // A parent in another render process: Blink's RemoteDOMWindow behind a
