@@ -5,19 +5,21 @@
 // The window's names for the frames around it, as Blink's LocalDOMWindow
 // gives them: window and self, and frames, are the window itself; length
 // counts its child frames and window[i] (so frames[i]) is the i-th child's
-// window; parent and top are the parent's and the main frame's windows, the
-// window itself for a main frame, null once the frame is detached. A window
-// of another origin answers only what a cross-origin window gives (HTML's
+// window, window[name] the child of that name; parent and top are the
+// parent's and the main frame's windows, the window itself for a main
+// frame, null once the frame is detached; closed and opener. A window of
+// another origin answers only what a cross-origin window gives (HTML's
 // CrossOriginProperties: window, self, frames, parent, top, length, closed,
-// opener, indexed children, and undefined for then and the @@toStringTag,
-// @@hasInstance, @@isConcatSpreadable symbols) and throws a SecurityError
-// DOMException for the rest, with the message of Blink's
+// opener, indexed and named children, and undefined for then and the
+// @@toStringTag, @@hasInstance, @@isConcatSpreadable symbols) and throws a
+// SecurityError DOMException for the rest, with the message of Blink's
 // DOMWindow::SanitizedCrossDomainAccessErrorMessage. In this process that is
 // V8's failed-access-check interceptor, as Blink's V8Window installs its
-// CrossOriginNamedGetter and CrossOriginIndexedGetter; a parent in another
-// render process is a RemoteDOMWindow here: a proxy of its own, never this
-// frame's window, with the same members. Their postMessage, location, close,
-// focus and blur are not modelled and throw too.
+// CrossOriginNamedGetter and CrossOriginIndexedGetter; a frame in another
+// render process (a cross-site sub-frame, or the main frame of one) is a
+// RemoteDOMWindow here: a proxy of its own with the same members. Their
+// postMessage, location, close, focus and blur are not modelled and throw
+// too.
 #include <string>
 #include <vector>
 
