@@ -14,7 +14,8 @@
 
 namespace demo {
 
-// "frame 1 (main)", "frame 2 (subframe1)", "frame 3 (cross-site)".
+// "frame 1 (main)", "frame 2 (subframe1)", "frame 3 (cross-site)": the
+// name CEF gives a sub-frame.
 std::string DescribeFrame(CefRefPtr<CefFrame> frame);
 
 // A URL as the demo prints it, escaped as page text is: a long data: URL cut

@@ -33,7 +33,9 @@ Options:
                         inline; repeat for more scripts, which run in order
   --call=FRAME:JSON     once the page has loaded, run uCef.callFunction(JSON)
                         in FRAME ("main", or a sub-frame's name: its name
-                        attribute, else subframe1, subframe2, ...), JSON being
+                        attribute, else the unique name CEF gives it,
+                        <!--framePath //<!--frame0-->--> for the first
+                        iframe), JSON being
                         a call text such as {"method":"greet","args":["x"]};
                         repeatable, delivered in order
   --answer=EVENT:METHOD when a page raises EVENT, deliver METHOD with the

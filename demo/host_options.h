@@ -12,8 +12,7 @@
 namespace demo {
 
 // A frame named on the command line: "main", or a sub-frame by its name
-// (its iframe's name attribute, else subframe1, subframe2, ... in document
-// order).
+// as CEF gives it (its iframe's name attribute, else Blink's unique name).
 struct FrameText {
   std::string frame;
   std::string text;

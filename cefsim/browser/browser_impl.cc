@@ -19,6 +19,7 @@
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/process_message_impl.h"
 #include "cefsim/common/url_parse.h"
+#include "cefsim/common/unique_name.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -427,14 +428,26 @@ bool BrowserImpl::Build(const Document& main, bool load) {
   }
 
   // One renderer per site, the main frame's first; the others have the main
-  // frame as a remote frame, as Chromium's site isolation makes them.
+  // frame as a remote frame, as Chromium's site isolation makes them. Each
+  // renderer has every sub-frame, those of other sites as remote frames
+  // (Blink's RemoteFrame proxies), so that a window counts them all.
+  // Blink's renderer of the main frame names the frames it makes, and the
+  // browser process hands each name to the frame's own renderer.
+  SubframeNames names;
+  for (const Subframe& subframe : subframes)
+    names.assigned.push_back(Utf16(subframe.element.name));
+  names.unique = UniqueNamesOfMainFrameChildren(names.assigned);
   std::map<std::string, std::vector<channel::CreatedFrame>> created;
   std::map<std::string, RendererProcess*> by_site;
   for (const std::string& site : sites) {
     const bool is_main = site == main_site;
-    Renderer* renderer = browser->StartRenderer(
-        site, counts[site], is_main ? MainFrame::kLocal : MainFrame::kRemote,
-        &created[site]);
+    names.remote.clear();
+    for (const Subframe& subframe : subframes)
+      names.remote.push_back(subframe.site != site);
+    Renderer* renderer =
+        browser->StartRenderer(site, static_cast<int>(subframes.size()),
+                               is_main ? MainFrame::kLocal : MainFrame::kRemote,
+                               names, &created[site]);
     if (!renderer) {
       // Unless CreateBrowserSync gave it out, the client never heard of
       // this browser: no OnBeforeClose either.
@@ -444,6 +457,7 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     by_site[site] = renderer->process.get();
   }
 
+  // Every renderer reports the frames in the same order, main frame first.
   auto add = [&](const std::string& site, size_t index, const CefString& name,
                  FrameImpl* parent) {
     CefRefPtr<FrameImpl> frame =
@@ -454,15 +468,13 @@ bool BrowserImpl::Build(const Document& main, bool load) {
     return frame;
   };
   CefRefPtr<FrameImpl> main_frame = add(main_site, 0, CefString(), nullptr);
-  std::map<std::string, size_t> used;
   std::vector<CefRefPtr<FrameImpl>> subframe_objects;
   for (size_t i = 0; i < subframes.size(); ++i) {
-    // Blink names an unnamed frame uniquely; the stand-in by its position.
-    const std::string name = subframes[i].element.name.empty()
-                                 ? "subframe" + std::to_string(i + 1)
-                                 : subframes[i].element.name;
-    subframe_objects.push_back(add(subframes[i].site, ++used[subframes[i].site],
-                                   name, main_frame.get()));
+    // CefFrameHostImpl::RefreshAttributes: the name, else the unique name,
+    // as the frame's renderer gives them.
+    const std::string& site = subframes[i].site;
+    subframe_objects.push_back(add(
+        site, i + 1, CefString(created[site][i + 1].name), main_frame.get()));
   }
 
   if (!listed_) {
@@ -526,13 +538,15 @@ BrowserImpl::Renderer* BrowserImpl::StartRenderer(
     const std::string& site,
     int subframes,
     MainFrame main_frame,
+    const SubframeNames& names,
     std::vector<channel::CreatedFrame>* frames) {
   std::unique_ptr<RendererProcess> process =
       BrowserProcess::Get()->LaunchRenderer(this);
   if (!process)
     return nullptr;
   channel::BrowserCreated reply;
-  if (!process->CreateBrowser(subframes, main_frame, &reply)) {
+  if (!process->CreateBrowser(subframes, main_frame, names.assigned,
+                              names.unique, names.remote, &reply)) {
     LOG(ERROR) << "the render process made no browser: " << process->Failure();
     BrowserProcess::Get()->Retire(std::move(process));
     return nullptr;
@@ -767,7 +781,8 @@ void BrowserImpl::CommitInNewRenderer(CefRefPtr<FrameImpl> old_main,
                                       const std::string& site,
                                       const Document& document) {
   std::vector<channel::CreatedFrame> created;
-  Renderer* renderer = StartRenderer(site, 0, MainFrame::kLocal, &created);
+  Renderer* renderer =
+      StartRenderer(site, 0, MainFrame::kLocal, SubframeNames(), &created);
   if (!renderer) {
     main_end_pending_ = false;
     LoadError(old_main, ERR_ABORTED, document.url);

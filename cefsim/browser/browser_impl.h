@@ -177,10 +177,18 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
                         const channel::ConsoleMessage& report) override;
 
   CefRefPtr<FrameImpl> FindFrame(RendererProcess* renderer, int64_t id) const;
+  // A renderer's sub-frames, in document order: their names, and which
+  // run in another renderer.
+  struct SubframeNames {
+    std::vector<std::u16string> assigned;
+    std::vector<std::u16string> unique;
+    std::vector<bool> remote;
+  };
   // The renderer of |site|, started for |subframes| frames of the browser.
   Renderer* StartRenderer(const std::string& site,
                           int subframes,
                           MainFrame main_frame,
+                          const SubframeNames& names,
                           std::vector<channel::CreatedFrame>* frames);
   void ConsoleMessage(cef_log_severity_t level,
                       const std::string& message,

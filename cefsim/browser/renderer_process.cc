@@ -53,6 +53,9 @@ bool RendererProcess::Start(CefRefPtr<CefCommandLine> command_line) {
 
 bool RendererProcess::CreateBrowser(int subframe_count,
                                     MainFrame main_frame,
+                                    std::vector<std::u16string> subframe_names,
+                                    std::vector<std::u16string> unique_names,
+                                    std::vector<bool> remote_subframes,
                                     channel::BrowserCreated* created) {
   channel::ReplyBody reply;
   // Chromium's WebContentsImpl::ComputeWebPreferences reads the switch from
@@ -62,7 +65,10 @@ bool RendererProcess::CreateBrowser(int subframe_count,
   const bool file_access =
       command_line && command_line->HasSwitch("allow-file-access-from-files");
   if (!session_.Request(
-          channel::CreateBrowser{subframe_count, main_frame, file_access},
+          channel::CreateBrowser{subframe_count, main_frame, file_access,
+                                 std::move(subframe_names),
+                                 std::move(unique_names),
+                                 std::move(remote_subframes)},
           &reply)) {
     return false;
   }

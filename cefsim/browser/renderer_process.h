@@ -47,8 +47,14 @@ class RendererProcess : private host::ChannelSession::Listener {
   // its program and its switches after --type=renderer.
   bool Start(CefRefPtr<CefCommandLine> command_line);
   // Waits for the renderer's frames; false when the renderer failed.
+  // |subframe_names| are the sub-frames' iframe name attributes and
+  // |unique_names| Blink's unique names for them; |remote_subframes| those
+  // that run in another renderer.
   bool CreateBrowser(int subframe_count,
                      MainFrame main_frame,
+                     std::vector<std::u16string> subframe_names,
+                     std::vector<std::u16string> unique_names,
+                     std::vector<bool> remote_subframes,
                      channel::BrowserCreated* created);
 
   // Sent without waiting; |on_loaded| runs when the page's scripts ran.

@@ -33,7 +33,7 @@ namespace channel {
 constexpr char kChannelFdSwitch[] = "cefsim-channel-fd";
 
 constexpr uint32_t kChannelMagic = 0x48435343;  // "CSCH"
-constexpr uint32_t kProtocolVersion = 8;
+constexpr uint32_t kProtocolVersion = 9;
 constexpr size_t kHeaderSize = 4;
 // What Mojo carries in one message: content sets its limit to 128 MiB
 // (content/app/mojo/mojo_init.cc, kMaximumMojoMessageSize).
@@ -83,6 +83,14 @@ struct CreateBrowser {
   int32_t subframe_count = 0;
   MainFrame main_frame = MainFrame::kLocal;
   bool allow_file_access_from_file_urls = false;
+  // Each sub-frame's iframe name attribute and Blink's unique name, which
+  // the browser process hands a frame's renderer, in document order; one
+  // missing travels as "".
+  std::vector<std::u16string> subframe_names;
+  std::vector<std::u16string> subframe_unique_names;
+  // Which sub-frames run in another render process (a cross-site frame's
+  // proxy, Blink's RemoteFrame); one missing is local.
+  std::vector<bool> remote_subframes;
 };
 
 struct PageScript {

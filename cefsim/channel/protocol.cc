@@ -6,7 +6,8 @@
 //   kHello               magic u32, version u32
 //   requests             request id u32, then
 //     kCreateBrowser       sub-frame count i32, main frame u8 (0 local,
-//                          1 remote), file access from file URLs u8 (0, 1)
+//                          1 remote), file access from file URLs u8 (0, 1),
+//                          (name, unique name, remote u8) per sub-frame
 //     kLoadPage            frame id i64, url, script count u32,
 //                          (code, url) per script
 //     kExecuteJavaScript   frame id i64, code, script url, start line i32,
@@ -64,6 +65,19 @@ bool WriteRequest(WireWriter& writer,
                    writer.I32(body.subframe_count);
                    writer.U8(body.main_frame == MainFrame::kRemote ? 1 : 0);
                    writer.U8(body.allow_file_access_from_file_urls ? 1 : 0);
+                   for (int32_t i = 0; i < body.subframe_count; ++i) {
+                     const size_t index = static_cast<size_t>(i);
+                     for (const auto* names :
+                          {&body.subframe_names, &body.subframe_unique_names}) {
+                       writer.String16(index < names->size()
+                                           ? (*names)[index]
+                                           : std::u16string());
+                     }
+                     writer.U8(index < body.remote_subframes.size() &&
+                                       body.remote_subframes[index]
+                                   ? 1
+                                   : 0);
+                   }
                  },
                  [&](const LoadPage& body) {
                    Put(writer, FrameType::kLoadPage);
@@ -229,7 +243,29 @@ DecodeStatus ReadRequest(WireReader& reader,
       // A render process has a browser only for frames it runs.
       if (body.main_frame == MainFrame::kRemote && body.subframe_count == 0)
         return Malformed(error, "a remote main frame without sub-frames");
-      request->body = body;
+      bool any_local = body.main_frame == MainFrame::kLocal;
+      for (int32_t i = 0; i < body.subframe_count; ++i) {
+        std::u16string name;
+        std::u16string unique_name;
+        uint8_t remote = 0;
+        if (!reader.String16(&name) || !reader.String16(&unique_name))
+          return Malformed(error, "a sub-frame name that runs past the frame");
+        if (!reader.U8(&remote))
+          return Malformed(error, "a sub-frame without its remote flag");
+        if (remote > 1) {
+          return Malformed(error, "a sub-frame remote flag of " +
+                                      std::to_string(remote) +
+                                      " (0 local or 1 remote allowed)");
+        }
+        any_local = any_local || remote == 0;
+        body.subframe_names.push_back(std::move(name));
+        body.subframe_unique_names.push_back(std::move(unique_name));
+        body.remote_subframes.push_back(remote == 1);
+      }
+      // A render process has a browser only for frames it runs.
+      if (!any_local)
+        return Malformed(error, "a browser without a local frame");
+      request->body = std::move(body);
       return DecodeStatus::kDecoded;
     }
     case FrameType::kLoadPage: {

@@ -53,6 +53,10 @@ class TreeFrame : public CefFrame {
 
   bool is_local() const { return local_; }
   void set_url(const CefString& url) { url_ = url; }
+  // The tree as it is, remote frames included: the parent and the browser
+  // until the frame is detached, whatever CEF would give out.
+  TreeFrame* tree_parent() const { return browser_ ? parent_ : nullptr; }
+  CefBrowser* tree_browser() const { return browser_; }
 
   // The frame is gone from its document: no browser, no parent.
   void Detach() { browser_ = nullptr; }

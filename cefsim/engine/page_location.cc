@@ -20,6 +20,7 @@
 #include "cefsim/engine/engine.h"
 #include "cefsim/engine/page_globals.h"
 #include "cefsim/engine/v8_strings.h"
+#include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/security_origin.h"
 
 namespace cefsim {
@@ -142,24 +143,21 @@ void ReturnData(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(info.Data());
 }
 
-v8::Local<v8::Private> NameKey(v8::Isolate* isolate) {
-  return v8::Private::ForApi(isolate,
-                             ToV8String(isolate, "cefsim::window.name"));
+// The frame whose current document |context| is; null for a document that
+// is gone (LocalDOMWindow::IsCurrentlyDisplayedInFrame).
+Frame* DisplayingFrame(v8::Local<v8::Context> context) {
+  ContextRecord* record = Engine::RecordOf(context);
+  return record && record->frame && record->frame->GetBrowser() ? record->frame
+                                                                : nullptr;
 }
 
-// |data| is the object that keeps the window's name.
+// LocalDOMWindow::name and setName: the frame's browsing context name, so
+// that it outlives the document.
 void GetName(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
-  v8::Local<v8::Value> name;
-  if (info.Data()
-          .As<v8::Object>()
-          ->GetPrivate(isolate->GetCurrentContext(), NameKey(isolate))
-          .ToLocal(&name) &&
-      name->IsString()) {
-    info.GetReturnValue().Set(name);
-  } else {
-    info.GetReturnValue().SetEmptyString();
-  }
+  Frame* frame = DisplayingFrame(isolate->GetCurrentContext());
+  info.GetReturnValue().Set(
+      ToV8String(isolate, frame ? frame->assigned_name() : CefString()));
 }
 
 void SetName(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -168,10 +166,8 @@ void SetName(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::String> name;
   if (info.Length() < 1 || !info[0]->ToString(context).ToLocal(&name))
     return;
-  info.Data()
-      .As<v8::Object>()
-      ->SetPrivate(context, NameKey(isolate), name)
-      .Check();
+  if (Frame* frame = DisplayingFrame(context))
+    frame->set_assigned_name(FromV8String(isolate, name));
 }
 
 v8::Local<v8::Function> NewFunction(v8::Local<v8::Context> context,
@@ -241,16 +237,11 @@ void InstallLocation(v8::Local<v8::Context> context) {
       NewFunction(context, ReturnData, location, "get location"),
       v8::Local<v8::Function>(), kUnforgeable);
 
-  v8::Local<v8::Object> name_holder = v8::Object::New(isolate);
-  const CefString frame_name =
-      record && record->frame ? record->frame->GetName() : CefString();
-  name_holder
-      ->SetPrivate(context, NameKey(isolate), ToV8String(isolate, frame_name))
-      .Check();
   global->SetAccessorProperty(
       ToV8String(isolate, "name"),
-      NewFunction(context, GetName, name_holder, "get name"),
-      NewFunction(context, SetName, name_holder, "set name"), v8::None);
+      NewFunction(context, GetName, v8::Local<v8::Value>(), "get name"),
+      NewFunction(context, SetName, v8::Local<v8::Value>(), "set name"),
+      v8::None);
 }
 
 }  // namespace internal

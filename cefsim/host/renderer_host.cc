@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "cefsim/common/unique_name.h"
+
 namespace host {
 
 namespace channel = cefsim::channel;
@@ -29,12 +31,17 @@ bool RendererHost::Start(const RendererOptions& options) {
 CefRefPtr<RemoteBrowser> RendererHost::CreateBrowser(
     int subframe_count,
     cefsim::MainFrame main_frame,
-    bool allow_file_access_from_file_urls) {
+    bool allow_file_access_from_file_urls,
+    std::vector<std::u16string> subframe_names) {
+  subframe_names.resize(subframe_count > 0 ? subframe_count : 0);
+  std::vector<std::u16string> unique_names =
+      cefsim::UniqueNamesOfMainFrameChildren(subframe_names);
   channel::ReplyBody reply;
-  if (!session_.Request(
-          channel::CreateBrowser{subframe_count, main_frame,
-                                 allow_file_access_from_file_urls},
-          &reply)) {
+  if (!session_.Request(channel::CreateBrowser{subframe_count, main_frame,
+                                               allow_file_access_from_file_urls,
+                                               std::move(subframe_names),
+                                               std::move(unique_names)},
+                        &reply)) {
     return nullptr;
   }
   const auto* created = std::get_if<channel::BrowserCreated>(&reply);

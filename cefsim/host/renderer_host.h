@@ -76,11 +76,13 @@ class RendererHost : private ChannelSession::Listener {
   // process: it runs the sub-frames (at least one) and not the main frame.
   // |allow_file_access_from_file_urls| is what a browser process sets from
   // its own --allow-file-access-from-files; without it file: pages have a
-  // null origin.
+  // null origin. |subframe_names| are the iframes' name attributes, ""
+  // where one is missing.
   CefRefPtr<RemoteBrowser> CreateBrowser(
       int subframe_count,
       cefsim::MainFrame main_frame = cefsim::MainFrame::kLocal,
-      bool allow_file_access_from_file_urls = false);
+      bool allow_file_access_from_file_urls = false,
+      std::vector<std::u16string> subframe_names = {});
   // A new page in |frame|, with |scripts| run in order. Pages and scripts
   // need a frame in the renderer (RemoteFrame::in_renderer).
   bool LoadPage(CefRefPtr<CefFrame> frame,

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "cefsim/common/unique_name.h"
 #include "cefsim/renderer/browser.h"
 
 namespace cefsim {
@@ -20,18 +22,30 @@ int64 NextFrameIdentifier() {
 Browser::Browser(int identifier,
                  int subframe_count,
                  MainFrame main_frame,
-                 const WebPreferences& web_preferences)
+                 const WebPreferences& web_preferences,
+                 const std::vector<CefString>& subframe_names,
+                 const std::vector<CefString>& unique_names,
+                 const std::vector<bool>& remote_subframes)
     : FrameTreeBrowser(identifier) {
-  Frame* main = new Frame(this, NextFrameIdentifier(), CefString(), nullptr,
-                          main_frame == MainFrame::kRemote, web_preferences);
+  Frame* main =
+      new Frame(this, NextFrameIdentifier(), CefString(), CefString(), nullptr,
+                main_frame == MainFrame::kRemote, web_preferences);
   AddFrame(main);
-  // The one place that names sub-frames: the host learns the names from the
-  // channel.
-  for (int i = 1; i <= subframe_count; ++i) {
-    std::string name = "subframe" + std::to_string(i);
-    AddFrame(new Frame(this, NextFrameIdentifier(),
-                       CefString(std::u16string(name.begin(), name.end())),
-                       main, false, web_preferences));
+  std::vector<std::u16string> assigned;
+  for (int i = 0; i < subframe_count; ++i) {
+    const size_t index = static_cast<size_t>(i);
+    assigned.push_back(index < subframe_names.size()
+                           ? subframe_names[index].ToString16()
+                           : std::u16string());
+  }
+  // The host learns CefFrame::GetName() from the channel.
+  std::vector<std::u16string> unique = UniqueNamesOfMainFrameChildren(assigned);
+  for (size_t i = 0; i < unique.size() && i < unique_names.size(); ++i)
+    unique[i] = unique_names[i].ToString16();
+  for (size_t i = 0; i < assigned.size(); ++i) {
+    const bool remote = i < remote_subframes.size() && remote_subframes[i];
+    AddFrame(new Frame(this, NextFrameIdentifier(), CefString(unique[i]),
+                       CefString(assigned[i]), main, remote, web_preferences));
   }
 }
 

@@ -68,6 +68,16 @@ class Frame : public TreeFrame, public LiveObject {
   // To the process's message sink; a frame that is not valid sends nothing.
   void SendProcessMessage(CefProcessId target_process,
                           CefRefPtr<CefProcessMessage> message) override;
+  // As CEF's render_frame_util::GetName: the frame's assigned name (what
+  // window.name gives) when it has one, else Blink's unique name of the
+  // frame.
+  CefString GetName() override;
+
+  // The browsing context name (Blink's Frame::Tree().GetName()): the
+  // iframe's name attribute when the frame was made, then what the page
+  // sets as window.name; documents that the frame loads keep it.
+  const CefString& assigned_name() const { return assigned_name_; }
+  void set_assigned_name(const CefString& name) { assigned_name_ = name; }
 
   const std::vector<CefString>& requested_urls() const {
     return requested_urls_;
@@ -82,9 +92,12 @@ class Frame : public TreeFrame, public LiveObject {
   friend class Browser;
   friend class RenderProcess;
 
+  // |unique_name| is Blink's, fixed for the frame's life; |assigned_name|
+  // its name attribute.
   Frame(Browser* browser,
         int64 identifier,
-        const CefString& name,
+        const CefString& unique_name,
+        const CefString& assigned_name,
         Frame* parent,
         bool remote,
         const WebPreferences& web_preferences);
@@ -100,6 +113,7 @@ class Frame : public TreeFrame, public LiveObject {
                          bool want_value);
 
   const WebPreferences web_preferences_;  // The browser's.
+  CefString assigned_name_;
   RenderProcess* process_ = nullptr;      // Set while the process runs.
   bool has_document_ = false;
   bool context_created_ = false;  // Ever, as CEF's flag: never reset.
@@ -112,7 +126,9 @@ class Frame : public TreeFrame, public LiveObject {
   CEFSIM_IMPLEMENT_REFCOUNTING(Frame);
 };
 
-// Its sub-frames are named "subframe1", ... and are always local.
+// Its sub-frames are named as the browser process sends their iframes'
+// name attributes; a cross-site one is remote, a proxy in its parent's
+// process, as Blink's RemoteFrame is.
 class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  public:
   // The stand-in's main frame, also when it is remote (GetMainFrame then
@@ -122,10 +138,17 @@ class Browser : public FrameTreeBrowser<Frame>, public LiveObject {
  private:
   friend class RenderProcess;
 
+  // |subframe_names| are the iframes' name attributes in document order,
+  // one missing is "", and |unique_names| Blink's unique names of the
+  // frames, made here from the names when there are none.
+  // |remote_subframes| says which run in another process.
   Browser(int identifier,
           int subframe_count,
           MainFrame main_frame,
-          const WebPreferences& web_preferences);
+          const WebPreferences& web_preferences,
+          const std::vector<CefString>& subframe_names,
+          const std::vector<CefString>& unique_names,
+          const std::vector<bool>& remote_subframes);
   ~Browser() override;
 
   CEFSIM_IMPLEMENT_REFCOUNTING(Browser);

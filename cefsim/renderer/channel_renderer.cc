@@ -254,8 +254,13 @@ class ChannelRenderer {
     WebPreferences web_preferences;
     web_preferences.allow_file_access_from_file_urls =
         body.allow_file_access_from_file_urls;
+    std::vector<CefString> names(body.subframe_names.begin(),
+                                 body.subframe_names.end());
+    std::vector<CefString> unique_names(body.subframe_unique_names.begin(),
+                                        body.subframe_unique_names.end());
     CefRefPtr<Browser> browser = process_.CreateBrowser(
-        body.subframe_count, body.main_frame, web_preferences);
+        body.subframe_count, body.main_frame, web_preferences, names,
+        unique_names, body.remote_subframes);
     BrowserCreated reply;
     reply.browser_id = browser->GetIdentifier();
     browsers_[reply.browser_id] = browser;

@@ -30,14 +30,20 @@ Frame* AsStandInFrame(CefRefPtr<CefFrame> frame) {
 
 Frame::Frame(Browser* browser,
              int64 identifier,
-             const CefString& name,
+             const CefString& unique_name,
+             const CefString& assigned_name,
              Frame* parent,
              bool remote,
              const WebPreferences& web_preferences)
-    : TreeFrame(browser, identifier, name, parent, !remote),
-      web_preferences_(web_preferences) {}
+    : TreeFrame(browser, identifier, unique_name, parent, !remote),
+      web_preferences_(web_preferences),
+      assigned_name_(assigned_name) {}
 
 Frame::~Frame() = default;
+
+CefString Frame::GetName() {
+  return assigned_name_.empty() ? TreeFrame::GetName() : assigned_name_;
+}
 
 void Frame::LoadURL(const CefString& url) {
   requested_urls_.push_back(url);

@@ -91,12 +91,16 @@ void RenderProcess::set_uncaught_exception_stack_size(int frames) {
 CefRefPtr<Browser> RenderProcess::CreateBrowser(
     int subframe_count,
     MainFrame main_frame,
-    const WebPreferences& web_preferences) {
+    const WebPreferences& web_preferences,
+    const std::vector<CefString>& subframe_names,
+    const std::vector<CefString>& unique_names,
+    const std::vector<bool>& remote_subframes) {
   // A renderer holds a browser only for frames it runs.
   const int fewest = main_frame == MainFrame::kRemote ? 1 : 0;
   CefRefPtr<Browser> browser = new Browser(
       next_browser_id_++, subframe_count < fewest ? fewest : subframe_count,
-      main_frame, web_preferences);
+      main_frame, web_preferences, subframe_names, unique_names,
+      remote_subframes);
   for (const CefRefPtr<Frame>& frame : browser->frames())
     frame->process_ = this;
   browsers_.push_back(browser);
@@ -189,10 +193,11 @@ ScriptResult RenderProcess::ExecuteJavaScript(CefRefPtr<CefFrame> frame,
 
 void RenderProcess::RemoveFrame(CefRefPtr<CefFrame> cef_frame) {
   CefRefPtr<Frame> frame = AsStandInFrame(cef_frame);
-  if (!frame || frame->IsMain() || !frame->GetBrowser())
+  // A remote frame's proxy goes too; CEF gives it no browser.
+  if (!frame || !frame->tree_parent())
     return;
   // Every stand-in frame belongs to a stand-in browser.
-  CefRefPtr<CefBrowser> browser = frame->GetBrowser();
+  CefRefPtr<CefBrowser> browser = frame->tree_browser();
   DispatchUnloadEvents(frame.get());
   ReleaseContexts(frame.get());
   frame->queued_scripts_.clear();

@@ -47,10 +47,18 @@ class RenderProcess {
   // browser process; by default file: pages get a null origin, as Chromium
   // gives them without --allow-file-access-from-files in the browser
   // process.
+  // |subframe_names| are the sub-frames' iframe name attributes, "" where
+  // one is missing; |unique_names| Blink's unique names for them, as the
+  // browser process gives them, else made from the names;
+  // |remote_subframes| those that run in another process (their proxies
+  // here have no document).
   CefRefPtr<Browser> CreateBrowser(
       int subframe_count,
       MainFrame main_frame = MainFrame::kLocal,
-      const WebPreferences& web_preferences = WebPreferences());
+      const WebPreferences& web_preferences = WebPreferences(),
+      const std::vector<CefString>& subframe_names = {},
+      const std::vector<CefString>& unique_names = {},
+      const std::vector<bool>& remote_subframes = {});
 
   // Navigates |frame| to |url|: the old document's contexts, every world's,
   // are released (OnContextReleased, with script forbidden); a main frame

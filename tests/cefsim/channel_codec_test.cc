@@ -216,6 +216,13 @@ std::vector<channel::HostFrame> EveryHostFrame() {
       channel::Request{
           1, channel::CreateBrowser{0, cefsim::MainFrame::kLocal, true}},
       channel::Request{
+          1, channel::CreateBrowser{2,
+                                    cefsim::MainFrame::kLocal,
+                                    false,
+                                    {u"a", u"\u00e9\xD800"},
+                                    {u"a", u"<!--framePath //<!--frame1-->-->"},
+                                    {false, true}}},
+      channel::Request{
           2, channel::LoadPage{INT64_MIN,
                                u"https://page.test/\u00e9",
                                {{u"var a = '\xD800';", u"a.js"}, {u"", u""}}}},
@@ -432,7 +439,9 @@ TEST(ChannelCodecTest, ScriptRequestsSayWhetherTheValueIsWanted) {
 // A browser request says where the main frame runs: 0 here, 1 in another
 // process (a cross-site sub-frame's renderer), which needs a sub-frame here;
 // then whether file: pages keep their origin (the browser's
-// WebPreferences.allow_file_access_from_file_urls), 0 or 1.
+// WebPreferences.allow_file_access_from_file_urls), 0 or 1; then each
+// sub-frame's name attribute, unique name and whether it is remote (a
+// cross-site frame's proxy); one frame at least is local.
 TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
   struct Case {
     const char* label;
@@ -440,16 +449,39 @@ TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
     const char* error;  // Null: decodes.
     cefsim::MainFrame main_frame;
     bool file_access;
+    std::vector<std::u16string> names;
   };
   const std::string request = std::string("\x02") + U32(9);
+  // |count| local sub-frames with no names: two empty strings and a 0 each.
+  auto unnamed = [](int count) {
+    std::string names;
+    for (int i = 0; i < count; ++i)
+      names += U32(0) + U32(0) + '\0';
+    return names;
+  };
+  const std::string named = U32(2) + std::string("a\0b\0", 4) + U32(1) +
+                            std::string("u\0", 2) + '\0' + U32(0) + U32(0) +
+                            '\x01';
   const Case cases[] = {
       {"local, no sub-frames", request + I32(0) + '\0' + '\0', nullptr,
        cefsim::MainFrame::kLocal, false},
-      {"remote beside one sub-frame", request + I32(1) + '\x01' + '\0', nullptr,
-       cefsim::MainFrame::kRemote, false},
+      {"remote beside one sub-frame",
+       request + I32(1) + '\x01' + '\0' + unnamed(1),
+       nullptr,
+       cefsim::MainFrame::kRemote,
+       false,
+       {u""}},
       {"remote beside the most sub-frames",
-       request + I32(channel::kMaxSubframes) + '\x01' + '\x01', nullptr,
-       cefsim::MainFrame::kRemote, true},
+       request + I32(channel::kMaxSubframes) + '\x01' + '\x01' +
+           unnamed(channel::kMaxSubframes),
+       nullptr, cefsim::MainFrame::kRemote, true,
+       std::vector<std::u16string>(channel::kMaxSubframes)},
+      {"named sub-frames",
+       request + I32(2) + '\0' + '\0' + named,
+       nullptr,
+       cefsim::MainFrame::kLocal,
+       false,
+       {u"ab", u""}},
       {"file access allowed", request + I32(0) + '\0' + '\x01', nullptr,
        cefsim::MainFrame::kLocal, true},
       {"remote without sub-frames", request + I32(0) + '\x01' + '\0',
@@ -464,6 +496,18 @@ TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
        "a short browser request"},
       {"no file access flag, as version 5 sent it", request + I32(1) + '\0',
        "a short browser request"},
+      {"no names, as version 8 sent it", request + I32(1) + '\0' + '\0',
+       "a sub-frame name that runs past the frame"},
+      {"no remote flag", request + I32(1) + '\0' + '\0' + U32(0) + U32(0),
+       "a sub-frame without its remote flag"},
+      {"a remote flag of 2",
+       request + I32(1) + '\0' + '\0' + U32(0) + U32(0) + '\x02',
+       "a sub-frame remote flag of 2"},
+      {"every frame remote",
+       request + I32(1) + '\x01' + '\0' + U32(0) + U32(0) + '\x01',
+       "a browser without a local frame"},
+      {"a unique name missing", request + I32(1) + '\0' + '\0' + U32(0),
+       "a sub-frame name that runs past the frame"},
       {"too many sub-frames",
        request + I32(channel::kMaxSubframes + 1) + '\x01' + '\0',
        "a sub-frame count of 1001"},
@@ -476,6 +520,12 @@ TEST(ChannelCodecTest, BrowserRequestsSayWhereTheMainFrameRuns) {
     if (body) {
       EXPECT_EQ(body->main_frame, c.main_frame);
       EXPECT_EQ(body->allow_file_access_from_file_urls, c.file_access);
+      EXPECT_EQ(body->subframe_names, c.names);
+      if (c.label == std::string("named sub-frames")) {
+        EXPECT_EQ(body->subframe_unique_names,
+                  (std::vector<std::u16string>{u"u", u""}));
+        EXPECT_EQ(body->remote_subframes, (std::vector<bool>{false, true}));
+      }
     }
   }
 }

@@ -39,11 +39,14 @@ class PageGlobalsTest : public RenderProcessFixture {
     RenderProcessFixture::TearDown();
   }
 
-  // A browser whose frames are all loaded at |url|.
+  // A browser whose frames are all loaded at |url|; |names| are the
+  // sub-frames' name attributes.
   void Open(int subframes,
             const std::string& url = "https://page.test/",
-            cefsim::MainFrame main = cefsim::MainFrame::kLocal) {
-    browser_ = process_->CreateBrowser(subframes, main);
+            cefsim::MainFrame main = cefsim::MainFrame::kLocal,
+            const std::vector<CefString>& names = {}) {
+    browser_ = process_->CreateBrowser(subframes, main,
+                                       cefsim::WebPreferences(), names);
     for (const CefRefPtr<cefsim::Frame>& frame : browser_->frames()) {
       if (!frame->is_remote())
         process_->LoadFrame(frame, url);
@@ -64,6 +67,19 @@ class PageGlobalsTest : public RenderProcessFixture {
   std::string Run(const std::string& code) { return Run(Frame(0), code); }
 
   void RunFor(double ms) { process_->tasks().RunFor(ms); }
+
+  // A script run in frame |frame| and the String() of what it gives.
+  struct Read {
+    size_t frame;
+    const char* code;
+    const char* value;
+  };
+  void ExpectReads(const std::vector<Read>& reads) {
+    for (const Read& read : reads) {
+      SCOPED_TRACE(read.code);
+      EXPECT_EQ(Run(Frame(read.frame), read.code), read.value);
+    }
+  }
 
   CefRefPtr<cefsim::Browser> browser_;
   std::vector<cefsim::ConsoleMessage> console_;
@@ -522,13 +538,42 @@ TEST_F(PageGlobalsTest, PlatformObjectsAreTaggedOnTheirPrototypes) {
             "[object Object]");
 }
 
-// LocalDOMWindow::name: the frame's name; a page sets it as a string.
+// LocalDOMWindow::name and setName: the frame's browsing context name,
+// from its iframe's name attribute (HTMLFrameOwnerElement's name at the
+// frame's creation), set by a page as a string and kept when the frame
+// loads another document. CEF's render_frame_util::GetName gives that name,
+// else Blink's unique name (UniqueNameHelper::GenerateNameForNewChildFrame).
 TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
-  Open(1);
-  EXPECT_EQ(Run("JSON.stringify(name)"), "\"\"");
-  EXPECT_EQ(Run(Frame(1), "name"), "subframe1");
-  EXPECT_EQ(Run(Frame(1), "name = 5; typeof name + ':' + name"), "string:5");
-  EXPECT_EQ(Run("frames[0].name"), "5");
+  Open(3, "https://page.test/", cefsim::MainFrame::kLocal,
+       {"left", "", "left"});
+  struct Case {
+    size_t frame;
+    const char* window_name;  // JSON.
+    const char* cef_name;
+  } const kCases[] = {
+      {0, "\"\"", ""},
+      {1, "\"left\"", "left"},
+      // Unnamed: CEF gives Blink's unique name.
+      {2, "\"\"", "<!--framePath //<!--frame1-->-->"},
+      // A name an earlier sibling has: CEF gives it all the same.
+      {3, "\"left\"", "left"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.frame);
+    EXPECT_EQ(Run(Frame(c.frame), "JSON.stringify(name)"), c.window_name);
+    EXPECT_EQ(Frame(c.frame)->GetName().ToString(), c.cef_name);
+  }
+  EXPECT_EQ(Run("[frames[0].name, frames[1].name].join()"), "left,");
+  EXPECT_EQ(Run(Frame(2), "name = 5; typeof name + ':' + name"), "string:5");
+  EXPECT_EQ(Run("frames[1].name"), "5");
+  EXPECT_EQ(Frame(2)->GetName().ToString(), "5");
+  // The name belongs to the frame, not the document: a new one keeps it.
+  process_->LoadFrame(Frame(2), "https://page.test/next");
+  EXPECT_EQ(Run(Frame(2), "name"), "5");
+  EXPECT_EQ(Run(Frame(2),
+                "try { name = {toString() { throw 7 } } } catch "
+                "(e) { e + ':' + name }"),
+            "7:5");
 }
 
 // Crypto::getRandomValues and the bindings of its argument (NotShared
@@ -636,7 +681,8 @@ TEST_F(PageGlobalsTest, DOMExceptionHasNameMessageAndLegacyCode) {
 // length counts every child frame, parent and top are the window itself in
 // a main frame.
 TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
-  Open(2);
+  Open(2, "https://page.test/", cefsim::MainFrame::kLocal,
+       {"subframe1", "subframe2"});
   EXPECT_EQ(Run("[frames === window, self === window, length, frames.length,"
                 " parent === window, top === window,"
                 " frames[0].name, frames[1].name, frames[2],"
@@ -653,6 +699,12 @@ TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
   process_->LoadFrame(partly->frames()[0], "https://page.test/");
   EXPECT_EQ(Run(partly->frames()[0], "length + ':' + frames[1]"), "3:null");
   process_->CloseBrowser(partly);
+  // LocalDOMWindow::closed and opener: an attached window is open and was
+  // opened by none; setting opener to null keeps it, another value
+  // replaces it.
+  EXPECT_EQ(Run("[closed, opener, frames[0].closed, frames[0].opener,"
+                " (opener = null, opener), (opener = 3, opener)].join()"),
+            "false,,false,,,3");
   // [Replaceable] names give way to a page's own; [LegacyUnforgeable] ones
   // do not.
   EXPECT_EQ(Run("var length = 'mine'; parent = 'p'; top = 't';"
@@ -661,14 +713,16 @@ TEST_F(PageGlobalsTest, FrameNamesFollowTheFrameTree) {
 }
 
 // A detached window has no parent or top (LocalDOMWindow::parent and top
-// are null once the frame is gone).
+// are null once the frame is gone) and is closed (LocalDOMWindow::closed).
 TEST_F(PageGlobalsTest, ARemovedFramesWindowHasNoParentOrTop) {
   Open(1);
   Run(Frame(1), "globalThis.relatives = () => [parent, top];");
   Run("globalThis.kept = frames[0].relatives;");
   EXPECT_EQ(Run("kept()[0] === window"), "true");
+  Run("globalThis.keptWindow = frames[0];");
   process_->RemoveFrame(Frame(1));
   EXPECT_EQ(Run("JSON.stringify(kept())"), "[null,null]");
+  EXPECT_EQ(Run("keptWindow.closed"), "true");
 }
 
 // A parent in another render process: Blink's RemoteDOMWindow behind a
@@ -677,7 +731,8 @@ TEST_F(PageGlobalsTest, ARemovedFramesWindowHasNoParentOrTop) {
 // throws a SecurityError DOMException
 // (DOMWindow::SanitizedCrossDomainAccessErrorMessage).
 TEST_F(PageGlobalsTest, ARemoteParentIsACrossOriginProxy) {
-  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote);
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote,
+       {"subframe1", "subframe2"});
   CefRefPtr<cefsim::Frame> sub = Frame(1);
   EXPECT_EQ(Run(sub,
                 "[parent !== window, parent === top, typeof parent,"
@@ -706,6 +761,149 @@ TEST_F(PageGlobalsTest, ARemoteParentIsACrossOriginProxy) {
               "true SecurityError 18: Blocked a frame with origin "
               "\"https://sub.test\" from accessing a cross-origin frame.");
   }
+}
+
+// A window of another origin in this process, as Blink's V8Window answers
+// once BindingSecurity::ShouldAllowAccessTo refused the access: its
+// CrossOriginNamedGetter and CrossOriginIndexedGetter give window.idl's
+// [CrossOrigin] members that are modelled, read as the accessed window
+// reads them; everything else throws the SecurityError of
+// DOMWindow::SanitizedCrossDomainAccessErrorMessage, with the accessing
+// window's origin.
+TEST_F(PageGlobalsTest,
+       AnotherOriginsWindowInThisProcessGivesItsCrossOriginMembers) {
+  browser_ = process_->CreateBrowser(2);
+  process_->LoadFrame(Frame(0), "https://page.test/");
+  process_->LoadFrame(Frame(1), "https://sub.page.test/");
+  process_->LoadFrame(Frame(2), "https://page.test/two");
+  ExpectReads({
+      // The parent reads its cross-origin child.
+      {0,
+       "[frames[0].window === frames[0], frames[0].self === frames[0],"
+       " frames[0].frames === frames[0], frames[0].parent === window,"
+       " frames[0].top === window, frames[0].length, frames[0].closed,"
+       " frames[0].opener, typeof frames[0].then].join()",
+       "true,true,true,true,true,0,false,,undefined"},
+      // The child reads its cross-origin parent.
+      {1,
+       "[parent === top, parent.length, parent[0] === window,"
+       " parent[1] === parent.frames[1], parent.parent === parent].join()",
+       "true,2,true,true,true"},
+      // A sibling of the parent's origin reaches the parent through the
+      // cross-origin one.
+      {2,
+       "[frames.parent[0].parent === parent, parent[0].top === top,"
+       " parent[0].parent.location.pathname].join()",
+       "true,true,/"},
+      // A page's own value for a [Replaceable] name stays its own.
+      {0, "self = 'mine'; frames[0].self === frames[0]", "true"},
+  });
+  const char* const kRefused[] = {
+      "frames[0].name",
+      "frames[0].uCef",
+      "frames[0].location",
+      "frames[0][0]",
+      "frames[0].x = 1",
+      "delete frames[0].self",
+      "frames[0][0] = 1",
+      "String(frames[0])",
+      "frames[0].postMessage",
+      "Object.defineProperty(frames[0], 'y', {value: 1})",
+  };
+  for (const char* access : kRefused) {
+    SCOPED_TRACE(access);
+    EXPECT_EQ(Run(std::string("try { ") + access +
+                  "; 'no error' } catch (e) {"
+                  " (e instanceof DOMException) + ' ' + e.name + ': ' +"
+                  " e.message }"),
+              "true SecurityError: Blocked a frame with origin "
+              "\"https://page.test\" from accessing a cross-origin frame.");
+  }
+  // The child's refusal names its own origin.
+  EXPECT_EQ(Run(Frame(1), "try { parent.uCef } catch (e) { e.message }"),
+            "Blocked a frame with origin \"https://sub.page.test\" from "
+            "accessing a cross-origin frame.");
+}
+
+// window[name] gives the child frame of that name (Blink's WindowProperties
+// object, DOMWindow::AnonymousNamedGetter, and FrameTree::ScopedChild's
+// first match), below the window's own properties and not enumerable; a
+// cross-origin window lets its children's names through as well (HTML's
+// CrossOriginGetOwnPropertyHelper, V8Window::CrossOriginNamedGetter).
+TEST_F(PageGlobalsTest, AWindowNamesItsChildFrames) {
+  browser_ = process_->CreateBrowser(4, cefsim::MainFrame::kLocal,
+                                     cefsim::WebPreferences(),
+                                     {"left", "", "other", "left"});
+  for (size_t i = 0; i < 4; ++i)
+    process_->LoadFrame(Frame(i), "https://page.test/");
+  process_->LoadFrame(Frame(3), "https://sub.page.test/");
+  ExpectReads({
+      {0, "window.left === frames[0]", "true"},
+      {0, "left === frames[0] && frames.left === frames[0]", "true"},
+      {0, "['left' in window, Object.keys(window).includes('left')].join()",
+       "true,false"},
+      {0,
+       "[typeof window.nothing, typeof window[''], typeof window.name]"
+       ".join()",
+       "undefined,undefined,string"},
+      // Of another origin.
+      {0, "window.other === frames[2]", "true"},
+      {3, "parent.left === parent[0]", "true"},
+      {1, "parent.other === parent[2] && parent.other.length === 0", "true"},
+      // The window's own names come first.
+      {0, "var left = 1; window.left", "1"},
+  });
+  // A parent in another process names its children here as well.
+  Open(2, "https://sub.test/", cefsim::MainFrame::kRemote, {"a", "b"});
+  EXPECT_EQ(Run(Frame(1), "parent.a === window && parent.b === parent[1]"),
+            "true");
+  EXPECT_EQ(Run(Frame(1), "try { parent.c } catch (e) { e.name }"),
+            "SecurityError");
+}
+
+// A cross-site sub-frame has a proxy in its parent's process (Blink's
+// RemoteFrame, whose window is a RemoteDOMWindow): it counts in length and
+// frames[i] in document order and is found by its name, and it answers as a
+// cross-origin window; in the sub-frame's own process the parent and its
+// other children are such proxies.
+TEST_F(PageGlobalsTest, RemoteFramesCountAmongTheirSiblings) {
+  browser_ = process_->CreateBrowser(
+      3, cefsim::MainFrame::kLocal, cefsim::WebPreferences(),
+      {"same", "cross", "after"}, {}, {false, true, false});
+  for (size_t i : {0, 1, 3})
+    process_->LoadFrame(Frame(i), "https://page.test/");
+  EXPECT_EQ(browser_->GetFrameCount(), 4u);
+  ExpectReads({
+      {0,
+       "[length, typeof frames[1], frames[1] === frames[1],"
+       " frames.cross === frames[1], frames[2].name].join()",
+       "3,object,true,true,after"},
+      {0,
+       "[frames[1].self === frames[1], frames[1].parent === window,"
+       " frames[1].top === window, frames[1].length, frames[1].closed,"
+       " Object.getPrototypeOf(frames[1])].join()",
+       "true,true,true,0,false,"},
+      {0, "try { frames[1].name } catch (e) { e.name }", "SecurityError"},
+      {1, "parent[1] === parent.frames[1] && parent[2] === frames.parent[2]",
+       "true"},
+  });
+  // The main frame's next document takes the proxy with the other
+  // sub-frames (FrameLoader::DetachDocument).
+  process_->LoadFrame(Frame(0), "https://page.test/next");
+  EXPECT_EQ(browser_->GetFrameCount(), 1u);
+  EXPECT_EQ(Run("length"), "0");
+
+  // The cross-site frame's own process.
+  browser_ = process_->CreateBrowser(
+      3, cefsim::MainFrame::kRemote, cefsim::WebPreferences(),
+      {"same", "cross", "after"}, {}, {true, false, true});
+  process_->LoadFrame(Frame(2), "https://widgets.test/");
+  EXPECT_EQ(Run(Frame(2),
+                "[parent.length, parent[1] === window, typeof parent[0],"
+                " parent.same === parent[0], parent[0].parent === parent,"
+                " parent[0].top === top, parent[2].length, window.length]"
+                ".join()"),
+            "3,true,object,true,true,true,0,0");
 }
 
 }  // namespace

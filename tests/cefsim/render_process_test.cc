@@ -155,7 +155,8 @@ TEST_F(RenderProcessTest, NavigationReleasesTheOldContext) {
 }
 
 TEST_F(RenderProcessTest, FramesOfABrowser) {
-  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(2);
+  CefRefPtr<cefsim::Browser> browser = process_->CreateBrowser(
+      2, cefsim::MainFrame::kLocal, cefsim::WebPreferences(), {"one", ""});
   ASSERT_EQ(3u, browser->GetFrameCount());
   CefRefPtr<CefFrame> main = browser->GetMainFrame();
   EXPECT_TRUE(main->IsMain());
@@ -171,7 +172,13 @@ TEST_F(RenderProcessTest, FramesOfABrowser) {
     EXPECT_EQ(browser.get(), sub->GetBrowser().get());
     EXPECT_NE(ids[0], ids[i]);
   }
-  EXPECT_EQ(ids[2], browser->GetFrame("subframe2")->GetIdentifier());
+  // By the name CefFrame::GetName() gives: the name attribute, else Blink's
+  // unique name.
+  EXPECT_EQ(ids[1], browser->GetFrame("one")->GetIdentifier());
+  ASSERT_TRUE(browser->GetFrame("<!--framePath //<!--frame1-->-->"));
+  EXPECT_EQ(
+      ids[2],
+      browser->GetFrame("<!--framePath //<!--frame1-->-->")->GetIdentifier());
 }
 
 // A cross-site sub-frame runs in a render process of its own, where the main

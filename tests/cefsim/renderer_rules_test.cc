@@ -560,7 +560,11 @@ TEST_F(RendererRulesTest, ContextsAreMadeLazilyAndEarlyScriptsWait) {
   // The queued script makes the sub-frame's context on load, after
   // OnContextCreated.
   process_->LoadFrame(sub, "https://page.test/sub");
-  EXPECT_EQ(std::vector<std::string>{"OnContextCreated subframe1"}, order);
+  // An unnamed frame's CefFrame::GetName() is Blink's unique name.
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "OnContextCreated <!--framePath //<!--frame0-->-->"},
+      order);
   EXPECT_EQ(0u, sub->queued_script_count());
   EXPECT_EQ("number", process_->ExecuteJavaScript(sub, "early").value);
 

@@ -244,24 +244,24 @@ demo_from_user --serve=my-app.test:site --url=https://my-app.test/ \
 expect "serving $user/site at https://my-app.test/"
 expect 'TriggerClientEvent "served" via frame 1 (main): 0 arguments'
 expect 'TriggerClientEvent "hello" via frame 1 (main): 2 arguments: string "from my page", double 3'
-expect 'load error in frame 2 (subframe1): ERR_NAME_NOT_RESOLVED'
+expect 'load error in frame 2 (<!--framePath //<!--frame0-->-->): ERR_NAME_NOT_RESOLVED'
 
 # A sub-frame that does not load still settles (its error page runs the
 # host's marker), so the demo ends at once, not at its timeout.
 cat >"$user/with_missing.html" <<'HTML'
 <script>uCef.triggerEvent('ready', []);</script>
-<iframe src="missing.html"></iframe>
+<iframe name="missing" src="missing.html"></iframe>
 HTML
 demo_from_user --url=with_missing.html --timeout=60
 [ $code -eq 0 ] || fail "with a sub-frame that does not load: exit $code:"
-expect 'load error in frame 2 (subframe1): ERR_FILE_NOT_FOUND'
+expect 'load error in frame 2 (missing): ERR_FILE_NOT_FOUND'
 expect 'TriggerClientEvent "ready" via frame 1 (main): 0 arguments'
 grep -q 'did not settle' "$out" && fail "with a sub-frame that does not load:"
 # A --call to it says it was not delivered, and the demo exits 1.
-demo_from_user --url=with_missing.html --call='subframe1:{"method":"hi"}'
+demo_from_user --url=with_missing.html --call='missing:{"method":"hi"}'
 [ $code -eq 1 ] || fail "with a --call to a sub-frame that did not load:"
 expect '   not delivered: its document did not load (ERR_FILE_NOT_FOUND)'
-expect 'host: a --call to frame 2 (subframe1) was not delivered: its document did not load'
+expect 'host: a --call to frame 2 (missing) was not delivered: its document did not load'
 
 # A page cannot end the demo early by raising its settle marker: the
 # marker's name is only the page's own event, and the calls still go.
@@ -301,7 +301,7 @@ start=$(date +%s)
 demo_from_user --url=many_frames.html --timeout=60
 [ $code -eq 0 ] && [ $(($(date +%s) - start)) -le 30 ] ||
   fail "with 65 iframes: exit $code:"
-expect 'frame 66 (subframe65)'
+expect 'frame 66 (<!--framePath //<!--frame64-->-->)'
 
 # Timers the pages set are waited for, within the timeout: every event
 # arrives, from a page made of files, from served frames of two sites, and
@@ -330,7 +330,9 @@ demo_from_user --serve=app.test:two --serve=widgets.example:two \
   --url=https://app.test/
 [ $code -eq 0 ] || fail "with timers in two sites: exit $code:"
 expect 'TriggerClientEvent "main late" via frame 1 (main): 0 arguments'
-expect 'TriggerClientEvent "widget late" via frame 2 (subframe1): 0 arguments'
+# An unnamed frame is named by the browser process as Blink's renderer of
+# its parent named it, in another site's renderer too.
+expect 'TriggerClientEvent "widget late" via frame 2 (<!--framePath //<!--frame0-->-->): 0 arguments'
 # What it could not wait for, it says: a timer past the timeout (after the
 # timeout's own line), an interval, which never ends and so holds nothing,
 # and the timers of a page it does not serve.

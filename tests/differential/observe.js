@@ -105,7 +105,7 @@ function observeStandIn() {
     if (match) {
       const names = [
         ...match[1].matchAll(/frame \d+ \(([^)]*)\)/g)
-      ].map((m) => m[1]).filter((name) => !/^subframe\d+$/.test(name));
+      ].map((m) => m[1]).filter((name) => !/^<!--framePath /.test(name));
       facts['host.frames'] = names.join(' ');
       continue;
     }

@@ -42,6 +42,10 @@
 
 namespace {
 
+// CEF's name for a page's first iframe when it has no name attribute:
+// Blink's unique name (UniqueNameHelper), which CefFrameHostImpl takes.
+constexpr char kFirstUnnamed[] = "<!--framePath //<!--frame0-->-->";
+
 struct Received {
   CefRefPtr<CefFrame> frame;
   std::string name;
@@ -462,7 +466,7 @@ TEST_F(CefHostTest, ACrossSiteSubFrameSpeaksThroughItsOwnFrame) {
   ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
 
   CefRefPtr<CefFrame> main = browser->GetMainFrame();
-  CefRefPtr<CefFrame> same = browser->GetFrame("subframe1");
+  CefRefPtr<CefFrame> same = browser->GetFrame(kFirstUnnamed);
   CefRefPtr<CefFrame> cross = browser->GetFrame("other");
   ASSERT_TRUE(main && same && cross);
   EXPECT_EQ(browser->GetFrameCount(), 3u);
@@ -700,7 +704,7 @@ TEST_F(CefHostTest, FilePagesReachEachOtherOnlyWhenTheBrowserProcessAllows) {
     }
     CefRefPtr<CefBrowser> browser = Open(Url("main.html"));
     ASSERT_TRUE(RunUntil([&] { return MainLoaded(); }));
-    CefRefPtr<CefFrame> sub = browser->GetFrame("subframe1");
+    CefRefPtr<CefFrame> sub = browser->GetFrame(kFirstUnnamed);
     ASSERT_TRUE(sub);
     sub->ExecuteJavaScript(
         "var read; try { read = String(parent.secret); }"
@@ -785,7 +789,7 @@ TEST_F(CefHostTest, ASubFrameThatFailsToLoadGetsAnErrorPageThatLoads) {
                 "ERR_NAME_NOT_RESOLVED https://nowhere.example/"}));
   ASSERT_EQ(client_->loads_ended.size(), 3u);
   EXPECT_EQ(client_->loads_ended.back(), "(main)");
-  CefRefPtr<CefFrame> failed = browser->GetFrame("subframe1");
+  CefRefPtr<CefFrame> failed = browser->GetFrame(kFirstUnnamed);
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->GetURL().ToString(), Url("missing.html"));
   failed->ExecuteJavaScript("client.TriggerEvent('alive', typeof uCef);",

@@ -3,7 +3,8 @@
 // found in the LICENSE file.
 
 // The host's frames mirror the renderer's: named as the renderer named
-// them, and no longer valid once their browser is closed.
+// them (CefFrameHostImpl::RefreshAttributes: the frame's name, else its
+// unique name), and no longer valid once their browser is closed.
 #include <string>
 #include <vector>
 
@@ -22,15 +23,19 @@ TEST_F(FrameTreeTest, FramesCarryTheNamesTheRendererGaveThem) {
     host::RendererHost renderer;
     ASSERT_TRUE(renderer.Start(RendererIn(directory_))) << renderer.error();
     CefRefPtr<host::RemoteBrowser> browser =
-        renderer.CreateBrowser(2, main_frame);
+        renderer.CreateBrowser(3, main_frame, false, {u"left", u"", u"left"});
     ASSERT_TRUE(browser) << renderer.error();
     std::vector<std::string> names;
     for (const CefRefPtr<host::RemoteFrame>& frame : browser->frames())
       names.push_back(frame->GetName().ToString());
-    EXPECT_EQ(names, (std::vector<std::string>{"", "subframe1", "subframe2"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "", "left", "<!--framePath //<!--frame1-->-->", "left"}));
     // The browser process has every frame, a main frame elsewhere included.
     EXPECT_EQ(browser->GetMainFrame(), browser->frames()[0]);
-    EXPECT_EQ(browser->GetFrame("subframe2"), browser->subframe(2));
+    EXPECT_EQ(browser->GetFrame("left"), browser->subframe(1));
+    EXPECT_EQ(browser->GetFrame("<!--framePath //<!--frame1-->-->"),
+              browser->subframe(2));
     EXPECT_EQ(browser->subframe(1)->GetParent(), browser->frames()[0]);
     ASSERT_TRUE(renderer.Quit()) << renderer.error();
     EXPECT_EQ(renderer.WaitForExit().code, 0);

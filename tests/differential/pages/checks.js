@@ -57,8 +57,20 @@
       if (frames[i])
         reach(`frames[${i}]`, frames[i]);
     }
-    if (parent !== window)
+    if (parent !== window) {
       reach('parent', parent);
+      // Siblings by name, through a parent of any origin: where each is
+      // among the parent's frames.
+      for (const name of ['same', 'cross', 'subsite']) {
+        read(`parent[${name}] index`, () => {
+          for (let i = 0; i < parent.length; ++i) {
+            if (parent[i] === parent[name])
+              return i;
+          }
+          return -1;
+        });
+      }
+    }
   });
 
   // Origins and location.
