@@ -59,6 +59,21 @@ BENCHMARK(BM_ManyScripts)
     ->Complexity();
 
 // range(0) nested <div>s: refused, after a scan as long as the document.
+// A page of text and scripts with one noscript, as pages with a fallback
+// for readers without script have: its content is raw text to the reader.
+void BM_PageWithNoscript(benchmark::State& state) {
+  const std::string filler = Repeat(std::string(49, 'x') + "\n", 100);
+  Read(state, "<noscript><p>Turn on JavaScript.</p></noscript>\n" +
+                  Repeat(filler + "<script>f();</script>\n",
+                         static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_PageWithNoscript)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Arg(14000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 void BM_DeepNesting(benchmark::State& state) {
   Read(state, Repeat("<div>", static_cast<size_t>(state.range(0))) +
                   "<script>f();</script>");
