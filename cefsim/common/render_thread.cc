@@ -32,6 +32,7 @@ struct Inbox {
 };
 
 Inbox& RenderInbox() {
+  // Never destroyed: another thread may still post while the process exits.
   static Inbox* inbox = new Inbox();
   return *inbox;
 }
