@@ -8,6 +8,7 @@
 // again after every '&', each script's line counted from the start) and a
 // nesting deep enough to make HTML tree building quadratic, which the
 // reader refuses after a linear scan.
+#include <cstdint>
 #include <string>
 
 #include "benchmark/benchmark.h"
@@ -45,11 +46,14 @@ void BM_Ampersands(benchmark::State& state) {
 }
 BENCHMARK(BM_Ampersands)->Arg(160)->Arg(640)->Arg(2560)->Complexity();
 
-// range(0) scripts, each after 5,000 bytes of lines: 4,000 make 20 MB.
-void BM_ManyScripts(benchmark::State& state) {
+// |count| scripts, each after 5,000 bytes of lines: 4,000 make 20 MB.
+std::string ScriptsPage(int64_t count) {
   const std::string filler = Repeat(std::string(49, 'x') + "\n", 100);
-  Read(state, Repeat(filler + "<script>f();</script>\n",
-                     static_cast<size_t>(state.range(0))));
+  return Repeat(filler + "<script>f();</script>\n", static_cast<size_t>(count));
+}
+
+void BM_ManyScripts(benchmark::State& state) {
+  Read(state, ScriptsPage(state.range(0)));
 }
 BENCHMARK(BM_ManyScripts)
     ->Arg(250)
@@ -58,7 +62,22 @@ BENCHMARK(BM_ManyScripts)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// The same page after one noscript, as pages with a fallback for readers
+// without script have: its content is raw text to the reader. 14,000
+// scripts make 70 MB.
+void BM_PageWithNoscript(benchmark::State& state) {
+  Read(state, "<noscript><p>Turn on JavaScript.</p></noscript>\n" +
+                  ScriptsPage(state.range(0)));
+}
+BENCHMARK(BM_PageWithNoscript)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Arg(14000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // range(0) nested <div>s: refused, after a scan as long as the document.
+
 void BM_DeepNesting(benchmark::State& state) {
   Read(state, Repeat("<div>", static_cast<size_t>(state.range(0))) +
                   "<script>f();</script>");

@@ -630,7 +630,8 @@ def page_reader_section(reader):
     """Time against document size for the stand-in browser's page reader."""
     out = ["## Page reader (stand-in browser, UI thread)\n",
            "`bramble_page_reader_bench`: ReadHtmlDocument on the inputs "
-           "that once made it quadratic, and a nesting it refuses. Linear "
+           "that once made it quadratic, a page with a noscript (once two "
+           "parses), and a nesting it refuses. Linear "
            "reading keeps MB/s the same as the document grows; `BigO` is "
            "Google Benchmark's fit.\n",
            "| case | document | time | MB/s | scripts |",

@@ -16,6 +16,7 @@
 #include "cefsim/browser/browser_impl.h"
 #include "cefsim/browser/scheme_handler_registry.h"
 #include "cefsim/common/command_line_impl.h"
+#include "cefsim/common/ui_task_poster.h"
 #include "include/base/cef_bind.h"
 #include "include/base/cef_logging.h"
 #include "include/wrapper/cef_closure_task.h"
@@ -256,6 +257,19 @@ bool PostUiTask(std::function<void()> function) {
 
 using cefsim::browser::BrowserProcess;
 
+namespace {
+
+// CefPostTask(TID_UI) and CefPostDelayedTask(TID_UI), from any thread.
+bool PostToUiThread(CefRefPtr<CefTask> task, int64_t delay_ms) {
+  BrowserProcess* process = BrowserProcess::Get();
+  if (!process)
+    return false;
+  process->PostTask(task, std::chrono::milliseconds(delay_ms));
+  return true;
+}
+
+}  // namespace
+
 bool CefInitialize(const CefMainArgs& args,
                    const CefSettings& settings,
                    CefRefPtr<CefApp> application,
@@ -286,6 +300,7 @@ bool CefInitialize(const CefMainArgs& args,
   command_line->set_read_only(true);
   cefsim::internal::SetGlobalCommandLine(command_line);
   BrowserProcess::Set(std::make_unique<BrowserProcess>(application, settings));
+  cefsim::internal::SetUiTaskPoster(&PostToUiThread);
   if (application) {
     if (CefRefPtr<CefBrowserProcessHandler> handler =
             application->GetBrowserProcessHandler()) {
@@ -327,22 +342,4 @@ void CefRunMessageLoop() {
 void CefQuitMessageLoop() {
   if (BrowserProcess* process = BrowserProcess::Get())
     process->set_quit_requested(true);
-}
-
-bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
-  BrowserProcess* process = BrowserProcess::Get();
-  if (threadId != TID_UI || !process || !task)
-    return false;
-  process->PostTask(task);
-  return true;
-}
-
-bool CefPostDelayedTask(CefThreadId threadId,
-                        CefRefPtr<CefTask> task,
-                        int64 delay_ms) {
-  BrowserProcess* process = BrowserProcess::Get();
-  if (threadId != TID_UI || !process || !task)
-    return false;
-  process->PostTask(task, std::chrono::milliseconds(delay_ms));
-  return true;
 }

@@ -251,6 +251,84 @@ bool Blank(std::string* text, size_t begin, size_t end) {
   return changed;
 }
 
+using Ranges = std::vector<std::pair<size_t, size_t>>;
+
+bool IsTagSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+// Where the start tag that begins at |at| ends (past its '>'), read as the
+// tokenizer reads attributes, so that a '>' in a quoted value does not end
+// it; npos when the text ends first.
+size_t StartTagEnd(const std::string& text, size_t at) {
+  const size_t size = text.size();
+  size_t i = at;
+  for (;;) {
+    while (i < size && (IsTagSpace(text[i]) || text[i] == '/'))
+      ++i;
+    if (i >= size)
+      return std::string::npos;
+    if (text[i] == '>')
+      return i + 1;
+    // An attribute's name: its first character may be anything.
+    ++i;
+    while (i < size && !IsTagSpace(text[i]) && text[i] != '/' &&
+           text[i] != '>' && text[i] != '=') {
+      ++i;
+    }
+    while (i < size && IsTagSpace(text[i]))
+      ++i;
+    if (i >= size || text[i] != '=')
+      continue;
+    ++i;
+    while (i < size && IsTagSpace(text[i]))
+      ++i;
+    if (i < size && (text[i] == '"' || text[i] == '\'')) {
+      const size_t close = text.find(text[i], i + 1);
+      if (close == std::string::npos)
+        return std::string::npos;
+      i = close + 1;
+    } else {
+      while (i < size && !IsTagSpace(text[i]) && text[i] != '>')
+        ++i;
+    }
+  }
+}
+
+// The noscript content there would be if every "<noscript" tag in |text|
+// began a noscript element: raw text from the end of its start tag to the
+// next "</noscript", as with scripting enabled. A guess, in order, that
+// one parse then checks.
+Ranges GuessNoscriptContent(const std::string& text) {
+  static const char kStart[] = "<noscript";
+  const size_t size = sizeof(kStart) - 1;
+  Ranges ranges;
+  std::vector<size_t> ends;
+  bool ends_found = false;
+  for (size_t at = text.find('<'); at != std::string::npos;
+       at = text.find('<', at + 1)) {
+    if (text.size() - at <= size ||
+        AsciiLower(text.substr(at, size)) != kStart ||
+        !(IsTagSpace(text[at + size]) || text[at + size] == '/' ||
+          text[at + size] == '>')) {
+      continue;
+    }
+    const size_t start = StartTagEnd(text, at + size);
+    if (start == std::string::npos)
+      break;
+    if (!ends_found) {
+      ends = NoscriptEnds(text);
+      ends_found = true;
+    }
+    auto end = std::lower_bound(ends.begin(), ends.end(), start);
+    ranges.push_back({start, end == ends.end() ? text.size() : *end});
+    if (end == ends.end())
+      break;
+    at = *end;
+  }
+  return ranges;
+}
+
 }  // namespace
 
 HtmlDocument ReadHtmlDocument(const std::string& bytes) {
@@ -267,9 +345,27 @@ HtmlDocument ReadHtmlDocument(const std::string& bytes) {
   // that follow. So its content is blanked (line breaks kept, offsets
   // unchanged) and the document parsed again, until no noscript has
   // content left; a few rounds, then what starts in one is left out.
+  // Most pages' noscripts are where a plain reading of the text puts them:
+  // their content is blanked first, and if the one parse finds exactly
+  // those noscripts, and no others, it is the last one. Otherwise the text
+  // is read again from the start, as above.
   constexpr int kMaxParses = 3;
   Collected collected;
-  for (int parse = 1;; ++parse) {
+  bool guessed = false;
+  if (const Ranges guess = GuessNoscriptContent(text); !guess.empty()) {
+    // Blanked in place: only what is blanked is kept to put back.
+    std::vector<std::string> kept;
+    for (const auto& range : guess) {
+      kept.push_back(text.substr(range.first, range.second - range.first));
+      Blank(&text, range.first, range.second);
+    }
+    collected = Collect(text);
+    std::sort(collected.noscript.begin(), collected.noscript.end());
+    guessed = collected.noscript == guess;
+    for (size_t i = 0; !guessed && i < guess.size(); ++i)
+      text.replace(guess[i].first, kept[i].size(), kept[i]);
+  }
+  for (int parse = 1; !guessed; ++parse) {
     collected = Collect(text);
     std::sort(collected.noscript.begin(), collected.noscript.end());
     bool blanked = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cefsim/channel/channel.h"
+#include "cefsim/common/render_thread.h"
 #include "cefsim/renderer/browser.h"
 #include "cefsim/renderer/console_sink.h"
 #include "cefsim/renderer/message_sink.h"
@@ -81,6 +82,9 @@ class ChannelRenderer {
         [this](CefRefPtr<CefFrame> frame, const cefsim::ConsoleMessage& text) {
           OnConsoleMessage(frame, text);
         });
+    // Tasks other threads post to the render thread end its wait for the
+    // host, as Chromium's message pump wakes on a posted task.
+    internal::SetRenderThreadWaker([this] { socket_->Wake(); });
     process_.Start();
 
     for (;;) {
@@ -157,6 +161,7 @@ class ChannelRenderer {
   }
 
   int End(int exit_code, const std::string& reason) {
+    internal::SetRenderThreadWaker(nullptr);
     SetConsoleMessageSink(nullptr);
     SetProcessMessageSink(nullptr);
     process_.set_uncaught_exception_observer(nullptr);

@@ -31,8 +31,11 @@ class ChannelSocket {
   virtual ReadStatus ReadFrame(std::vector<uint8_t>* payload,
                                std::string* error) = 0;
   // Waits up to |timeout_ms| (forever when negative) for something to read,
-  // the channel's end included; false when the time ran out first.
+  // the channel's end included; false when the time ran out, or Wake was
+  // called, first.
   virtual bool WaitForInput(double timeout_ms) = 0;
+  // From any thread: ends the current or next WaitForInput early.
+  virtual void Wake() = 0;
   // Writes a whole frame; false, with |error| set, once the host is gone.
   virtual bool WriteFrame(const std::string& bytes, std::string* error) = 0;
 };

@@ -3,12 +3,14 @@
 // found in the LICENSE file.
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +24,14 @@ namespace {
 
 class PosixChannelSocket : public ChannelSocket {
  public:
-  explicit PosixChannelSocket(int fd) : fd_(fd) {}
-  ~PosixChannelSocket() override { close(fd_); }
+  // |wake_read| and |wake_write| are a non-blocking pipe's two ends.
+  PosixChannelSocket(int fd, int wake_read, int wake_write)
+      : fd_(fd), wake_read_(wake_read), wake_write_(wake_write) {}
+  ~PosixChannelSocket() override {
+    close(fd_);
+    close(wake_read_);
+    close(wake_write_);
+  }
 
   ReadStatus ReadFrame(std::vector<uint8_t>* payload,
                        std::string* error) override {
@@ -57,17 +65,34 @@ class PosixChannelSocket : public ChannelSocket {
   }
 
   bool WaitForInput(double timeout_ms) override {
-    pollfd entry = {fd_, POLLIN, 0};
+    pollfd entries[2] = {{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
     // Rounded up: a timer is never run before it is due.
     const int wait =
         timeout_ms < 0 ? -1
                        : static_cast<int>(std::ceil(std::min(timeout_ms, 6e7)));
     for (;;) {
-      const int ready = poll(&entry, 1, wait);
+      const int ready = poll(entries, 2, wait);
       if (ready < 0 && errno == EINTR)
         continue;
+      if (ready > 0 && entries[1].revents != 0) {
+        // A wake posted before this point is seen by the caller's next
+        // look at its work; a later one leaves a byte for the next poll.
+        wake_pending_.store(false);
+        char bytes[64];
+        while (read(wake_read_, bytes, sizeof(bytes)) > 0) {
+        }
+      }
       // An error is for ReadFrame to report.
-      return ready != 0;
+      return ready < 0 || entries[0].revents != 0;
+    }
+  }
+
+  void Wake() override {
+    if (wake_pending_.exchange(true))
+      return;
+    const char byte = 0;
+    // A full pipe has woken the loop already.
+    while (write(wake_write_, &byte, 1) < 0 && errno == EINTR) {
     }
   }
 
@@ -112,7 +137,23 @@ class PosixChannelSocket : public ChannelSocket {
   }
 
   const int fd_;
+  const int wake_read_;
+  const int wake_write_;
+  std::atomic<bool> wake_pending_{false};
 };
+
+bool MakeWakePipe(int ends[2], std::string* error) {
+  if (pipe(ends) != 0) {
+    *error = std::string("no pipe to wake the render thread: ") +
+             std::strerror(errno);
+    return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);
+    fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -134,7 +175,11 @@ std::unique_ptr<ChannelSocket> OpenChannelSocket(const std::string& fd_text,
     *error = "file descriptor " + fd_text + " is not a stream socket";
     return nullptr;
   }
-  return std::make_unique<PosixChannelSocket>(static_cast<int>(fd));
+  int wake[2];
+  if (!MakeWakePipe(wake, error))
+    return nullptr;
+  return std::make_unique<PosixChannelSocket>(static_cast<int>(fd), wake[0],
+                                              wake[1]);
 }
 
 }  // namespace channel

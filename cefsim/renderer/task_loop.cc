@@ -5,6 +5,10 @@
 #include "cefsim/renderer/task_loop.h"
 
 #include <chrono>
+#include <utility>
+#include <vector>
+
+#include "cefsim/common/render_thread.h"
 
 namespace cefsim {
 namespace internal {
@@ -62,7 +66,26 @@ int TaskLoop::RunDueTasks() {
   return ran;
 }
 
+void TaskLoop::AdoptPostedTasks() {
+  if (g_loop != this)
+    return;
+  std::vector<PostedRenderTask> posted = TakePostedRenderTasks();
+  const auto now = std::chrono::steady_clock::now();
+  for (PostedRenderTask& entry : posted) {
+    double delay_ms =
+        entry.delay_ms > 0 ? static_cast<double>(entry.delay_ms) : 0;
+    // The delay counts from the post; a virtual clock has not moved since.
+    if (!virtual_clock_) {
+      delay_ms -=
+          std::chrono::duration<double, std::milli>(now - entry.posted).count();
+    }
+    CefRefPtr<CefTask> task = std::move(entry.task);
+    PostTask([task] { task->Execute(); }, delay_ms);
+  }
+}
+
 bool TaskLoop::RunDueTask() {
+  AdoptPostedTasks();
   if (tasks_.empty() || tasks_.begin()->first.first > Now())
     return false;
   auto first = tasks_.begin();
@@ -75,6 +98,8 @@ bool TaskLoop::RunDueTask() {
 }
 
 double TaskLoop::DelayToNextTask() const {
+  if (g_loop == this && HasPostedRenderTasks())
+    return 0;
   if (tasks_.empty())
     return -1;
   const double delay = tasks_.begin()->first.first - Now();

@@ -10,6 +10,10 @@
 // channel; an in-process test may switch to a virtual clock that moves only
 // when told (as base::test::TaskEnvironment's MOCK_TIME), so that what a
 // page's timers do can be pinned without waiting.
+//
+// The render process's loop also runs what CefPostTask(TID_RENDERER) posts
+// from any thread (common/render_thread.h): each such task joins the loop
+// when the loop next looks for work, due its delay after it was posted.
 #ifndef CEFSIM_RENDERER_TASK_LOOP_H_
 #define CEFSIM_RENDERER_TASK_LOOP_H_
 
@@ -46,8 +50,8 @@ class TaskLoop {
   int RunDueTasks();
   // Runs the first task that is due now, if one is; whether one ran.
   bool RunDueTask();
-  // Milliseconds until the next task is due (0 when one is); negative when
-  // none is waiting.
+  // Milliseconds until the next task is due (0 when one is, or when one was
+  // posted from another thread); negative when none is waiting.
   double DelayToNextTask() const;
   bool empty() const { return tasks_.empty(); }
 
@@ -61,6 +65,9 @@ class TaskLoop {
   int RunFor(double ms);
 
  private:
+  // The render process's loop takes what was posted to the render thread.
+  void AdoptPostedTasks();
+
   // Due time, then posting order.
   using Key = std::pair<double, TaskId>;
 

@@ -167,6 +167,40 @@ TEST(HostilePageTest, ManyNoscriptsEndWhereTheirRawTextEnds) {
       "inline:s()@1");
 }
 
+// A noscript is what the tree builder makes one, wherever "<noscript"
+// appears in the text: not in a comment, an attribute, a script's text or
+// SVG (where it is an SVG element and its scripts run); its start tag ends
+// at the tokenizer's '>', past quoted attribute values; "/>" does not close
+// it, and its raw text may run to the end.
+TEST(HostilePageTest, NoscriptsAreTheTreeBuildersNotTheTexts) {
+  struct Case {
+    std::string html;
+    std::string scripts;
+  };
+  const Case cases[] = {
+      {"<noscript title=\"a>b\" x='>'><script>a()</script></noscript>"
+       "<script>b()</script>",
+       "inline:b()@1"},
+      {"<NoScript a=1 b = '2'c=3/>x<script>a()</script></NOSCRIPT >"
+       "<script>b()</script>",
+       "inline:b()@1"},
+      {"<script>w('<noscript>')</script><script>b()</script></noscript>",
+       "inline:w('<noscript>')@1 | inline:b()@1"},
+      {"<!-- <noscript> --><script>b()</script></noscript>", "inline:b()@1"},
+      {"<p title='<noscript>'><script>b()</script></noscript>", "inline:b()@1"},
+      {"<svg><noscript><script>s()</script></noscript></svg>", "inline:s()@1"},
+      {"<noscripts><script>b()</script></noscript>", "inline:b()@1"},
+      {"<noscript><script>a()</script>", ""},
+      {"<noscript>\n<script>a()</script>\n</noscript>\n<noscript>x</noscript>"
+       "\n<script>b()</script>",
+       "inline:b()@5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(Scripts(ReadHtmlDocument(c.html)), c.scripts);
+  }
+}
+
 class HostileFileTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -3,8 +3,7 @@
 // found in the LICENSE file.
 
 // include/wrapper/cef_closure_task.h, which CEF's wrapper library builds
-// over CefPostTask; here beside the browser process's CefPostTask, the one
-// the stand-in has.
+// over CefPostTask; common to both processes, as that library is.
 #include "include/wrapper/cef_closure_task.h"
 
 #include <utility>
