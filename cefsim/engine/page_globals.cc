@@ -90,15 +90,40 @@ bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                         int required) {
   if (info.Length() >= required)
     return true;
-  v8::Isolate* isolate = info.GetIsolate();
-  const std::string text = std::string("Failed to execute '") + operation +
-                           "' on '" + interface_name +
-                           "': " + std::to_string(required) + " argument" +
-                           (required == 1 ? "" : "s") + " required, but only " +
-                           std::to_string(info.Length()) + " present.";
+  ThrowTypeError(info.GetIsolate(),
+                 FailedToExecute(interface_name, operation,
+                                 std::to_string(required) + " argument" +
+                                     (required == 1 ? "" : "s") +
+                                     " required, but only " +
+                                     std::to_string(info.Length()) +
+                                     " present."));
+  return false;
+}
+
+std::string FailedToExecute(const char* interface_name,
+                            const char* operation,
+                            const std::string& detail) {
+  if (!operation)
+    return std::string("Failed to construct '") + interface_name +
+           "': " + detail;
+  return std::string("Failed to execute '") + operation + "' on '" +
+         interface_name + "': " + detail;
+}
+
+void ThrowTypeError(v8::Isolate* isolate, const std::string& text) {
   isolate->ThrowException(
       v8::Exception::TypeError(ToV8String(isolate, text.c_str())));
-  return false;
+}
+
+void ThrowArgumentNotOfType(v8::Isolate* isolate,
+                            const char* interface_name,
+                            const char* operation,
+                            int index,
+                            const char* type) {
+  ThrowTypeError(isolate,
+                 FailedToExecute(interface_name, operation,
+                                 "parameter " + std::to_string(index) +
+                                     " is not of type '" + type + "'."));
 }
 
 void InstallPageGlobals(v8::Local<v8::Context> context) {
@@ -108,6 +133,7 @@ void InstallPageGlobals(v8::Local<v8::Context> context) {
   InstallTimers(context);
   InstallConsole(context);
   InstallLocation(context);
+  InstallOrigin(context);
   InstallCrypto(context);
 }
 

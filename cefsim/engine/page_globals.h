@@ -4,7 +4,8 @@
 
 // The names that Blink gives every window besides the language's own:
 // timers and queueMicrotask (page_timers.cc), console (page_console.cc),
-// location and name (page_location.cc), crypto (page_crypto.cc),
+// location and name (page_location.cc), origin and isSecureContext
+// (page_origin.cc), crypto (page_crypto.cc),
 // DOMException (page_dom_exception.cc), and window, self, frames, parent,
 // top and length (page_frames.cc). No DOM: docs/page-authors.md lists what
 // a page has.
@@ -14,6 +15,7 @@
 #include <v8.h>
 
 #include <functional>
+#include <string>
 
 #include "cefsim/engine/engine.h"
 
@@ -37,6 +39,11 @@ void InstallConsole(v8::Local<v8::Context> context);
 void InstallLocation(v8::Local<v8::Context> context);
 void InstallCrypto(v8::Local<v8::Context> context);
 void InstallWindowNames(v8::Local<v8::Context> context);
+void InstallOrigin(v8::Local<v8::Context> context);
+
+// Whether the context's document is a secure context (page_origin.cc), for
+// [SecureContext] members.
+bool IsSecureContext(v8::Local<v8::Context> context);
 
 // Templates made once per engine and kept while it runs (a template belongs
 // to its isolate; making them for every context would cost each page).
@@ -67,6 +74,22 @@ bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                         const char* interface_name,
                         const char* operation,
                         int required);
+
+// The text of the bindings' TypeErrors (ExceptionMessages::FailedToExecute
+// and FailedToConstruct): "Failed to execute '<operation>' on
+// '<interface>': <detail>"; "Failed to construct '<interface>': <detail>"
+// when |operation| is null.
+std::string FailedToExecute(const char* interface_name,
+                            const char* operation,
+                            const std::string& detail);
+void ThrowTypeError(v8::Isolate* isolate, const std::string& text);
+// ExceptionMessages::ArgumentNotOfType: "parameter <index> is not of type
+// '<type>'.", thrown as the bindings' TypeError.
+void ThrowArgumentNotOfType(v8::Isolate* isolate,
+                            const char* interface_name,
+                            const char* operation,
+                            int index,
+                            const char* type);
 
 }  // namespace internal
 }  // namespace cefsim

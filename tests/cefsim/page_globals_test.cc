@@ -177,8 +177,8 @@ TEST_F(PageGlobalsTest, MicrotasksRunAtTheEndOfEveryTask) {
             "script,promise,microtask,task1,task1 microtask,task1 promise,"
             "task2");
   EXPECT_EQ(Run("try { queueMicrotask(1) } catch (e) { e.message }"),
-            "Failed to execute 'queueMicrotask' on 'Window': The callback "
-            "provided as parameter 1 is not a function.");
+            "Failed to execute 'queueMicrotask' on 'Window': parameter 1 is "
+            "not of type 'Function'.");
   EXPECT_EQ(Run("try { setTimeout() } catch (e) { e.message }"),
             "Failed to execute 'setTimeout' on 'Window': 1 argument "
             "required, but only 0 present.");
@@ -392,6 +392,74 @@ TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
   EXPECT_EQ(Run(Frame(1), "name"), "subframe1");
   EXPECT_EQ(Run(Frame(1), "name = 5; typeof name + ':' + name"), "string:5");
   EXPECT_EQ(Run("frames[0].name"), "5");
+}
+
+// LocalDOMWindow's origin (SecurityOrigin::ToString) and its secure
+// context (network::IsOriginPotentiallyTrustworthy, for the document and
+// each ancestor).
+TEST_F(PageGlobalsTest, OriginAndIsSecureContextFollowTheDocument) {
+  const struct {
+    const char* url;
+    const char* facts;  // origin|isSecureContext
+  } cases[] = {
+      {"https://Page.Test:443/a?b#c", "https://page.test|true"},
+      {"http://page.test/", "http://page.test|false"},
+      {"http://localhost:8080/", "http://localhost:8080|true"},
+      {"http://app.localhost/", "http://app.localhost|true"},
+      {"http://127.0.0.1/", "http://127.0.0.1|true"},
+      {"http://127.0.0.1.page.test/", "http://127.0.0.1.page.test|false"},
+      {"http://[::1]:81/", "http://[::1]:81|true"},
+      {"file:///dir/p.html", "null|true"},  // No file access here.
+      {"data:text/html,hi", "null|false"},
+      {"about:blank", "null|false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    Open(0, c.url);
+    EXPECT_EQ(Run("origin + '|' + isSecureContext"), c.facts);
+  }
+  // A secure document under an insecure parent is not a secure context.
+  Open(1, "http://page.test/");
+  process_->LoadFrame(Frame(1), "https://page.test/sub.html");
+  EXPECT_EQ(Run(Frame(1), "origin + '|' + isSecureContext"),
+            "https://page.test|false");
+  // Both are the window's own accessors; origin is [Replaceable].
+  EXPECT_EQ(Run("const d = Object.getOwnPropertyDescriptor(self, 'origin');"
+                "const s = Object.getOwnPropertyDescriptor(self,"
+                "    'isSecureContext');"
+                "[d.get.name, d.set.name, d.enumerable, d.configurable,"
+                " s.get.name, s.set, s.enumerable].join()"),
+            "get origin,set origin,true,true,get isSecureContext,,true");
+  EXPECT_EQ(Run("origin = 5; typeof origin + ':' +"
+                " typeof Object.getOwnPropertyDescriptor(self, 'origin').value"),
+            "number:number");
+}
+
+// Crypto::randomUUID (base::GUID::GenerateRandomV4), a [SecureContext]
+// operation.
+TEST_F(PageGlobalsTest, RandomUUIDIsAVersion4UuidOnSecureContextsOnly) {
+  Open(0);
+  EXPECT_EQ(Run("const form ="
+                "    /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                "[0-9a-f]{12}$/;"
+                "const seen = new Set();"
+                "for (let i = 0; i < 200; ++i) {"
+                "  const id = crypto.randomUUID();"
+                "  if (!form.test(id)) throw new Error(id);"
+                "  seen.add(id);"
+                "}"
+                "seen.size"),
+            "200");
+  EXPECT_EQ(Run("const f = Object.getPrototypeOf(crypto).randomUUID;"
+                "[f.length, f.name, crypto.hasOwnProperty('randomUUID')]"
+                ".join()"),
+            "0,randomUUID,false");
+  EXPECT_EQ(Run("try { Object.getPrototypeOf(crypto).randomUUID.call({}) }"
+                " catch (e) { e.message }"),
+            "Illegal invocation");
+  Open(0, "http://page.test/");
+  EXPECT_EQ(Run("typeof crypto.randomUUID + ' ' + typeof crypto.getRandomValues"),
+            "undefined function");
 }
 
 // Crypto::getRandomValues and the bindings of its argument (NotShared
