@@ -78,13 +78,14 @@ void GetRandomValues(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (!CheckArgumentCount(info, "Crypto", "getRandomValues", 1))
     return;
   if (!info[0]->IsArrayBufferView()) {
-    ThrowCryptoTypeError(isolate, "parameter 1 is not of type 'ArrayBufferView'.");
+    ThrowCryptoTypeError(isolate,
+                         "parameter 1 is not of type 'ArrayBufferView'.");
     return;
   }
   v8::Local<v8::ArrayBufferView> view = info[0].As<v8::ArrayBufferView>();
   if (view->Buffer()->IsSharedArrayBuffer()) {
-    ThrowCryptoTypeError(isolate,
-                   "The provided ArrayBufferView value must not be shared.");
+    ThrowCryptoTypeError(
+        isolate, "The provided ArrayBufferView value must not be shared.");
     return;
   }
   bool integer = false;

@@ -90,13 +90,12 @@ bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                         int required) {
   if (info.Length() >= required)
     return true;
-  ThrowTypeError(info.GetIsolate(),
-                 FailedToExecute(interface_name, operation,
-                                 std::to_string(required) + " argument" +
-                                     (required == 1 ? "" : "s") +
-                                     " required, but only " +
-                                     std::to_string(info.Length()) +
-                                     " present."));
+  ThrowTypeError(
+      info.GetIsolate(),
+      FailedToExecute(interface_name, operation,
+                      std::to_string(required) + " argument" +
+                          (required == 1 ? "" : "s") + " required, but only " +
+                          std::to_string(info.Length()) + " present."));
   return false;
 }
 

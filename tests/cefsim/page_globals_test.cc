@@ -430,9 +430,10 @@ TEST_F(PageGlobalsTest, OriginAndIsSecureContextFollowTheDocument) {
                 "[d.get.name, d.set.name, d.enumerable, d.configurable,"
                 " s.get.name, s.set, s.enumerable].join()"),
             "get origin,set origin,true,true,get isSecureContext,,true");
-  EXPECT_EQ(Run("origin = 5; typeof origin + ':' +"
-                " typeof Object.getOwnPropertyDescriptor(self, 'origin').value"),
-            "number:number");
+  EXPECT_EQ(
+      Run("origin = 5; typeof origin + ':' +"
+          " typeof Object.getOwnPropertyDescriptor(self, 'origin').value"),
+      "number:number");
 }
 
 // Crypto::randomUUID (base::GUID::GenerateRandomV4), a [SecureContext]
@@ -458,8 +459,9 @@ TEST_F(PageGlobalsTest, RandomUUIDIsAVersion4UuidOnSecureContextsOnly) {
                 " catch (e) { e.message }"),
             "Illegal invocation");
   Open(0, "http://page.test/");
-  EXPECT_EQ(Run("typeof crypto.randomUUID + ' ' + typeof crypto.getRandomValues"),
-            "undefined function");
+  EXPECT_EQ(
+      Run("typeof crypto.randomUUID + ' ' + typeof crypto.getRandomValues"),
+      "undefined function");
 }
 
 // Crypto::getRandomValues and the bindings of its argument (NotShared

@@ -67,7 +67,8 @@
   const describe = (target, name) => {
     const d = Object.getOwnPropertyDescriptor(target, name);
     return d &&
-        ['get', 'set', 'value'].map((k) => d[k] && (d[k].name ?? typeof d[k]))
+        ['get', 'set', 'value']
+            .map((k) => d[k] && (d[k].name ?? typeof d[k]))
             .concat([d.enumerable, d.configurable, d.writable])
             .join();
   };
