@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "cefsim/engine/page_abort.h"
+#include "cefsim/engine/page_event_target.h"
 #include "cefsim/engine/v8_strings.h"
 
 namespace cefsim {
@@ -128,8 +130,11 @@ void ThrowArgumentNotOfType(v8::Isolate* isolate,
 void InstallPageGlobals(v8::Local<v8::Context> context) {
   v8::Context::Scope context_scope(context);
   InstallDOMException(context);
+  InstallPerformance(context);
+  InstallEventTarget(context);
   InstallWindowNames(context);
   InstallTimers(context);
+  InstallAbort(context);
   InstallConsole(context);
   InstallLocation(context);
   InstallOrigin(context);

@@ -5,7 +5,9 @@
 // The names that Blink gives every window besides the language's own:
 // timers and queueMicrotask (page_timers.cc), console (page_console.cc),
 // location and name (page_location.cc), origin and isSecureContext
-// (page_origin.cc), crypto (page_crypto.cc),
+// (page_origin.cc), crypto (page_crypto.cc), performance
+// (page_performance.cc), EventTarget and Event (page_event_target.h),
+// AbortController and AbortSignal (page_abort.h),
 // DOMException (page_dom_exception.cc), and window, self, frames, parent,
 // top and length (page_frames.cc). No DOM: docs/page-authors.md lists what
 // a page has.
@@ -40,6 +42,11 @@ void InstallLocation(v8::Local<v8::Context> context);
 void InstallCrypto(v8::Local<v8::Context> context);
 void InstallWindowNames(v8::Local<v8::Context> context);
 void InstallOrigin(v8::Local<v8::Context> context);
+void InstallPerformance(v8::Local<v8::Context> context);
+
+// The loop time (TaskLoop::Now) at which the context's document began:
+// performance.now() and Event.timeStamp count from it.
+double PageTimeOrigin(v8::Local<v8::Context> context);
 
 // Whether the context's document is a secure context (page_origin.cc), for
 // [SecureContext] members.

@@ -1,0 +1,205 @@
+// Copyright (c) 2026 The bramble authors. All rights reserved.
+// Use of this source code is governed by a BSD-style license that can be
+// found in the LICENSE file.
+
+// EventTarget and Event, AbortController and AbortSignal, and
+// performance's clock: their shapes, their errors and how events are
+// dispatched.
+{
+  const {read} = probe;
+  const tag = (value) => Object.prototype.toString.call(value);
+  // Own names of |object|, sorted, each with its kind and length.
+  const members = (object) =>
+      Object.getOwnPropertyNames(object)
+          .sort()
+          .map((name) => {
+            const d = Object.getOwnPropertyDescriptor(object, name);
+            if ('value' in d) {
+              const v = d.value;
+              return `${name}:${
+                  typeof v === 'function' ? `f${v.length}` :
+                                            typeof v}${d.writable ? 'w' : ''}${
+                  d.enumerable ? 'e' : ''}${d.configurable ? 'c' : ''}`;
+            }
+            return `${name}:${d.get ? 'g' : ''}${d.set ? 's' : ''}${
+                d.enumerable ? 'e' : ''}${d.configurable ? 'c' : ''}`;
+          })
+          .join(' ');
+
+  // The window as an EventTarget.
+  read('window instanceof EventTarget', () => window instanceof EventTarget);
+  read('own addEventListener', () => window.hasOwnProperty('addEventListener'));
+  read('EventTarget members', () => members(EventTarget.prototype));
+  read('EventTarget.length', () => EventTarget.length);
+  read('EventTarget()', () => EventTarget());
+  read('new EventTarget tag', () => tag(new EventTarget()));
+  read(
+      'addEventListener on {}',
+      () => EventTarget.prototype.addEventListener.call({}, 'x', () => {}));
+  read('addEventListener(x)', () => addEventListener('x'));
+  read('addEventListener(x, 1)', () => addEventListener('x', 1));
+  read('addEventListener(x, null)', () => addEventListener('x', null));
+  read('dispatchEvent({})', () => dispatchEvent({}));
+  read('dispatchEvent()', () => dispatchEvent());
+
+  // Event.
+  read('Event members', () => members(Event.prototype));
+  read('Event statics', () => members(Event));
+  read('Event()', () => Event('x'));
+  read('new Event()', () => new Event());
+  read('new Event(x, 1)', () => new Event('x', 1));
+  read('new Event tag', () => tag(new Event('x')));
+  read('new Event fields', () => {
+    const e = new Event('x', {bubbles: 1, cancelable: true, composed: 0});
+    return [
+      e.type, e.bubbles, e.cancelable, e.composed, e.target, e.eventPhase,
+      e.defaultPrevented, e.isTrusted, e.returnValue, e.cancelBubble,
+      typeof e.timeStamp, e.composedPath().length
+    ].join();
+  });
+  read('isTrusted own', () => members(new Event('x')));
+  read('Event getter on {}', () => Object.getOwnPropertyDescriptor(
+                                       Event.prototype, 'type')
+                                       .get.call({}));
+
+  // Dispatch at one target.
+  read('dispatch order', () => {
+    const target = new EventTarget();
+    const seen = [];
+    const once = () => seen.push('once');
+    target.addEventListener('x', (e) => seen.push(`bubble ${e.eventPhase}`));
+    target.addEventListener('x', (e) => seen.push(`capture ${e.eventPhase}`), true);
+    target.addEventListener('x', once, {once: true});
+    target.addEventListener('x', {handleEvent(e) { seen.push(`object ${this !== target}`); }});
+    target.addEventListener('y', () => seen.push('other type'));
+    const event = new Event('x');
+    target.dispatchEvent(event);
+    target.dispatchEvent(event);
+    return seen.join(', ') + ` | ${event.eventPhase} ${event.target === target} ${event.currentTarget}`;
+  });
+  read('dispatch duplicate listener', () => {
+    const target = new EventTarget();
+    let n = 0;
+    const f = () => ++n;
+    target.addEventListener('x', f);
+    target.addEventListener('x', f);
+    target.addEventListener('x', f, true);
+    target.dispatchEvent(new Event('x'));
+    target.removeEventListener('x', f);
+    target.dispatchEvent(new Event('x'));
+    return n;
+  });
+  read('dispatch cancel', () => {
+    const target = new EventTarget();
+    target.addEventListener('x', (e) => e.preventDefault());
+    const passive = new EventTarget();
+    passive.addEventListener('x', (e) => e.preventDefault(), {passive: true});
+    return [
+      target.dispatchEvent(new Event('x')),
+      target.dispatchEvent(new Event('x', {cancelable: true})),
+      passive.dispatchEvent(new Event('x', {cancelable: true})),
+    ].join();
+  });
+  read('dispatch stopImmediatePropagation', () => {
+    const target = new EventTarget();
+    const seen = [];
+    target.addEventListener('x', (e) => {
+      seen.push(1);
+      e.stopImmediatePropagation();
+    });
+    target.addEventListener('x', () => seen.push(2));
+    target.dispatchEvent(new Event('x'));
+    return seen.join();
+  });
+  read('dispatch while dispatching', () => {
+    const target = new EventTarget();
+    let inner;
+    target.addEventListener('x', (e) => {
+      try {
+        target.dispatchEvent(e);
+      } catch (error) {
+        inner = `${error.name} ${error.code}: ${error.message}`;
+      }
+    });
+    target.dispatchEvent(new Event('x'));
+    return inner;
+  });
+  read('window dispatch', () => {
+    let self = null;
+    const listener = function(e) {
+      self = this === window && e.target === window;
+    };
+    addEventListener('probe-event', listener);
+    const result = dispatchEvent(new Event('probe-event'));
+    removeEventListener('probe-event', listener);
+    return `${result} ${self}`;
+  });
+
+  // AbortController and AbortSignal.
+  read('AbortController members', () => members(AbortController.prototype));
+  read('AbortSignal members', () => members(AbortSignal.prototype));
+  read('AbortSignal statics', () => members(AbortSignal));
+  read('AbortSignal chain', () => Object.getPrototypeOf(AbortSignal.prototype) === EventTarget.prototype);
+  read('new AbortSignal()', () => new AbortSignal());
+  read('AbortController()', () => AbortController());
+  read('abort tags', () => {
+    const controller = new AbortController();
+    return [tag(controller), tag(controller.signal)].join();
+  });
+  read('abort', () => {
+    const controller = new AbortController();
+    const signal = controller.signal;
+    const seen = [];
+    signal.onabort = (e) => seen.push(`onabort ${e.isTrusted} ${e.cancelable}`);
+    signal.addEventListener('abort', (e) => seen.push(`listener ${e.type}`));
+    const target = new EventTarget();
+    target.addEventListener('x', () => seen.push('removed one ran'), {signal});
+    controller.abort();
+    controller.abort('again');
+    target.dispatchEvent(new Event('x'));
+    const reason = signal.reason;
+    return `${signal.aborted} ${reason.name} ${reason.code} ${reason.message} | ${seen.join(', ')} | ${controller.signal === signal}`;
+  });
+  read('abort reason given', () => {
+    const controller = new AbortController();
+    controller.abort(5);
+    try {
+      controller.signal.throwIfAborted();
+    } catch (thrown) {
+      return thrown;
+    }
+  });
+  read('AbortSignal.abort()', () => {
+    const signal = AbortSignal.abort();
+    return `${signal.aborted} ${signal.reason.name}`;
+  });
+  read('addEventListener aborted signal', () => {
+    const target = new EventTarget();
+    let ran = false;
+    target.addEventListener('x', () => ran = true, {signal: AbortSignal.abort()});
+    target.dispatchEvent(new Event('x'));
+    return ran;
+  });
+  read('addEventListener signal 1', () => addEventListener('x', () => {}, {signal: 1}));
+  read('AbortSignal.timeout(-1)', () => AbortSignal.timeout(-1));
+  read('AbortSignal.timeout(NaN)', () => AbortSignal.timeout(NaN));
+  read('AbortSignal.timeout()', () => AbortSignal.timeout());
+  probe.waitFor(new Promise((resolve) => {
+    const signal = AbortSignal.timeout(0);
+    read('AbortSignal.timeout(0) at once', () => signal.aborted);
+    signal.onabort = () => {
+      read('AbortSignal.timeout(0) reason', () => `${signal.reason.name}: ${signal.reason.message}`);
+      resolve();
+    };
+  }));
+
+  // performance.
+  read('performance tag', () => tag(performance));
+  read('performance.now', () => typeof performance.now());
+  read('performance.now length', () => performance.now.length);
+  read('performance.now >= 0', () => performance.now() >= 0);
+  read(
+      'performance.timeOrigin near Date.now',
+      () => Math.abs(performance.timeOrigin + performance.now() - Date.now()) < 1000);
+  read('performance chain', () => performance instanceof EventTarget);
+}
