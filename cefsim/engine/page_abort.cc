@@ -5,6 +5,7 @@
 #include "cefsim/engine/page_abort.h"
 
 #include <cmath>
+#include <string>
 
 #include "cefsim/engine/page_dom_exception.h"
 #include "cefsim/engine/page_event_target.h"
@@ -120,8 +121,7 @@ void SignalAbort(v8::Local<v8::Context> context,
 }
 
 void IllegalConstructor(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  ThrowTypeError(info.GetIsolate(),
-                 FailedToExecute("AbortSignal", nullptr, "Illegal constructor"));
+  ThrowTypeError(info.GetIsolate(), "Illegal constructor");
 }
 
 v8::Local<v8::Object> ThisSignal(
@@ -195,9 +195,14 @@ void StaticTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
   double ms = 0;
   if (!info[0]->NumberValue(context).To(&ms))
     return;
+  // Blink's EnforceRange words NaN and the infinities so.
   if (!std::isfinite(ms)) {
-    ThrowTypeError(isolate, FailedToExecute("AbortSignal", "timeout",
-                                            "Value is not a finite number."));
+    ThrowTypeError(
+        isolate,
+        FailedToExecute("AbortSignal", "timeout",
+                        std::string("Value is ") +
+                            (std::isinf(ms) ? "infinite and " : "") +
+                            "not of type 'unsigned long long'."));
     return;
   }
   ms = std::trunc(ms);
@@ -236,6 +241,7 @@ v8::Local<v8::FunctionTemplate> SignalTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, IllegalConstructor);
     signal->SetClassName(ToV8String(isolate, "AbortSignal"));
     signal->SetLength(0);
+    signal->ReadOnlyPrototype();
     signal->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, signal);
     const auto function = [&](v8::FunctionCallback call, int length,
@@ -314,6 +320,7 @@ v8::Local<v8::FunctionTemplate> ControllerTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, ConstructController);
     controller->SetClassName(ToV8String(isolate, "AbortController"));
     controller->SetLength(0);
+    controller->ReadOnlyPrototype();
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, controller);
     v8::Local<v8::ObjectTemplate> prototype = controller->PrototypeTemplate();

@@ -336,7 +336,9 @@ void StopImmediatePropagation(const v8::FunctionCallbackInfo<v8::Value>& info) {
   SetFlag(context, record, "stopImmediate", true);
 }
 
-// The path of a target without a parent: itself while it is dispatched.
+// The path of a target without a parent: itself while it is dispatched
+// (Event::composedPath; after dispatch the path is empty though
+// currentTarget stays).
 void ComposedPath(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Object> record = ThisRecord(info);
@@ -373,7 +375,7 @@ void InitEventMethod(const v8::FunctionCallbackInfo<v8::Value>& info) {
   SetField(context, record, "target", v8::Null(isolate));
 }
 
-// [LegacyUnforgeable] isTrusted, an own accessor of every event.
+// isTrusted's getter; "Illegal invocation" for what is no event.
 void GetIsTrusted(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Object> record = ThisRecord(info);
   if (record.IsEmpty())
@@ -406,6 +408,7 @@ void SetConstants(v8::Isolate* isolate, v8::Local<v8::Template> target) {
 }
 
 int g_event_key;
+int g_is_trusted_key;
 
 // --- EventTarget ----------------------------------------------------------
 
@@ -446,9 +449,7 @@ bool ReadListenerArguments(const v8::FunctionCallbackInfo<v8::Value>& info,
     return false;
   out->callback = info[1];
   if (!out->callback->IsObject() && !out->callback->IsNullOrUndefined()) {
-    ThrowTypeError(isolate, FailedToExecute("EventTarget", method,
-                                            "The callback provided as "
-                                            "parameter 2 is not an object."));
+    ThrowArgumentNotOfType(isolate, "EventTarget", method, 2, "Object");
     return false;
   }
   v8::Local<v8::Value> options = info[2];
@@ -570,6 +571,22 @@ void DispatchEventMethod(const v8::FunctionCallbackInfo<v8::Value>& info) {
 }
 
 int g_event_target_key;
+int g_window_key;
+
+// Window's interface, for the window's prototype and its toStringTag; the
+// stand-in has no Window global and no WindowProperties object.
+v8::Local<v8::FunctionTemplate> WindowTemplate(v8::Isolate* isolate) {
+  return CachedFunctionTemplate(isolate, &g_window_key, [isolate] {
+    v8::Local<v8::FunctionTemplate> window = v8::FunctionTemplate::New(isolate);
+    window->SetClassName(ToV8String(isolate, "Window"));
+    window->ReadOnlyPrototype();
+    window->Inherit(EventTargetTemplate(isolate));
+    window->PrototypeTemplate()->Set(
+        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "Window"),
+        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    return window;
+  });
+}
 
 // Calls one listener; false when it stopped the others.
 void Invoke(v8::Local<v8::Context> context,
@@ -648,6 +665,7 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, ConstructEvent);
     event->SetClassName(ToV8String(isolate, "Event"));
     event->SetLength(1);
+    event->ReadOnlyPrototype();
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, event);
     v8::Local<v8::ObjectTemplate> prototype = event->PrototypeTemplate();
     const auto accessor = [&](const char* name, v8::FunctionCallback get,
@@ -684,6 +702,13 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
     accessor("srcElement", GetEventField<kTarget>, nullptr);
     accessor("returnValue", GetReturnValue, SetReturnValue);
     accessor("cancelBubble", GetCancelBubble, SetCancelBubble);
+    // Chromium 108 still has the deprecated path, composedPath's array.
+    prototype->SetAccessorProperty(
+        ToV8String(isolate, "path"),
+        v8::FunctionTemplate::New(isolate, ComposedPath, v8::Local<v8::Value>(),
+                                  signature, 0,
+                                  v8::ConstructorBehavior::kThrow),
+        v8::Local<v8::FunctionTemplate>(), v8::None);
     method("composedPath", ComposedPath, 0);
     method("initEvent", InitEventMethod, 1);
     method("preventDefault", PreventDefault, 0);
@@ -694,12 +719,6 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
     prototype->Set(
         v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "Event"),
         static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
-    event->InstanceTemplate()->SetAccessorProperty(
-        ToV8String(isolate, "isTrusted"),
-        v8::FunctionTemplate::New(isolate, GetIsTrusted, v8::Local<v8::Value>(),
-                                  signature, 0,
-                                  v8::ConstructorBehavior::kThrow),
-        v8::Local<v8::FunctionTemplate>(), v8::DontDelete);
     return event;
   });
 }
@@ -710,6 +729,7 @@ v8::Local<v8::FunctionTemplate> EventTargetTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, ConstructEventTarget);
     target->SetClassName(ToV8String(isolate, "EventTarget"));
     target->SetLength(0);
+    target->ReadOnlyPrototype();
     v8::Local<v8::ObjectTemplate> prototype = target->PrototypeTemplate();
     // No signature: the window is an EventTarget without being made from
     // this template; the receiver's listeners decide.
@@ -762,6 +782,25 @@ void InitEvent(v8::Local<v8::Context> context,
            v8::Number::New(isolate, TimeStamp(context)));
   SetField(context, record, "errorArguments", v8::Undefined(isolate));
   event->SetPrivate(context, EventKey(isolate), record).Check();
+  // [LegacyUnforgeable] isTrusted: an own accessor of every event, of the
+  // interfaces that inherit from Event too, so it is defined here rather
+  // than on one instance template.
+  v8::Local<v8::Function> get_is_trusted;
+  if (CachedFunctionTemplate(isolate, &g_is_trusted_key,
+                             [isolate] {
+                               return v8::FunctionTemplate::New(
+                                   isolate, GetIsTrusted,
+                                   v8::Local<v8::Value>(),
+                                   v8::Local<v8::Signature>(), 0,
+                                   v8::ConstructorBehavior::kThrow);
+                             })
+          ->GetFunction(context)
+          .ToLocal(&get_is_trusted)) {
+    get_is_trusted->SetName(ToV8String(isolate, "get isTrusted"));
+    event->SetAccessorProperty(ToV8String(isolate, "isTrusted"),
+                               get_is_trusted, v8::Local<v8::Function>(),
+                               v8::DontDelete);
+  }
 }
 
 v8::MaybeLocal<v8::Object> NewEvent(v8::Local<v8::Context> context,
@@ -797,31 +836,28 @@ bool DispatchEvent(v8::Local<v8::Context> context,
   SetField(context, record, "phase", v8::Integer::New(isolate, 2));
   v8::Local<v8::Value> type = Field(context, record, "type");
   // Listeners added while the event runs do not hear it; removed ones are
-  // skipped. At the target, capturing listeners run first (Chromium since
-  // 89), and stopPropagation in one of them keeps the others from running.
+  // skipped. At a target without a parent every listener, capturing or not,
+  // runs in the order it was added (EventTarget::FireEventListeners), and
+  // only stopImmediatePropagation ends the run.
   v8::Local<v8::Array> snapshot = v8::Array::New(isolate);
   for (uint32_t i = 0; i < listeners->Length(); ++i)
     snapshot->Set(context, i, listeners->Get(context, i).ToLocalChecked())
         .Check();
-  for (bool capture : {true, false}) {
-    if (Flag(context, record, "stop"))
-      break;
-    for (uint32_t i = 0; i < snapshot->Length(); ++i) {
-      v8::Local<v8::Object> listener = RecordAt(context, snapshot, i);
-      if (Flag(context, listener, "removed") ||
-          Flag(context, listener, "capture") != capture ||
-          !Field(context, listener, "type")->StrictEquals(type)) {
-        continue;
-      }
-      Invoke(context, target, event, record, listener);
-      if (Flag(context, record, "stopImmediate"))
-        break;
+  for (uint32_t i = 0; i < snapshot->Length(); ++i) {
+    v8::Local<v8::Object> listener = RecordAt(context, snapshot, i);
+    if (Flag(context, listener, "removed") ||
+        !Field(context, listener, "type")->StrictEquals(type)) {
+      continue;
     }
+    Invoke(context, target, event, record, listener);
+    if (Flag(context, record, "stopImmediate"))
+      break;
   }
   SetFlag(context, record, "dispatching", false);
   SetFlag(context, record, "stop", false);
   SetFlag(context, record, "stopImmediate", false);
-  SetField(context, record, "currentTarget", v8::Null(isolate));
+  // Blink leaves target and currentTarget of an event dispatched at a
+  // target that is not a node (EventTarget::DispatchEventInternal).
   SetField(context, record, "phase", v8::Integer::New(isolate, 0));
   return !IsCanceled(context, record);
 }
@@ -898,15 +934,16 @@ void InstallEventTarget(v8::Local<v8::Context> context) {
       ->DefineOwnProperty(context, ToV8String(isolate, "Event"), event,
                           v8::DontEnum)
       .Check();
-  // The window: Window.prototype and WindowProperties come between it and
-  // EventTarget.prototype in Blink; the stand-in has neither, so
-  // EventTarget.prototype is the window's own prototype.
-  // The global proxy's prototype is the global object itself, whose own
+  // The window's prototype is Window.prototype, whose prototype is
+  // EventTarget.prototype (Blink has WindowProperties between them). The
+  // global proxy's prototype is the global object itself, whose own
   // prototype page script sees as the window's.
   v8::Local<v8::Value> global_object = global->GetPrototype();
+  v8::Local<v8::Function> window;
   v8::Local<v8::Value> prototype;
   if (global_object->IsObject() &&
-      event_target->Get(context, ToV8String(isolate, "prototype"))
+      WindowTemplate(isolate)->GetFunction(context).ToLocal(&window) &&
+      window->Get(context, ToV8String(isolate, "prototype"))
           .ToLocal(&prototype) &&
       prototype->IsObject()) {
     global_object.As<v8::Object>()->SetPrototype(context, prototype).Check();

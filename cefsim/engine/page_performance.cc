@@ -100,6 +100,7 @@ v8::Local<v8::FunctionTemplate> PerformanceTemplate(v8::Isolate* isolate) {
     v8::Local<v8::FunctionTemplate> performance =
         v8::FunctionTemplate::New(isolate, IllegalConstructor);
     performance->SetClassName(ToV8String(isolate, "Performance"));
+    performance->ReadOnlyPrototype();
     performance->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, performance);

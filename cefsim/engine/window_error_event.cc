@@ -44,6 +44,7 @@ v8::Local<v8::FunctionTemplate> ErrorEventTemplate(v8::Isolate* isolate) {
     v8::Local<v8::FunctionTemplate> error_event =
         v8::FunctionTemplate::New(isolate);
     error_event->SetClassName(ToV8String(isolate, "ErrorEvent"));
+    error_event->ReadOnlyPrototype();
     error_event->Inherit(EventTemplate(isolate));
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, error_event);

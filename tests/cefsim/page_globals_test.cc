@@ -562,6 +562,177 @@ TEST_F(PageGlobalsTest, DOMExceptionHasNameMessageAndLegacyCode) {
             "SecurityError,m,18,true,[object DOMException],Error,0");
   EXPECT_EQ(Run("try { DOMException() } catch (e) { e.constructor.name }"),
             "TypeError");
+  // dom_exception.idl's constants, on the interface and its prototype.
+  EXPECT_EQ(Run("[DOMException.INDEX_SIZE_ERR, DOMException.VALIDATION_ERR,"
+                " DOMException.prototype.DATA_CLONE_ERR,"
+                " new DOMException('', 'AbortError').code ==="
+                "     DOMException.ABORT_ERR,"
+                " Object.keys(DOMException).length].join()"),
+            "1,16,25,true,25");
+}
+
+// The window as Blink's EventTarget (EventTarget::addEventListener,
+// FireEventListeners): Window.prototype, then EventTarget.prototype, no
+// own methods, and the error event an ErrorEvent that listeners and
+// onerror hear in the order they were added.
+TEST_F(PageGlobalsTest, TheWindowIsAnEventTargetThroughItsPrototype) {
+  Open(1);
+  EXPECT_EQ(Run("const w = Object.getPrototypeOf(window);"
+                "[Object.getPrototypeOf(w) === EventTarget.prototype,"
+                " Object.prototype.toString.call(window),"
+                " window.hasOwnProperty('addEventListener'),"
+                " window instanceof EventTarget, typeof Window].join()"),
+            "true,[object Window],false,true,undefined");
+  Run("globalThis.heard = [];"
+      "addEventListener('error', (e) => heard.push('listener ' +"
+      "    [e.constructor.name, e.isTrusted, e.cancelable, e.message,"
+      "     e.lineno, e.target === window].join('/')));"
+      "onerror = (message, source, line) => {"
+      "  heard.push('onerror ' + line); return true; };"
+      "addEventListener('error', (e) => heard.push("
+      "    'after ' + e.defaultPrevented));");
+  Run("setTimeout(() => { throw new Error('boom'); }, 0)");
+  RunFor(0);
+  EXPECT_EQ(Run("heard.join()"),
+            "listener ErrorEvent/true/true/Uncaught Error: boom/1/true,"
+            "onerror 1,after true");
+  // onerror returned true: the error is left off the console.
+  EXPECT_TRUE(console_.empty());
+  // Another same-origin window's methods act on the window they are
+  // called on.
+  EXPECT_EQ(Run(Frame(1),
+                "globalThis.got = 0;"
+                "parent.addEventListener.call(window, 'x', () => ++got);"
+                "dispatchEvent(new Event('x')) + ':' + got"),
+            "true:1");
+}
+
+// Dispatch at a target without a parent (EventTarget::FireEventListeners,
+// Event::preventDefault, the bindings of addEventListener and
+// dispatchEvent), as the differential suite shows Chromium 108.
+TEST_F(PageGlobalsTest, EventsRunTheirListenersInOrderAtOneTarget) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"const t = new EventTarget(), seen = [];"
+       "t.addEventListener('x', () => seen.push('bubble'));"
+       "t.addEventListener('x', () => seen.push('capture'), true);"
+       "t.addEventListener('x', () => seen.push('once'), {once: true});"
+       "t.addEventListener('x', {handleEvent() { seen.push('object'); }});"
+       "const e = new Event('x'); t.dispatchEvent(e); t.dispatchEvent(e);"
+       "seen.join() + '|' + e.eventPhase + (e.currentTarget === t) +"
+       "    e.composedPath().length",
+       "bubble,capture,once,object,bubble,capture,object|0true0"},
+      {"const t = new EventTarget(), seen = [];"
+       "t.addEventListener('x', (e) => { seen.push(1);"
+       "    e.stopImmediatePropagation(); });"
+       "t.addEventListener('x', () => seen.push(2));"
+       "t.dispatchEvent(new Event('x')); seen.join()",
+       "1"},
+      {"const t = new EventTarget(), p = new EventTarget();"
+       "t.addEventListener('x', (e) => e.preventDefault());"
+       "p.addEventListener('x', (e) => e.preventDefault(), {passive: true});"
+       "[t.dispatchEvent(new Event('x')),"
+       " t.dispatchEvent(new Event('x', {cancelable: true})),"
+       " p.dispatchEvent(new Event('x', {cancelable: true}))].join()",
+       "true,false,true"},
+      {"const t = new EventTarget(); let n = 0; const f = () => ++n;"
+       "t.addEventListener('x', f); t.addEventListener('x', f);"
+       "t.dispatchEvent(new Event('x')); t.removeEventListener('x', f);"
+       "t.dispatchEvent(new Event('x')); n",
+       "1"},
+      {"const t = new EventTarget(); let m;"
+       "t.addEventListener('x', (e) => { try { t.dispatchEvent(e); }"
+       "    catch (error) { m = error.name + ' ' + error.message; } });"
+       "t.dispatchEvent(new Event('x')); m",
+       "InvalidStateError Failed to execute 'dispatchEvent' on "
+       "'EventTarget': The event is already being dispatched."},
+      {"addEventListener('x', 1)",
+       "exception: Uncaught TypeError: Failed to execute 'addEventListener' "
+       "on 'EventTarget': parameter 2 is not of type 'Object'."},
+      {"addEventListener('x')",
+       "exception: Uncaught TypeError: Failed to execute 'addEventListener' "
+       "on 'EventTarget': 2 arguments required, but only 1 present."},
+      {"dispatchEvent({})",
+       "exception: Uncaught TypeError: Failed to execute 'dispatchEvent' on "
+       "'EventTarget': parameter 1 is not of type 'Event'."},
+      {"EventTarget.prototype.addEventListener.call({}, 'x', () => {})",
+       "exception: Uncaught TypeError: Illegal invocation"},
+      {"new Event('x', 1)",
+       "exception: Uncaught TypeError: Failed to construct 'Event': The "
+       "provided value is not of type 'EventInit'."},
+      {"Event('x')",
+       "exception: Uncaught TypeError: Failed to construct 'Event': Please "
+       "use the 'new' operator, this DOM object constructor cannot be called "
+       "as a function."},
+      {"const e = new Event('x', {bubbles: 1});"
+       "[e.type, e.bubbles, e.cancelable, e.isTrusted, e.target,"
+       " Object.getOwnPropertyNames(e).join('+'), Event.AT_TARGET,"
+       " Object.prototype.toString.call(e)].join()",
+       "x,true,false,false,,isTrusted,2,[object Event]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Run(std::string("{") + c.code + "}"), c.result);
+  }
+}
+
+// AbortController::abort and AbortSignal::SignalAbort: once, the
+// listeners a signal removes before the 'abort' event, and
+// AbortSignal.timeout on the render thread's clock.
+TEST_F(PageGlobalsTest, AnAbortSignalAbortsOnceAndTimesOutOnTheLoopsClock) {
+  Open(0);
+  EXPECT_EQ(Run("globalThis.seen = []; {"
+                "const c = new AbortController(), s = c.signal;"
+                "s.onabort = (e) => seen.push('onabort ' + e.isTrusted);"
+                "s.addEventListener('abort', () => seen.push('listener'));"
+                "const t = new EventTarget();"
+                "t.addEventListener('x', () => seen.push('ran'), {signal: s});"
+                "c.abort(); c.abort('again');"
+                "t.dispatchEvent(new Event('x'));"
+                "[s.aborted, s.reason.name, s.reason.message, s.reason.code,"
+                " seen.join('+'), c.signal === s].join() }"),
+            "true,AbortError,signal is aborted without reason,20,"
+            "onabort true+listener,true");
+  EXPECT_EQ(Run("{ const c = new AbortController(); c.abort(5);"
+                "try { c.signal.throwIfAborted(); } catch (e) { e } }"),
+            "5");
+  EXPECT_EQ(Run("try { new AbortSignal() } catch (e) { e.message }"),
+            "Illegal constructor");
+  EXPECT_EQ(Run("try { AbortSignal.timeout(-1) } catch (e) { e.message }"),
+            "Failed to execute 'timeout' on 'AbortSignal': Value is outside "
+            "the 'unsigned long long' value range.");
+  EXPECT_EQ(Run("try { AbortSignal.timeout(Infinity) } catch (e) { e.message }"),
+            "Failed to execute 'timeout' on 'AbortSignal': Value is infinite "
+            "and not of type 'unsigned long long'.");
+  Run("globalThis.timed = AbortSignal.timeout(10);"
+      "setTimeout = () => { throw 'not this one'; };");
+  RunFor(9);
+  EXPECT_EQ(Run("String(timed.aborted)"), "false");
+  RunFor(1);
+  EXPECT_EQ(Run("timed.aborted + ' ' + timed.reason.name + ': ' +"
+                " timed.reason.message"),
+            "true TimeoutError: signal timed out");
+}
+
+// Performance::now: milliseconds since the document's time origin,
+// coarsened to 100 microseconds, on the render thread's clock; timeOrigin
+// on the epoch's.
+TEST_F(PageGlobalsTest, PerformanceNowCountsFromTheDocumentsTimeOrigin) {
+  RunFor(500);
+  Open(0);
+  EXPECT_EQ(Run("performance.now()"), "0");
+  RunFor(12.345);
+  EXPECT_EQ(Run("performance.now().toFixed(4)"), "12.3000");
+  EXPECT_EQ(Run("Math.abs(performance.timeOrigin - Date.now()) < 60000 &&"
+                " performance.toJSON().timeOrigin === performance.timeOrigin"
+                " && Object.prototype.toString.call(performance)"),
+            "[object Performance]");
+  EXPECT_EQ(Run("new Event('x').timeStamp.toFixed(4)"), "12.3450");
+  EXPECT_EQ(Run("try { performance.now.call({}) } catch (e) { e.message }"),
+            "Illegal invocation");
 }
 
 // LocalDOMWindow's frames, length, parent and top, and the indexed access

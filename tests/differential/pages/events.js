@@ -45,6 +45,8 @@
   // Event.
   read('Event members', () => members(Event.prototype));
   read('Event statics', () => members(Event));
+  read('DOMException statics', () => members(DOMException));
+  read('DOMException members', () => members(DOMException.prototype));
   read('Event()', () => Event('x'));
   read('new Event()', () => new Event());
   read('new Event(x, 1)', () => new Event('x', 1));
@@ -75,7 +77,9 @@
     const event = new Event('x');
     target.dispatchEvent(event);
     target.dispatchEvent(event);
-    return seen.join(', ') + ` | ${event.eventPhase} ${event.target === target} ${event.currentTarget}`;
+    return seen.join(', ') +
+        ` | ${event.eventPhase} ${event.target === target} ${
+               event.currentTarget === target} ${event.composedPath().length}`;
   });
   read('dispatch duplicate listener', () => {
     const target = new EventTarget();
@@ -99,6 +103,17 @@
       target.dispatchEvent(new Event('x', {cancelable: true})),
       passive.dispatchEvent(new Event('x', {cancelable: true})),
     ].join();
+  });
+  read('dispatch stopPropagation', () => {
+    const target = new EventTarget();
+    const seen = [];
+    target.addEventListener('x', (e) => {
+      seen.push(1);
+      e.stopPropagation();
+    }, true);
+    target.addEventListener('x', () => seen.push(2));
+    target.dispatchEvent(new Event('x'));
+    return seen.join();
   });
   read('dispatch stopImmediatePropagation', () => {
     const target = new EventTarget();
@@ -183,6 +198,8 @@
   read('addEventListener signal 1', () => addEventListener('x', () => {}, {signal: 1}));
   read('AbortSignal.timeout(-1)', () => AbortSignal.timeout(-1));
   read('AbortSignal.timeout(NaN)', () => AbortSignal.timeout(NaN));
+  read('AbortSignal.timeout(Infinity)', () => AbortSignal.timeout(Infinity));
+  read('AbortSignal.timeout(2**53)', () => AbortSignal.timeout(2 ** 53));
   read('AbortSignal.timeout()', () => AbortSignal.timeout());
   probe.waitFor(new Promise((resolve) => {
     const signal = AbortSignal.timeout(0);
