@@ -135,6 +135,7 @@ void InstallPageGlobals(v8::Local<v8::Context> context) {
   InstallWindowNames(context);
   InstallTimers(context);
   InstallAbort(context);
+  InstallBase64(context);
   InstallConsole(context);
   InstallLocation(context);
   InstallOrigin(context);

@@ -7,8 +7,8 @@
 // location and name (page_location.cc), origin and isSecureContext
 // (page_origin.cc), crypto (page_crypto.cc), performance
 // (page_performance.cc), EventTarget and Event (page_event_target.h),
-// AbortController and AbortSignal (page_abort.h),
-// DOMException (page_dom_exception.cc), and window, self, frames, parent,
+// AbortController and AbortSignal (page_abort.h), atob and btoa
+// (page_base64.cc), DOMException (page_dom_exception.cc), and window, self, frames, parent,
 // top and length (page_frames.cc). No DOM: docs/page-authors.md lists what
 // a page has.
 #ifndef CEFSIM_ENGINE_PAGE_GLOBALS_H_
@@ -43,6 +43,7 @@ void InstallCrypto(v8::Local<v8::Context> context);
 void InstallWindowNames(v8::Local<v8::Context> context);
 void InstallOrigin(v8::Local<v8::Context> context);
 void InstallPerformance(v8::Local<v8::Context> context);
+void InstallBase64(v8::Local<v8::Context> context);
 
 // The loop time (TaskLoop::Now) at which the context's document began:
 // performance.now() and Event.timeStamp count from it.

@@ -717,6 +717,50 @@ TEST_F(PageGlobalsTest, AnAbortSignalAbortsOnceAndTimesOutOnTheLoopsClock) {
             "true TimeoutError: signal timed out");
 }
 
+// WindowOrWorkerGlobalScope::atob and btoa: Latin-1 in, HTML's
+// forgiving-base64 out and back, InvalidCharacterError otherwise.
+TEST_F(PageGlobalsTest, AtobAndBtoaAreForgivingBase64OfLatin1) {
+  Open(0);
+  const struct {
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {"btoa('')", ""},
+      {"btoa('a')", "YQ=="},
+      {"btoa('ab')", "YWI="},
+      {"btoa('abc')", "YWJj"},
+      {"btoa('\\xff\\x00x')", "/wB4"},
+      {"btoa(null)", "bnVsbA=="},
+      {"atob(' Y W\\nJ j\\t')", "abc"},
+      {"atob('YQ')", "a"},
+      {"atob('YR')", "a"},  // Leftover bits are dropped.
+      {"escape(atob('//8A'))", "%FF%FF%00"},
+      {"btoa('\\u0100')",
+       "InvalidCharacterError 5: Failed to execute 'btoa' on 'Window': The "
+       "string to be encoded contains characters outside of the Latin1 "
+       "range."},
+      {"atob('YQ===')",
+       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob('Y')",
+       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob('YQ=')",
+       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob()",
+       "TypeError 0: Failed to execute 'atob' on 'Window': 1 argument "
+       "required, but only 0 present."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(Run(std::string("try { ") + c.call +
+                  " } catch (e) { e.name + ' ' + (e.code | 0) + ': ' +"
+                  " e.message }"),
+              c.result);
+  }
+}
+
 // Performance::now: milliseconds since the document's time origin,
 // coarsened to 100 microseconds, on the render thread's clock; timeOrigin
 // on the epoch's.

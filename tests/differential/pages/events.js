@@ -210,6 +210,23 @@
     };
   }));
 
+  // atob and btoa.
+  const cases = [
+    ['btoa', ''], ['btoa', 'a'], ['btoa', 'ab'], ['btoa', 'abc'],
+    ['btoa', '\u00ff\u0000x'], ['btoa', 'é中'], ['btoa', null],
+    ['atob', 'YWJj'], ['atob', ' Y W\nJ j\t'], ['atob', 'YQ'], ['atob', 'YQ='],
+    ['atob', 'YQ=='], ['atob', 'YQ==='], ['atob', 'Y'], ['atob', 'Y$=='],
+    ['atob', '//8A'], ['atob', 'YR'], ['atob', ''], ['atob', undefined],
+  ];
+  for (const [name, value] of cases) {
+    read(`${name}(${JSON.stringify(value)})`, () => {
+      const result = globalThis[name](value);
+      return [...result].map((c) => c.charCodeAt(0).toString(16)).join(' ');
+    });
+  }
+  read('atob()', () => atob());
+  read('atob length', () => `${atob.length} ${btoa.length} ${atob.name}`);
+
   // performance.
   read('performance tag', () => tag(performance));
   read('performance.now', () => typeof performance.now());
