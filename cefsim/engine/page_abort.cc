@@ -36,30 +36,7 @@ v8::Local<v8::Private> SetTimeoutKey(v8::Isolate* isolate) {
 
 v8::Local<v8::Object> SignalRecord(v8::Local<v8::Context> context,
                                    v8::Local<v8::Value> signal) {
-  if (!signal->IsObject())
-    return v8::Local<v8::Object>();
-  v8::Local<v8::Value> value;
-  if (!signal.As<v8::Object>()
-           ->GetPrivate(context, SignalKey(context->GetIsolate()))
-           .ToLocal(&value) ||
-      !value->IsObject()) {
-    return v8::Local<v8::Object>();
-  }
-  return value.As<v8::Object>();
-}
-
-v8::Local<v8::Value> Field(v8::Local<v8::Context> context,
-                           v8::Local<v8::Object> record,
-                           const char* name) {
-  return record->Get(context, ToV8String(context->GetIsolate(), name))
-      .ToLocalChecked();
-}
-
-void SetField(v8::Local<v8::Context> context,
-              v8::Local<v8::Object> record,
-              const char* name,
-              v8::Local<v8::Value> value) {
-  record->Set(context, ToV8String(context->GetIsolate(), name), value).Check();
+  return PrivateRecord(context, signal, SignalKey(context->GetIsolate()));
 }
 
 int g_signal_key;
@@ -72,16 +49,17 @@ v8::MaybeLocal<v8::Object> NewSignal(v8::Local<v8::Context> context) {
   v8::Local<v8::Function> constructor;
   v8::Local<v8::Object> signal;
   if (!SignalTemplate(isolate)->GetFunction(context).ToLocal(&constructor) ||
-      !SignalTemplate(isolate)->InstanceTemplate()->NewInstance(context).ToLocal(
-          &signal)) {
+      !SignalTemplate(isolate)
+           ->InstanceTemplate()
+           ->NewInstance(context)
+           .ToLocal(&signal)) {
     return v8::MaybeLocal<v8::Object>();
   }
   MakeEventTarget(context, signal);
-  v8::Local<v8::Object> record =
-      v8::Object::New(isolate, v8::Null(isolate), nullptr, nullptr, 0);
-  SetField(context, record, "aborted", v8::False(isolate));
-  SetField(context, record, "reason", v8::Undefined(isolate));
-  SetField(context, record, "algorithms", v8::Array::New(isolate));
+  v8::Local<v8::Object> record = NewRecord(isolate);
+  SetRecordField(context, record, "aborted", v8::False(isolate));
+  SetRecordField(context, record, "reason", v8::Undefined(isolate));
+  SetRecordField(context, record, "algorithms", v8::Array::New(isolate));
   signal->SetPrivate(context, SignalKey(isolate), record).Check();
   return signal;
 }
@@ -93,7 +71,7 @@ void SignalAbort(v8::Local<v8::Context> context,
                  v8::Local<v8::Value> reason) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Object> record = SignalRecord(context, signal);
-  if (record.IsEmpty() || Field(context, record, "aborted")->IsTrue())
+  if (record.IsEmpty() || RecordField(context, record, "aborted")->IsTrue())
     return;
   if (reason->IsUndefined()) {
     v8::Local<v8::Object> error;
@@ -103,11 +81,11 @@ void SignalAbort(v8::Local<v8::Context> context,
       reason = error;
     }
   }
-  SetField(context, record, "aborted", v8::True(isolate));
-  SetField(context, record, "reason", reason);
+  SetRecordField(context, record, "aborted", v8::True(isolate));
+  SetRecordField(context, record, "reason", reason);
   v8::Local<v8::Array> algorithms =
-      Field(context, record, "algorithms").As<v8::Array>();
-  SetField(context, record, "algorithms", v8::Array::New(isolate));
+      RecordField(context, record, "algorithms").As<v8::Array>();
+  SetRecordField(context, record, "algorithms", v8::Array::New(isolate));
   for (uint32_t i = 0; i < algorithms->Length(); ++i) {
     v8::Local<v8::Value> algorithm =
         algorithms->Get(context, i).ToLocalChecked();
@@ -133,7 +111,7 @@ void GetAborted(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Object> record = ThisSignal(info);
   if (!record.IsEmpty()) {
     info.GetReturnValue().Set(
-        Field(info.GetIsolate()->GetCurrentContext(), record, "aborted"));
+        RecordField(info.GetIsolate()->GetCurrentContext(), record, "aborted"));
   }
 }
 
@@ -141,15 +119,15 @@ void GetReason(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Object> record = ThisSignal(info);
   if (!record.IsEmpty()) {
     info.GetReturnValue().Set(
-        Field(info.GetIsolate()->GetCurrentContext(), record, "reason"));
+        RecordField(info.GetIsolate()->GetCurrentContext(), record, "reason"));
   }
 }
 
 void ThrowIfAborted(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Object> record = ThisSignal(info);
   v8::Local<v8::Context> context = info.GetIsolate()->GetCurrentContext();
-  if (!record.IsEmpty() && Field(context, record, "aborted")->IsTrue())
-    info.GetIsolate()->ThrowException(Field(context, record, "reason"));
+  if (!record.IsEmpty() && RecordField(context, record, "aborted")->IsTrue())
+    info.GetIsolate()->ThrowException(RecordField(context, record, "reason"));
 }
 
 void GetOnAbort(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -197,12 +175,11 @@ void StaticTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
     return;
   // Blink's EnforceRange words NaN and the infinities so.
   if (!std::isfinite(ms)) {
-    ThrowTypeError(
-        isolate,
-        FailedToExecute("AbortSignal", "timeout",
-                        std::string("Value is ") +
-                            (std::isinf(ms) ? "infinite and " : "") +
-                            "not of type 'unsigned long long'."));
+    ThrowTypeError(isolate,
+                   FailedToExecute("AbortSignal", "timeout",
+                                   std::string("Value is ") +
+                                       (std::isinf(ms) ? "infinite and " : "") +
+                                       "not of type 'unsigned long long'."));
     return;
   }
   ms = std::trunc(ms);
@@ -264,9 +241,7 @@ v8::Local<v8::FunctionTemplate> SignalTemplate(v8::Isolate* isolate) {
     prototype->SetAccessorProperty(ToV8String(isolate, "onabort"),
                                    function(GetOnAbort, 0, signature),
                                    function(SetOnAbort, 1, signature));
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "AbortSignal"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "AbortSignal");
     return signal;
   });
 }
@@ -329,40 +304,35 @@ v8::Local<v8::FunctionTemplate> ControllerTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, GetSignal, v8::Local<v8::Value>(),
                                   signature, 0,
                                   v8::ConstructorBehavior::kThrow));
-    prototype->Set(
-        ToV8String(isolate, "abort"),
-        v8::FunctionTemplate::New(isolate, ControllerAbort,
-                                  v8::Local<v8::Value>(), signature, 0,
-                                  v8::ConstructorBehavior::kThrow));
-    prototype->Set(v8::Symbol::GetToStringTag(isolate),
-                   ToV8String(isolate, "AbortController"),
-                   static_cast<v8::PropertyAttribute>(v8::ReadOnly |
-                                                      v8::DontEnum));
+    prototype->Set(ToV8String(isolate, "abort"),
+                   v8::FunctionTemplate::New(
+                       isolate, ControllerAbort, v8::Local<v8::Value>(),
+                       signature, 0, v8::ConstructorBehavior::kThrow));
+    SetToStringTag(isolate, prototype, "AbortController");
     return controller;
   });
 }
 
 }  // namespace
 
-bool IsAbortSignal(v8::Local<v8::Context> context,
-                   v8::Local<v8::Value> value) {
+bool IsAbortSignal(v8::Local<v8::Context> context, v8::Local<v8::Value> value) {
   return !SignalRecord(context, value).IsEmpty();
 }
 
 bool IsAbortSignalAborted(v8::Local<v8::Context> context,
                           v8::Local<v8::Value> signal) {
   v8::Local<v8::Object> record = SignalRecord(context, signal);
-  return !record.IsEmpty() && Field(context, record, "aborted")->IsTrue();
+  return !record.IsEmpty() && RecordField(context, record, "aborted")->IsTrue();
 }
 
 void AddAbortAlgorithm(v8::Local<v8::Context> context,
                        v8::Local<v8::Object> signal,
                        v8::Local<v8::Function> algorithm) {
   v8::Local<v8::Object> record = SignalRecord(context, signal);
-  if (record.IsEmpty() || Field(context, record, "aborted")->IsTrue())
+  if (record.IsEmpty() || RecordField(context, record, "aborted")->IsTrue())
     return;
   v8::Local<v8::Array> algorithms =
-      Field(context, record, "algorithms").As<v8::Array>();
+      RecordField(context, record, "algorithms").As<v8::Array>();
   algorithms->Set(context, algorithms->Length(), algorithm).Check();
 }
 

@@ -81,10 +81,10 @@ void Btoa(const v8::FunctionCallbackInfo<v8::Value>& info) {
   out.reserve((text.size() + 2) / 3 * 4);
   for (size_t i = 0; i < text.size(); i += 3) {
     const size_t left = text.size() - i;
-    const uint32_t bits = (static_cast<uint32_t>(text[i]) << 16) |
-                          (left > 1 ? static_cast<uint32_t>(text[i + 1]) << 8
-                                    : 0) |
-                          (left > 2 ? static_cast<uint32_t>(text[i + 2]) : 0);
+    const uint32_t bits =
+        (static_cast<uint32_t>(text[i]) << 16) |
+        (left > 1 ? static_cast<uint32_t>(text[i + 1]) << 8 : 0) |
+        (left > 2 ? static_cast<uint32_t>(text[i + 2]) : 0);
     out += kAlphabet[(bits >> 18) & 63];
     out += kAlphabet[(bits >> 12) & 63];
     out += left > 1 ? kAlphabet[(bits >> 6) & 63] : '=';

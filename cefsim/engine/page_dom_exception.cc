@@ -178,10 +178,7 @@ v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
       prototype->Set(ToV8String(isolate, constant.name),
                      v8::Integer::New(isolate, constant.code), attributes);
     }
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate),
-        ToV8String(isolate, "DOMException"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "DOMException");
     return constructor;
   });
 }

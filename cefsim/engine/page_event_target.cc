@@ -14,24 +14,17 @@ namespace cefsim {
 namespace internal {
 namespace {
 
-// Records are null-prototype objects without accessors, kept where page
-// script cannot reach them: reading them runs no script.
-v8::Local<v8::Object> NewRecord(v8::Isolate* isolate) {
-  return v8::Object::New(isolate, v8::Null(isolate), nullptr, nullptr, 0);
-}
-
 v8::Local<v8::Value> Field(v8::Local<v8::Context> context,
                            v8::Local<v8::Object> record,
                            const char* name) {
-  return record->Get(context, ToV8String(context->GetIsolate(), name))
-      .ToLocalChecked();
+  return RecordField(context, record, name);
 }
 
 void SetField(v8::Local<v8::Context> context,
               v8::Local<v8::Object> record,
               const char* name,
               v8::Local<v8::Value> value) {
-  record->Set(context, ToV8String(context->GetIsolate(), name), value).Check();
+  SetRecordField(context, record, name, value);
 }
 
 void SetFlag(v8::Local<v8::Context> context,
@@ -179,16 +172,7 @@ bool Receiver(const v8::FunctionCallbackInfo<v8::Value>& info,
 // that is no Event.
 v8::Local<v8::Object> EventRecord(v8::Local<v8::Context> context,
                                   v8::Local<v8::Value> event) {
-  if (!event->IsObject())
-    return v8::Local<v8::Object>();
-  v8::Local<v8::Value> value;
-  if (!event.As<v8::Object>()
-           ->GetPrivate(context, EventKey(context->GetIsolate()))
-           .ToLocal(&value) ||
-      !value->IsObject()) {
-    return v8::Local<v8::Object>();
-  }
-  return value.As<v8::Object>();
+  return PrivateRecord(context, event, EventKey(context->GetIsolate()));
 }
 
 // Milliseconds since the context's time origin, on the render thread's
@@ -397,8 +381,10 @@ void SetConstants(v8::Isolate* isolate, v8::Local<v8::Template> target) {
   const struct {
     const char* name;
     int value;
-  } kConstants[] = {
-      {"NONE", 0}, {"CAPTURING_PHASE", 1}, {"AT_TARGET", 2}, {"BUBBLING_PHASE", 3}};
+  } kConstants[] = {{"NONE", 0},
+                    {"CAPTURING_PHASE", 1},
+                    {"AT_TARGET", 2},
+                    {"BUBBLING_PHASE", 3}};
   for (const auto& constant : kConstants) {
     target->Set(
         ToV8String(isolate, constant.name),
@@ -509,7 +495,8 @@ void AddEventListener(const v8::FunctionCallbackInfo<v8::Value>& info) {
       !options.callback->IsObject()) {
     return;
   }
-  if (!options.signal.IsEmpty() && IsAbortSignalAborted(context, options.signal))
+  if (!options.signal.IsEmpty() &&
+      IsAbortSignalAborted(context, options.signal))
     return;
   if (!FindListener(context, target, options.type, options.callback,
                     options.capture, false)
@@ -581,9 +568,7 @@ v8::Local<v8::FunctionTemplate> WindowTemplate(v8::Isolate* isolate) {
     window->SetClassName(ToV8String(isolate, "Window"));
     window->ReadOnlyPrototype();
     window->Inherit(EventTargetTemplate(isolate));
-    window->PrototypeTemplate()->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "Window"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, window->PrototypeTemplate(), "Window");
     return window;
   });
 }
@@ -683,11 +668,10 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
     };
     const auto method = [&](const char* name, v8::FunctionCallback call,
                             int length) {
-      prototype->Set(
-          ToV8String(isolate, name),
-          v8::FunctionTemplate::New(isolate, call, v8::Local<v8::Value>(),
-                                    signature, length,
-                                    v8::ConstructorBehavior::kThrow));
+      prototype->Set(ToV8String(isolate, name),
+                     v8::FunctionTemplate::New(
+                         isolate, call, v8::Local<v8::Value>(), signature,
+                         length, v8::ConstructorBehavior::kThrow));
     };
     // In Blink's event.idl order.
     accessor("type", GetEventField<kType>, nullptr);
@@ -716,9 +700,7 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
     method("stopPropagation", StopPropagation, 0);
     SetConstants(isolate, event);
     SetConstants(isolate, prototype);
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "Event"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "Event");
     return event;
   });
 }
@@ -743,16 +725,13 @@ v8::Local<v8::FunctionTemplate> EventTargetTemplate(v8::Isolate* isolate) {
         {"dispatchEvent", DispatchEventMethod, 1},
     };
     for (const auto& method : kMethods) {
-      prototype->Set(
-          ToV8String(isolate, method.name),
-          v8::FunctionTemplate::New(isolate, method.call,
-                                    v8::Local<v8::Value>(),
-                                    v8::Local<v8::Signature>(), method.length,
-                                    v8::ConstructorBehavior::kThrow));
+      prototype->Set(ToV8String(isolate, method.name),
+                     v8::FunctionTemplate::New(
+                         isolate, method.call, v8::Local<v8::Value>(),
+                         v8::Local<v8::Signature>(), method.length,
+                         v8::ConstructorBehavior::kThrow));
     }
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "EventTarget"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "EventTarget");
     return target;
   });
 }
@@ -786,20 +765,18 @@ void InitEvent(v8::Local<v8::Context> context,
   // interfaces that inherit from Event too, so it is defined here rather
   // than on one instance template.
   v8::Local<v8::Function> get_is_trusted;
-  if (CachedFunctionTemplate(isolate, &g_is_trusted_key,
-                             [isolate] {
-                               return v8::FunctionTemplate::New(
-                                   isolate, GetIsTrusted,
-                                   v8::Local<v8::Value>(),
-                                   v8::Local<v8::Signature>(), 0,
-                                   v8::ConstructorBehavior::kThrow);
-                             })
+  if (CachedFunctionTemplate(
+          isolate, &g_is_trusted_key,
+          [isolate] {
+            return v8::FunctionTemplate::New(
+                isolate, GetIsTrusted, v8::Local<v8::Value>(),
+                v8::Local<v8::Signature>(), 0, v8::ConstructorBehavior::kThrow);
+          })
           ->GetFunction(context)
           .ToLocal(&get_is_trusted)) {
     get_is_trusted->SetName(ToV8String(isolate, "get isTrusted"));
-    event->SetAccessorProperty(ToV8String(isolate, "isTrusted"),
-                               get_is_trusted, v8::Local<v8::Function>(),
-                               v8::DontDelete);
+    event->SetAccessorProperty(ToV8String(isolate, "isTrusted"), get_is_trusted,
+                               v8::Local<v8::Function>(), v8::DontDelete);
   }
 }
 
@@ -885,8 +862,8 @@ void SetEventHandler(v8::Local<v8::Context> context,
                      v8::Local<v8::Value> handler) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::String> name = ToV8String(isolate, type);
-  v8::Local<v8::Object> record = FindListener(
-      context, target, name, v8::Local<v8::Value>(), false, true);
+  v8::Local<v8::Object> record =
+      FindListener(context, target, name, v8::Local<v8::Value>(), false, true);
   if (!handler->IsObject()) {
     if (!record.IsEmpty())
       Remove(context, target, record);

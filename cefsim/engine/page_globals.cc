@@ -127,6 +127,107 @@ void ThrowArgumentNotOfType(v8::Isolate* isolate,
                                      " is not of type '" + type + "'."));
 }
 
+void SetToStringTag(v8::Isolate* isolate,
+                    v8::Local<v8::ObjectTemplate> prototype,
+                    const char* name) {
+  prototype->Set(
+      v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, name),
+      static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+}
+
+v8::Local<v8::Object> NewRecord(v8::Isolate* isolate) {
+  return v8::Object::New(isolate, v8::Null(isolate), nullptr, nullptr, 0);
+}
+
+v8::Local<v8::Value> RecordField(v8::Local<v8::Context> context,
+                                 v8::Local<v8::Object> record,
+                                 const char* name) {
+  return record->Get(context, ToV8String(context->GetIsolate(), name))
+      .ToLocalChecked();
+}
+
+void SetRecordField(v8::Local<v8::Context> context,
+                    v8::Local<v8::Object> record,
+                    const char* name,
+                    v8::Local<v8::Value> value) {
+  record->Set(context, ToV8String(context->GetIsolate(), name), value).Check();
+}
+
+v8::Local<v8::Object> PrivateRecord(v8::Local<v8::Context> context,
+                                    v8::Local<v8::Value> object,
+                                    v8::Local<v8::Private> key) {
+  if (!object->IsObject())
+    return v8::Local<v8::Object>();
+  v8::Local<v8::Value> value;
+  if (!object.As<v8::Object>()->GetPrivate(context, key).ToLocal(&value) ||
+      !value->IsObject()) {
+    return v8::Local<v8::Object>();
+  }
+  return value.As<v8::Object>();
+}
+
+v8::Local<v8::Function> NewNamedFunction(v8::Local<v8::Context> context,
+                                         v8::FunctionCallback callback,
+                                         v8::Local<v8::Value> data,
+                                         const char* name,
+                                         int length) {
+  v8::Local<v8::Function> function =
+      v8::Function::New(context, callback, data, length,
+                        v8::ConstructorBehavior::kThrow)
+          .ToLocalChecked();
+  function->SetName(ToV8String(context->GetIsolate(), name));
+  return function;
+}
+
+namespace {
+
+void ReturnData(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  info.GetReturnValue().Set(info.Data());
+}
+
+// [Replaceable]'s setter: the assigned value becomes an own data property
+// of the window (CreateDataProperty, as the bindings' setter does); |data|
+// is the attribute's name.
+void Replace(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  if (info.Length() < 1 || !info.This()->IsObject())
+    return;
+  info.This()
+      .As<v8::Object>()
+      ->CreateDataProperty(isolate->GetCurrentContext(),
+                           info.Data().As<v8::String>(), info[0])
+      .Check();
+}
+
+void DefineAttribute(v8::Local<v8::Context> context,
+                     const char* name,
+                     v8::Local<v8::Value> value,
+                     bool replaceable) {
+  v8::Isolate* isolate = context->GetIsolate();
+  const std::string getter = std::string("get ") + name;
+  const std::string setter = std::string("set ") + name;
+  v8::Local<v8::String> key = ToV8String(isolate, name);
+  context->Global()->SetAccessorProperty(
+      key, NewNamedFunction(context, ReturnData, value, getter.c_str(), 0),
+      replaceable ? NewNamedFunction(context, Replace, key, setter.c_str(), 1)
+                  : v8::Local<v8::Function>(),
+      v8::None);
+}
+
+}  // namespace
+
+void DefineReplaceableAttribute(v8::Local<v8::Context> context,
+                                const char* name,
+                                v8::Local<v8::Value> value) {
+  DefineAttribute(context, name, value, true);
+}
+
+void DefineReadonlyAttribute(v8::Local<v8::Context> context,
+                             const char* name,
+                             v8::Local<v8::Value> value) {
+  DefineAttribute(context, name, value, false);
+}
+
 void InstallPageGlobals(v8::Local<v8::Context> context) {
   v8::Context::Scope context_scope(context);
   InstallDOMException(context);

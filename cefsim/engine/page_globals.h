@@ -8,9 +8,9 @@
 // (page_origin.cc), crypto (page_crypto.cc), performance
 // (page_performance.cc), EventTarget and Event (page_event_target.h),
 // AbortController and AbortSignal (page_abort.h), atob and btoa
-// (page_base64.cc), DOMException (page_dom_exception.cc), and window, self, frames, parent,
-// top and length (page_frames.cc). No DOM: docs/page-authors.md lists what
-// a page has.
+// (page_base64.cc), DOMException (page_dom_exception.cc), and window, self,
+// frames, parent, top and length (page_frames.cc). No DOM: docs/page-authors.md
+// lists what a page has.
 #ifndef CEFSIM_ENGINE_PAGE_GLOBALS_H_
 #define CEFSIM_ENGINE_PAGE_GLOBALS_H_
 
@@ -82,6 +82,45 @@ bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                         const char* interface_name,
                         const char* operation,
                         int required);
+
+// Records: null-prototype objects without accessors, kept where page script
+// cannot reach them (a private), so that reading them runs no script.
+v8::Local<v8::Object> NewRecord(v8::Isolate* isolate);
+v8::Local<v8::Value> RecordField(v8::Local<v8::Context> context,
+                                 v8::Local<v8::Object> record,
+                                 const char* name);
+void SetRecordField(v8::Local<v8::Context> context,
+                    v8::Local<v8::Object> record,
+                    const char* name,
+                    v8::Local<v8::Value> value);
+// The record |object| keeps under |key|; empty when it has none.
+v8::Local<v8::Object> PrivateRecord(v8::Local<v8::Context> context,
+                                    v8::Local<v8::Value> object,
+                                    v8::Local<v8::Private> key);
+
+// A function named |name| that is no constructor, as the bindings make an
+// attribute's getter and setter.
+v8::Local<v8::Function> NewNamedFunction(v8::Local<v8::Context> context,
+                                         v8::FunctionCallback callback,
+                                         v8::Local<v8::Value> data,
+                                         const char* name,
+                                         int length);
+// Defines |name| on the context's global as a [Replaceable] readonly
+// attribute whose getter gives |value|: enumerable, configurable, and an
+// assignment puts a plain value in its place.
+void DefineReplaceableAttribute(v8::Local<v8::Context> context,
+                                const char* name,
+                                v8::Local<v8::Value> value);
+// The same for a plain readonly attribute, without a setter.
+void DefineReadonlyAttribute(v8::Local<v8::Context> context,
+                             const char* name,
+                             v8::Local<v8::Value> value);
+
+// An interface prototype's Symbol.toStringTag: its name, read-only and
+// not enumerable.
+void SetToStringTag(v8::Isolate* isolate,
+                    v8::Local<v8::ObjectTemplate> prototype,
+                    const char* name);
 
 // The text of the bindings' TypeErrors (ExceptionMessages::FailedToExecute
 // and FailedToConstruct): "Failed to execute '<operation>' on

@@ -85,36 +85,6 @@ bool IsSecureContextFrame(Frame* frame) {
   return true;
 }
 
-void ReturnData(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  info.GetReturnValue().Set(info.Data());
-}
-
-// [Replaceable]: the assigned value becomes an own data property of the
-// window (V8's CreateDataProperty, as the bindings' setter does).
-void ReplaceOrigin(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  if (info.Length() < 1 || !info.This()->IsObject())
-    return;
-  info.This()
-      .As<v8::Object>()
-      ->CreateDataProperty(isolate->GetCurrentContext(),
-                           ToV8String(isolate, "origin"), info[0])
-      .Check();
-}
-
-v8::Local<v8::Function> NewFunction(v8::Local<v8::Context> context,
-                                    v8::FunctionCallback callback,
-                                    v8::Local<v8::Value> data,
-                                    const char* name,
-                                    int length) {
-  v8::Local<v8::Function> function =
-      v8::Function::New(context, callback, data, length,
-                        v8::ConstructorBehavior::kThrow)
-          .ToLocalChecked();
-  function->SetName(ToV8String(context->GetIsolate(), name));
-  return function;
-}
-
 }  // namespace
 
 bool IsSecureContext(v8::Local<v8::Context> context) {
@@ -131,21 +101,11 @@ void InstallOrigin(v8::Local<v8::Context> context) {
           ? SerializedOriginForUrl(ToUtf8(frame->GetURL()), FileAccessOf(frame))
           : std::string("null");
   const bool secure = IsSecureContext(context);
-  v8::Local<v8::Object> global = context->Global();
-  // Attributes of a [Global] interface are the window's own accessors:
-  // enumerable and configurable.
-  global->SetAccessorProperty(
-      ToV8String(isolate, "origin"),
-      NewFunction(context, ReturnData, ToV8String(isolate, origin.c_str()),
-                  "get origin", 0),
-      NewFunction(context, ReplaceOrigin, v8::Local<v8::Value>(), "set origin",
-                  1),
-      v8::None);
-  global->SetAccessorProperty(
-      ToV8String(isolate, "isSecureContext"),
-      NewFunction(context, ReturnData, v8::Boolean::New(isolate, secure),
-                  "get isSecureContext", 0),
-      v8::Local<v8::Function>(), v8::None);
+  // Attributes of a [Global] interface are the window's own accessors.
+  DefineReplaceableAttribute(context, "origin",
+                             ToV8String(isolate, origin.c_str()));
+  DefineReadonlyAttribute(context, "isSecureContext",
+                          v8::Boolean::New(isolate, secure));
 }
 
 }  // namespace internal

@@ -67,30 +67,14 @@ void ToJSON(const v8::FunctionCallbackInfo<v8::Value>& info) {
   result
       ->CreateDataProperty(
           context, ToV8String(isolate, "timeOrigin"),
-          v8::Number::New(isolate, Coarsen(ReadNumber(
-                                       context, EpochKey(isolate)))))
+          v8::Number::New(isolate,
+                          Coarsen(ReadNumber(context, EpochKey(isolate)))))
       .Check();
   info.GetReturnValue().Set(result);
 }
 
 void IllegalConstructor(const v8::FunctionCallbackInfo<v8::Value>& info) {
   ThrowTypeError(info.GetIsolate(), "Illegal constructor");
-}
-
-void ReturnData(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  info.GetReturnValue().Set(info.Data());
-}
-
-// [Replaceable]: the assigned value takes the attribute's place.
-void Replace(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  if (info.Length() < 1 || !info.This()->IsObject())
-    return;
-  info.This()
-      .As<v8::Object>()
-      ->CreateDataProperty(isolate->GetCurrentContext(),
-                           ToV8String(isolate, "performance"), info[0])
-      .Check();
 }
 
 int g_performance_key;
@@ -114,24 +98,9 @@ v8::Local<v8::FunctionTemplate> PerformanceTemplate(v8::Isolate* isolate) {
                                    function(TimeOrigin));
     prototype->Set(ToV8String(isolate, "now"), function(Now));
     prototype->Set(ToV8String(isolate, "toJSON"), function(ToJSON));
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "Performance"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "Performance");
     return performance;
   });
-}
-
-v8::Local<v8::Function> NewFunction(v8::Local<v8::Context> context,
-                                    v8::FunctionCallback callback,
-                                    v8::Local<v8::Value> data,
-                                    const char* name,
-                                    int length) {
-  v8::Local<v8::Function> function =
-      v8::Function::New(context, callback, data, length,
-                        v8::ConstructorBehavior::kThrow)
-          .ToLocalChecked();
-  function->SetName(ToV8String(context->GetIsolate(), name));
-  return function;
 }
 
 }  // namespace
@@ -152,7 +121,9 @@ void InstallPerformance(v8::Local<v8::Context> context) {
       ->SetPrivate(context, OriginKey(isolate),
                    v8::Number::New(isolate, loop ? loop->Now() : 0))
       .Check();
-  global->SetPrivate(context, EpochKey(isolate), v8::Number::New(isolate, epoch_ms))
+  global
+      ->SetPrivate(context, EpochKey(isolate),
+                   v8::Number::New(isolate, epoch_ms))
       .Check();
   v8::Local<v8::Function> constructor;
   v8::Local<v8::Object> performance;
@@ -165,12 +136,7 @@ void InstallPerformance(v8::Local<v8::Context> context) {
     return;
   }
   MakeEventTarget(context, performance);
-  global->SetAccessorProperty(
-      ToV8String(isolate, "performance"),
-      NewFunction(context, ReturnData, performance, "get performance", 0),
-      NewFunction(context, Replace, v8::Local<v8::Value>(), "set performance",
-                  1),
-      v8::None);
+  DefineReplaceableAttribute(context, "performance", performance);
 }
 
 }  // namespace internal

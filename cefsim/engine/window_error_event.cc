@@ -26,8 +26,9 @@ void GetErrorField(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::Local<v8::Value> fields;
-  if (info.This()->GetPrivate(context, ErrorFieldsKey(isolate)).ToLocal(
-          &fields) &&
+  if (info.This()
+          ->GetPrivate(context, ErrorFieldsKey(isolate))
+          .ToLocal(&fields) &&
       fields->IsArray()) {
     info.GetReturnValue().Set(
         fields.As<v8::Array>()->Get(context, kIndex).ToLocalChecked());
@@ -64,9 +65,7 @@ v8::Local<v8::FunctionTemplate> ErrorEventTemplate(v8::Isolate* isolate) {
                                     signature, 0,
                                     v8::ConstructorBehavior::kThrow));
     }
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, "ErrorEvent"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    SetToStringTag(isolate, prototype, "ErrorEvent");
     return error_event;
   });
 }
@@ -79,8 +78,10 @@ v8::MaybeLocal<v8::Object> NewErrorEvent(v8::Local<v8::Context> context,
   v8::Local<v8::Object> event;
   if (!ErrorEventTemplate(isolate)->GetFunction(context).ToLocal(
           &constructor) ||
-      !ErrorEventTemplate(isolate)->InstanceTemplate()->NewInstance(context).ToLocal(
-          &event)) {
+      !ErrorEventTemplate(isolate)
+           ->InstanceTemplate()
+           ->NewInstance(context)
+           .ToLocal(&event)) {
     return v8::MaybeLocal<v8::Object>();
   }
   InitEvent(context, event, ToV8String(isolate, "error"), false, true, true);

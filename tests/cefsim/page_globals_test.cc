@@ -704,9 +704,10 @@ TEST_F(PageGlobalsTest, AnAbortSignalAbortsOnceAndTimesOutOnTheLoopsClock) {
   EXPECT_EQ(Run("try { AbortSignal.timeout(-1) } catch (e) { e.message }"),
             "Failed to execute 'timeout' on 'AbortSignal': Value is outside "
             "the 'unsigned long long' value range.");
-  EXPECT_EQ(Run("try { AbortSignal.timeout(Infinity) } catch (e) { e.message }"),
-            "Failed to execute 'timeout' on 'AbortSignal': Value is infinite "
-            "and not of type 'unsigned long long'.");
+  EXPECT_EQ(
+      Run("try { AbortSignal.timeout(Infinity) } catch (e) { e.message }"),
+      "Failed to execute 'timeout' on 'AbortSignal': Value is infinite "
+      "and not of type 'unsigned long long'.");
   Run("globalThis.timed = AbortSignal.timeout(10);"
       "setTimeout = () => { throw 'not this one'; };");
   RunFor(9);

@@ -60,9 +60,10 @@
     ].join();
   });
   read('isTrusted own', () => members(new Event('x')));
-  read('Event getter on {}', () => Object.getOwnPropertyDescriptor(
-                                       Event.prototype, 'type')
-                                       .get.call({}));
+  read(
+      'Event getter on {}',
+      () => Object.getOwnPropertyDescriptor(Event.prototype, 'type')
+                .get.call({}));
 
   // Dispatch at one target.
   read('dispatch order', () => {
@@ -70,9 +71,14 @@
     const seen = [];
     const once = () => seen.push('once');
     target.addEventListener('x', (e) => seen.push(`bubble ${e.eventPhase}`));
-    target.addEventListener('x', (e) => seen.push(`capture ${e.eventPhase}`), true);
+    target.addEventListener(
+        'x', (e) => seen.push(`capture ${e.eventPhase}`), true);
     target.addEventListener('x', once, {once: true});
-    target.addEventListener('x', {handleEvent(e) { seen.push(`object ${this !== target}`); }});
+    target.addEventListener('x', {
+      handleEvent(e) {
+        seen.push(`object ${this !== target}`);
+      }
+    });
     target.addEventListener('y', () => seen.push('other type'));
     const event = new Event('x');
     target.dispatchEvent(event);
@@ -154,7 +160,10 @@
   read('AbortController members', () => members(AbortController.prototype));
   read('AbortSignal members', () => members(AbortSignal.prototype));
   read('AbortSignal statics', () => members(AbortSignal));
-  read('AbortSignal chain', () => Object.getPrototypeOf(AbortSignal.prototype) === EventTarget.prototype);
+  read(
+      'AbortSignal chain',
+      () => Object.getPrototypeOf(AbortSignal.prototype) ===
+          EventTarget.prototype);
   read('new AbortSignal()', () => new AbortSignal());
   read('AbortController()', () => AbortController());
   read('abort tags', () => {
@@ -173,7 +182,8 @@
     controller.abort('again');
     target.dispatchEvent(new Event('x'));
     const reason = signal.reason;
-    return `${signal.aborted} ${reason.name} ${reason.code} ${reason.message} | ${seen.join(', ')} | ${controller.signal === signal}`;
+    return `${signal.aborted} ${reason.name} ${reason.code} ${
+        reason.message} | ${seen.join(', ')} | ${controller.signal === signal}`;
   });
   read('abort reason given', () => {
     const controller = new AbortController();
@@ -191,11 +201,14 @@
   read('addEventListener aborted signal', () => {
     const target = new EventTarget();
     let ran = false;
-    target.addEventListener('x', () => ran = true, {signal: AbortSignal.abort()});
+    target.addEventListener(
+        'x', () => ran = true, {signal: AbortSignal.abort()});
     target.dispatchEvent(new Event('x'));
     return ran;
   });
-  read('addEventListener signal 1', () => addEventListener('x', () => {}, {signal: 1}));
+  read(
+      'addEventListener signal 1',
+      () => addEventListener('x', () => {}, {signal: 1}));
   read('AbortSignal.timeout(-1)', () => AbortSignal.timeout(-1));
   read('AbortSignal.timeout(NaN)', () => AbortSignal.timeout(NaN));
   read('AbortSignal.timeout(Infinity)', () => AbortSignal.timeout(Infinity));
@@ -205,18 +218,34 @@
     const signal = AbortSignal.timeout(0);
     read('AbortSignal.timeout(0) at once', () => signal.aborted);
     signal.onabort = () => {
-      read('AbortSignal.timeout(0) reason', () => `${signal.reason.name}: ${signal.reason.message}`);
+      read(
+          'AbortSignal.timeout(0) reason',
+          () => `${signal.reason.name}: ${signal.reason.message}`);
       resolve();
     };
   }));
 
   // atob and btoa.
   const cases = [
-    ['btoa', ''], ['btoa', 'a'], ['btoa', 'ab'], ['btoa', 'abc'],
-    ['btoa', '\u00ff\u0000x'], ['btoa', 'é中'], ['btoa', null],
-    ['atob', 'YWJj'], ['atob', ' Y W\nJ j\t'], ['atob', 'YQ'], ['atob', 'YQ='],
-    ['atob', 'YQ=='], ['atob', 'YQ==='], ['atob', 'Y'], ['atob', 'Y$=='],
-    ['atob', '//8A'], ['atob', 'YR'], ['atob', ''], ['atob', undefined],
+    ['btoa', ''],
+    ['btoa', 'a'],
+    ['btoa', 'ab'],
+    ['btoa', 'abc'],
+    ['btoa', '\u00ff\u0000x'],
+    ['btoa', 'é中'],
+    ['btoa', null],
+    ['atob', 'YWJj'],
+    ['atob', ' Y W\nJ j\t'],
+    ['atob', 'YQ'],
+    ['atob', 'YQ='],
+    ['atob', 'YQ=='],
+    ['atob', 'YQ==='],
+    ['atob', 'Y'],
+    ['atob', 'Y$=='],
+    ['atob', '//8A'],
+    ['atob', 'YR'],
+    ['atob', ''],
+    ['atob', undefined],
   ];
   for (const [name, value] of cases) {
     read(`${name}(${JSON.stringify(value)})`, () => {
@@ -234,6 +263,7 @@
   read('performance.now >= 0', () => performance.now() >= 0);
   read(
       'performance.timeOrigin near Date.now',
-      () => Math.abs(performance.timeOrigin + performance.now() - Date.now()) < 1000);
+      () => Math.abs(performance.timeOrigin + performance.now() - Date.now()) <
+          1000);
   read('performance chain', () => performance instanceof EventTarget);
 }
