@@ -194,6 +194,16 @@
       return thrown;
     }
   });
+  read('abort(undefined)', () => {
+    const controller = new AbortController();
+    controller.abort(undefined);
+    const reason = controller.signal.reason;
+    return reason && `${reason.name}: ${reason.message}`;
+  });
+  read('AbortSignal.abort(undefined)', () => {
+    const signal = AbortSignal.abort(undefined);
+    return `${signal.aborted} ${signal.reason && signal.reason.message}`;
+  });
   read('AbortSignal.abort()', () => {
     const signal = AbortSignal.abort();
     return `${signal.aborted} ${signal.reason.name}`;
