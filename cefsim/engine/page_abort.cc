@@ -219,6 +219,8 @@ v8::Local<v8::FunctionTemplate> SignalTemplate(v8::Isolate* isolate) {
     signal->SetClassName(ToV8String(isolate, "AbortSignal"));
     signal->SetLength(0);
     signal->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    signal->InstanceTemplate()->SetInternalFieldCount(1);
     signal->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, signal);
     const auto function = [&](v8::FunctionCallback call, int length,
@@ -296,6 +298,8 @@ v8::Local<v8::FunctionTemplate> ControllerTemplate(v8::Isolate* isolate) {
     controller->SetClassName(ToV8String(isolate, "AbortController"));
     controller->SetLength(0);
     controller->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    controller->InstanceTemplate()->SetInternalFieldCount(1);
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, controller);
     v8::Local<v8::ObjectTemplate> prototype = controller->PrototypeTemplate();

@@ -156,6 +156,8 @@ v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
     constructor->SetClassName(ToV8String(isolate, "DOMException"));
     constructor->SetLength(0);
     constructor->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    constructor->InstanceTemplate()->SetInternalFieldCount(1);
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, constructor);
     v8::Local<v8::ObjectTemplate> prototype = constructor->PrototypeTemplate();
@@ -244,6 +246,32 @@ v8::MaybeLocal<v8::Object> NewDOMException(v8::Local<v8::Context> context,
         .Check();
   }
   return exception;
+}
+
+bool ReadDOMException(v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> object,
+                      std::string* name,
+                      std::string* message) {
+  v8::Isolate* isolate = context->GetIsolate();
+  if (!object->IsObject() ||
+      !DOMExceptionTemplate(isolate)->HasInstance(object)) {
+    return false;
+  }
+  v8::Local<v8::Value> fields[2];
+  if (!object.As<v8::Object>()
+           ->GetPrivate(context, NameKey(isolate))
+           .ToLocal(&fields[0]) ||
+      !object.As<v8::Object>()
+           ->GetPrivate(context, MessageKey(isolate))
+           .ToLocal(&fields[1]) ||
+      !fields[0]->IsString() || !fields[1]->IsString()) {
+    return false;
+  }
+  v8::String::Utf8Value name_text(isolate, fields[0]);
+  v8::String::Utf8Value message_text(isolate, fields[1]);
+  *name = *name_text ? *name_text : "";
+  *message = *message_text ? *message_text : "";
+  return true;
 }
 
 void ThrowDOMException(v8::Isolate* isolate,

@@ -651,6 +651,8 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
     event->SetClassName(ToV8String(isolate, "Event"));
     event->SetLength(1);
     event->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    event->InstanceTemplate()->SetInternalFieldCount(1);
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, event);
     v8::Local<v8::ObjectTemplate> prototype = event->PrototypeTemplate();
     const auto accessor = [&](const char* name, v8::FunctionCallback get,
@@ -712,6 +714,8 @@ v8::Local<v8::FunctionTemplate> EventTargetTemplate(v8::Isolate* isolate) {
     target->SetClassName(ToV8String(isolate, "EventTarget"));
     target->SetLength(0);
     target->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    target->InstanceTemplate()->SetInternalFieldCount(1);
     v8::Local<v8::ObjectTemplate> prototype = target->PrototypeTemplate();
     // No signature: the window is an EventTarget without being made from
     // this template; the receiver's listeners decide.

@@ -237,6 +237,7 @@ void InstallPageGlobals(v8::Local<v8::Context> context) {
   InstallTimers(context);
   InstallAbort(context);
   InstallBase64(context);
+  InstallStructuredClone(context);
   InstallConsole(context);
   InstallLocation(context);
   InstallOrigin(context);

@@ -8,9 +8,9 @@
 // (page_origin.cc), crypto (page_crypto.cc), performance
 // (page_performance.cc), EventTarget and Event (page_event_target.h),
 // AbortController and AbortSignal (page_abort.h), atob and btoa
-// (page_base64.cc), DOMException (page_dom_exception.cc), and window, self,
-// frames, parent, top and length (page_frames.cc). No DOM: docs/page-authors.md
-// lists what a page has.
+// (page_base64.cc), structuredClone (page_structured_clone.cc), DOMException
+// (page_dom_exception.cc), and window, self, frames, parent, top and length
+// (page_frames.cc). No DOM: docs/page-authors.md lists what a page has.
 #ifndef CEFSIM_ENGINE_PAGE_GLOBALS_H_
 #define CEFSIM_ENGINE_PAGE_GLOBALS_H_
 
@@ -44,6 +44,7 @@ void InstallWindowNames(v8::Local<v8::Context> context);
 void InstallOrigin(v8::Local<v8::Context> context);
 void InstallPerformance(v8::Local<v8::Context> context);
 void InstallBase64(v8::Local<v8::Context> context);
+void InstallStructuredClone(v8::Local<v8::Context> context);
 
 // The loop time (TaskLoop::Now) at which the context's document began:
 // performance.now() and Event.timeStamp count from it.

@@ -85,6 +85,8 @@ v8::Local<v8::FunctionTemplate> PerformanceTemplate(v8::Isolate* isolate) {
         v8::FunctionTemplate::New(isolate, IllegalConstructor);
     performance->SetClassName(ToV8String(isolate, "Performance"));
     performance->ReadOnlyPrototype();
+    // A platform object: V8's serializer leaves it to structuredClone.
+    performance->InstanceTemplate()->SetInternalFieldCount(1);
     performance->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, performance);

@@ -762,6 +762,54 @@ TEST_F(PageGlobalsTest, AtobAndBtoaAreForgivingBase64OfLatin1) {
   }
 }
 
+// WindowOrWorkerGlobalScope::structuredClone over V8's serializer, with
+// V8ScriptValueSerializer's rules for platform objects: a DOMException is
+// cloned, other platform objects are a DataCloneError.
+TEST_F(PageGlobalsTest, StructuredCloneCopiesWhatV8SerializesAndMovesBuffers) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"const s = {a: [1, {b: 2n}], m: new Map([[1, 'x']])}; s.self = s;"
+       "const c = structuredClone(s);"
+       "[c !== s, c.self === c, c.a[1].b, c.m.get(1)].join()",
+       "true,true,2,x"},
+      {"const e = structuredClone(new DOMException('m', 'AbortError'));"
+       "[e instanceof DOMException, e.name, e.message, e.code].join()",
+       "true,AbortError,m,20"},
+      {"const b = new Uint8Array([7, 8]).buffer;"
+       "const c = structuredClone(b, {transfer: [b]});"
+       "b.byteLength + ' ' + new Uint8Array(c).join('+')",
+       "0 7+8"},
+      {"structuredClone(() => {})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "() => {} could not be cloned."},
+      {"structuredClone({e: new Event('x')})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "Event object could not be cloned."},
+      {"structuredClone(new AbortController().signal)",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "AbortSignal object could not be cloned."},
+      {"const b = new ArrayBuffer(1);"
+       "structuredClone(1, {transfer: [b, b]})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "ArrayBuffer at index 1 is a duplicate of an earlier ArrayBuffer."},
+      {"structuredClone(1, 1)",
+       "TypeError: Failed to execute 'structuredClone' on 'Window': The "
+       "provided value is not of type 'StructuredSerializeOptions'."},
+      {"structuredClone()",
+       "TypeError: Failed to execute 'structuredClone' on 'Window': 1 "
+       "argument required, but only 0 present."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Run(std::string("try { ") + c.code +
+                  " } catch (e) { e.name + ': ' + e.message }"),
+              c.result);
+  }
+}
+
 // Performance::now: milliseconds since the document's time origin,
 // coarsened to 100 microseconds, on the render thread's clock; timeOrigin
 // on the epoch's.

@@ -266,6 +266,46 @@
   read('atob()', () => atob());
   read('atob length', () => `${atob.length} ${btoa.length} ${atob.name}`);
 
+  // structuredClone.
+  read('structuredClone', () => {
+    const source = {
+      a: [1, {b: 2n}],
+      d: new Date(0),
+      m: new Map([[1, 2]]),
+      r: /x/g,
+      u: new Uint8Array([1, 2])
+    };
+    source.self = source;
+    const clone = structuredClone(source);
+    return [
+      clone !== source, clone.self === clone, clone.a[1].b, clone.d.getTime(),
+      clone.m.get(1), String(clone.r), clone.u.join('+')
+    ].join();
+  });
+  read('structuredClone function', () => structuredClone(() => {}));
+  read('structuredClone symbol', () => structuredClone(Symbol('s')));
+  read('structuredClone Event', () => structuredClone(new Event('x')));
+  read('structuredClone DOMException', () => {
+    const e = structuredClone(new DOMException('m', 'AbortError'));
+    return `${e.name} ${e.message} ${e instanceof DOMException}`;
+  });
+  read('structuredClone error', () => {
+    const e = structuredClone(new RangeError('r'));
+    return `${e.name} ${e.message} ${e instanceof RangeError}`;
+  });
+  read('structuredClone()', () => structuredClone());
+  read('structuredClone transfer', () => {
+    const buffer = new Uint8Array([7, 8]).buffer;
+    const clone = structuredClone(buffer, {transfer: [buffer]});
+    return `${buffer.byteLength} ${new Uint8Array(clone).join('+')}`;
+  });
+  read('structuredClone transfer twice', () => {
+    const buffer = new ArrayBuffer(1);
+    return structuredClone(1, {transfer: [buffer, buffer]});
+  });
+  read('structuredClone transfer 1', () => structuredClone(1, {transfer: [1]}));
+  read('structuredClone options 1', () => structuredClone(1, 1));
+
   // performance.
   read('performance tag', () => tag(performance));
   read('performance.now', () => typeof performance.now());
