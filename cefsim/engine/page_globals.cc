@@ -238,6 +238,7 @@ void InstallPageGlobals(v8::Local<v8::Context> context) {
   InstallAbort(context);
   InstallBase64(context);
   InstallStructuredClone(context);
+  InstallTextEncoding(context);
   InstallConsole(context);
   InstallLocation(context);
   InstallOrigin(context);

@@ -45,6 +45,7 @@ void InstallOrigin(v8::Local<v8::Context> context);
 void InstallPerformance(v8::Local<v8::Context> context);
 void InstallBase64(v8::Local<v8::Context> context);
 void InstallStructuredClone(v8::Local<v8::Context> context);
+void InstallTextEncoding(v8::Local<v8::Context> context);
 
 // The loop time (TaskLoop::Now) at which the context's document began:
 // performance.now() and Event.timeStamp count from it.

@@ -810,6 +810,50 @@ TEST_F(PageGlobalsTest, StructuredCloneCopiesWhatV8SerializesAndMovesBuffers) {
   }
 }
 
+// TextEncoder::encode and encodeInto, TextDecoder::decode for UTF-8 with
+// the Encoding standard's replacement, fatal, ignoreBOM and stream.
+TEST_F(PageGlobalsTest, TextEncoderAndDecoderSpeakUtf8) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"Array.from(new TextEncoder().encode('a\\u00e9\\ud800')).join()",
+       "97,195,169,239,191,189"},
+      {"const o = new Uint8Array(5);"
+       "const r = new TextEncoder().encodeInto('a\\u00e9\\ud83d\\ude00', o);"
+       "[r.read, r.written, o.join('+')].join()",
+       "2,3,97+195+169+0+0"},
+      {"escape(new TextDecoder().decode("
+       "    new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0xff, 0xe2, 0x82, 0x41])))",
+       "a%uFFFD%uFFFDA"},
+      {"escape(new TextDecoder('utf8', {ignoreBOM: true}).decode("
+       "    new Uint8Array([0xef, 0xbb, 0xbf])))",
+       "%uFEFF"},
+      {"const d = new TextDecoder(); let t = '';"
+       "for (const b of [0xf0, 0x9f, 0x98, 0x80, 0xe4])"
+       "  t += d.decode(new Uint8Array([b]), {stream: true});"
+       "escape(t + d.decode())",
+       "%uD83D%uDE00%uFFFD"},
+      {"new TextDecoder('utf-8', {fatal: true}).decode("
+       "    new Uint8Array([0xed, 0xa0, 0x80]))",
+       "TypeError: Failed to execute 'decode' on 'TextDecoder': The encoded "
+       "data was not valid."},
+      {"new TextDecoder('latin1')",
+       "RangeError: Failed to construct 'TextDecoder': The encoding label "
+       "provided ('latin1') is invalid."},
+      {"[new TextDecoder(' UTF-8 ').encoding, new TextEncoder().encoding,"
+       " new TextDecoder(undefined, {fatal: 1}).fatal].join()",
+       "utf-8,utf-8,true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Run(std::string("try { ") + c.code +
+                  " } catch (e) { e.name + ': ' + e.message }"),
+              c.result);
+  }
+}
+
 // Performance::now: milliseconds since the document's time origin,
 // coarsened to 100 microseconds, on the render thread's clock; timeOrigin
 // on the epoch's.

@@ -306,6 +306,68 @@
   read('structuredClone transfer 1', () => structuredClone(1, {transfer: [1]}));
   read('structuredClone options 1', () => structuredClone(1, 1));
 
+  // TextEncoder and TextDecoder.
+  const hex = (bytes) => [...bytes].map((b) => b.toString(16)).join(' ');
+  const units =
+      (text) => [...text].map((c) => c.codePointAt(0).toString(16)).join(' ');
+  read('TextEncoder members', () => members(TextEncoder.prototype));
+  read('TextDecoder members', () => members(TextDecoder.prototype));
+  read('encode', () => hex(new TextEncoder().encode('aé中😀\ud800x')));
+  read('encode()', () => hex(new TextEncoder().encode()));
+  read('encodeInto', () => {
+    const out = new Uint8Array(5);
+    const {read, written} = new TextEncoder().encodeInto('aé😀', out);
+    return `${read} ${written} ${hex(out)}`;
+  });
+  read('encodeInto 1', () => new TextEncoder().encodeInto('a', 1));
+  for (const [name, bytes] of [
+           ['plain', [0x61, 0xc3, 0xa9]],
+           ['bom', [0xef, 0xbb, 0xbf, 0x61]],
+           ['bad', [0x61, 0xff, 0xc3, 0x28, 0xe2, 0x82, 0xf0, 0x9f, 0x98]],
+           ['surrogate', [0xed, 0xa0, 0x80]],
+           ['overlong', [0xc0, 0xaf, 0xe0, 0x80, 0xaf]],
+  ]) {
+    read(
+        `decode ${name}`,
+        () => units(new TextDecoder().decode(new Uint8Array(bytes))));
+    read(`decode ${name} fatal`, () => units(new TextDecoder('utf-8', {
+                                               fatal: true
+                                             }).decode(new Uint8Array(bytes))));
+    read(
+        `decode ${name} ignoreBOM`,
+        () => units(new TextDecoder('utf8', {
+                      ignoreBOM: true
+                    }).decode(new Uint8Array(bytes))));
+  }
+  read('decode stream', () => {
+    const decoder = new TextDecoder();
+    const bytes = [0xef, 0xbb, 0xbf, 0xf0, 0x9f, 0x98, 0x80, 0xe4, 0xb8, 0xad];
+    let text = '';
+    for (const b of bytes)
+      text += decoder.decode(new Uint8Array([b]), {stream: true});
+    text += decoder.decode(new Uint8Array([0xe4]), {stream: true});
+    text += decoder.decode();
+    return units(text);
+  });
+  read(
+      'TextDecoder labels',
+      () => [' UTF-8 ', 'unicode-1-1-utf-8', 'Utf8', 'x-unicode20utf8']
+                .map((l) => new TextDecoder(l).encoding)
+                .join());
+  read('TextDecoder bad label', () => new TextDecoder('nope'));
+  read('TextDecoder fields', () => {
+    const d = new TextDecoder(undefined, {fatal: 1});
+    return `${d.encoding} ${d.fatal} ${d.ignoreBOM}`;
+  });
+  read('decode 1', () => new TextDecoder().decode(1));
+  read(
+      'decode ArrayBuffer',
+      () => new TextDecoder().decode(new Uint8Array([0x68, 0x69]).buffer));
+  read(
+      'decode DataView',
+      () => new TextDecoder().decode(
+          new DataView(new Uint8Array([0x68, 0x69]).buffer, 1)));
+
   // performance.
   read('performance tag', () => tag(performance));
   read('performance.now', () => typeof performance.now());
