@@ -215,12 +215,7 @@ void StaticTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
 v8::Local<v8::FunctionTemplate> SignalTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_signal_key, [isolate] {
     v8::Local<v8::FunctionTemplate> signal =
-        v8::FunctionTemplate::New(isolate, IllegalConstructor);
-    signal->SetClassName(ToV8String(isolate, "AbortSignal"));
-    signal->SetLength(0);
-    signal->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    signal->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "AbortSignal", IllegalConstructor, 0);
     signal->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, signal);
     const auto function = [&](v8::FunctionCallback call, int length,
@@ -293,13 +288,8 @@ void ControllerAbort(const v8::FunctionCallbackInfo<v8::Value>& info) {
 
 v8::Local<v8::FunctionTemplate> ControllerTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_controller_key, [isolate] {
-    v8::Local<v8::FunctionTemplate> controller =
-        v8::FunctionTemplate::New(isolate, ConstructController);
-    controller->SetClassName(ToV8String(isolate, "AbortController"));
-    controller->SetLength(0);
-    controller->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    controller->InstanceTemplate()->SetInternalFieldCount(1);
+    v8::Local<v8::FunctionTemplate> controller = NewInterfaceTemplate(
+        isolate, "AbortController", ConstructController, 0);
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, controller);
     v8::Local<v8::ObjectTemplate> prototype = controller->PrototypeTemplate();

@@ -152,12 +152,7 @@ int g_template_key;
 v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_template_key, [isolate] {
     v8::Local<v8::FunctionTemplate> constructor =
-        v8::FunctionTemplate::New(isolate, Construct);
-    constructor->SetClassName(ToV8String(isolate, "DOMException"));
-    constructor->SetLength(0);
-    constructor->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    constructor->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "DOMException", Construct, 0);
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, constructor);
     v8::Local<v8::ObjectTemplate> prototype = constructor->PrototypeTemplate();

@@ -647,12 +647,7 @@ void Invoke(v8::Local<v8::Context> context,
 v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_event_key, [isolate] {
     v8::Local<v8::FunctionTemplate> event =
-        v8::FunctionTemplate::New(isolate, ConstructEvent);
-    event->SetClassName(ToV8String(isolate, "Event"));
-    event->SetLength(1);
-    event->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    event->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "Event", ConstructEvent, 1);
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, event);
     v8::Local<v8::ObjectTemplate> prototype = event->PrototypeTemplate();
     const auto accessor = [&](const char* name, v8::FunctionCallback get,
@@ -710,12 +705,7 @@ v8::Local<v8::FunctionTemplate> EventTemplate(v8::Isolate* isolate) {
 v8::Local<v8::FunctionTemplate> EventTargetTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_event_target_key, [isolate] {
     v8::Local<v8::FunctionTemplate> target =
-        v8::FunctionTemplate::New(isolate, ConstructEventTarget);
-    target->SetClassName(ToV8String(isolate, "EventTarget"));
-    target->SetLength(0);
-    target->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    target->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "EventTarget", ConstructEventTarget, 0);
     v8::Local<v8::ObjectTemplate> prototype = target->PrototypeTemplate();
     // No signature: the window is an EventTarget without being made from
     // this template; the receiver's listeners decide.

@@ -127,6 +127,20 @@ void ThrowArgumentNotOfType(v8::Isolate* isolate,
                                      " is not of type '" + type + "'."));
 }
 
+v8::Local<v8::FunctionTemplate> NewInterfaceTemplate(
+    v8::Isolate* isolate,
+    const char* name,
+    v8::FunctionCallback constructor,
+    int length) {
+  v8::Local<v8::FunctionTemplate> interface_template =
+      v8::FunctionTemplate::New(isolate, constructor);
+  interface_template->SetClassName(ToV8String(isolate, name));
+  interface_template->SetLength(length);
+  interface_template->ReadOnlyPrototype();
+  interface_template->InstanceTemplate()->SetInternalFieldCount(1);
+  return interface_template;
+}
+
 void SetToStringTag(v8::Isolate* isolate,
                     v8::Local<v8::ObjectTemplate> prototype,
                     const char* name) {

@@ -118,6 +118,16 @@ void DefineReadonlyAttribute(v8::Local<v8::Context> context,
                              const char* name,
                              v8::Local<v8::Value> value);
 
+// An interface's template as the bindings make one: its class name and
+// length, a prototype property that is not writable, and an internal field
+// in its instances, which makes them platform objects to V8's serializer
+// (structuredClone). |constructor| may be null.
+v8::Local<v8::FunctionTemplate> NewInterfaceTemplate(
+    v8::Isolate* isolate,
+    const char* name,
+    v8::FunctionCallback constructor,
+    int length);
+
 // An interface prototype's Symbol.toStringTag: its name, read-only and
 // not enumerable.
 void SetToStringTag(v8::Isolate* isolate,

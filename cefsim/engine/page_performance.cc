@@ -82,11 +82,7 @@ int g_performance_key;
 v8::Local<v8::FunctionTemplate> PerformanceTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_performance_key, [isolate] {
     v8::Local<v8::FunctionTemplate> performance =
-        v8::FunctionTemplate::New(isolate, IllegalConstructor);
-    performance->SetClassName(ToV8String(isolate, "Performance"));
-    performance->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    performance->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "Performance", IllegalConstructor, 0);
     performance->Inherit(EventTargetTemplate(isolate));
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, performance);

@@ -364,10 +364,7 @@ v8::Local<v8::FunctionTemplate> Function(v8::Isolate* isolate,
 v8::Local<v8::FunctionTemplate> EncoderTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_encoder_key, [isolate] {
     v8::Local<v8::FunctionTemplate> encoder =
-        v8::FunctionTemplate::New(isolate, ConstructEncoder);
-    encoder->SetClassName(ToV8String(isolate, "TextEncoder"));
-    encoder->ReadOnlyPrototype();
-    encoder->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "TextEncoder", ConstructEncoder, 0);
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, encoder);
     v8::Local<v8::ObjectTemplate> prototype = encoder->PrototypeTemplate();
     prototype->SetAccessorProperty(
@@ -385,10 +382,7 @@ v8::Local<v8::FunctionTemplate> EncoderTemplate(v8::Isolate* isolate) {
 v8::Local<v8::FunctionTemplate> DecoderTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_decoder_key, [isolate] {
     v8::Local<v8::FunctionTemplate> decoder =
-        v8::FunctionTemplate::New(isolate, ConstructDecoder);
-    decoder->SetClassName(ToV8String(isolate, "TextDecoder"));
-    decoder->ReadOnlyPrototype();
-    decoder->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "TextDecoder", ConstructDecoder, 0);
     v8::Local<v8::Signature> signature = v8::Signature::New(isolate, decoder);
     v8::Local<v8::ObjectTemplate> prototype = decoder->PrototypeTemplate();
     prototype->SetAccessorProperty(

@@ -43,11 +43,7 @@ int g_error_event_key;
 v8::Local<v8::FunctionTemplate> ErrorEventTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_error_event_key, [isolate] {
     v8::Local<v8::FunctionTemplate> error_event =
-        v8::FunctionTemplate::New(isolate);
-    error_event->SetClassName(ToV8String(isolate, "ErrorEvent"));
-    error_event->ReadOnlyPrototype();
-    // A platform object: V8's serializer leaves it to structuredClone.
-    error_event->InstanceTemplate()->SetInternalFieldCount(1);
+        NewInterfaceTemplate(isolate, "ErrorEvent", nullptr, 0);
     error_event->Inherit(EventTemplate(isolate));
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, error_event);

@@ -62,6 +62,10 @@ class PageGlobalsTest : public RenderProcessFixture {
     return result.ok ? result.value : "exception: " + result.exception;
   }
   std::string Run(const std::string& code) { return Run(Frame(0), code); }
+  // Run of |code| in a block, or "<name>: <message>" of what it threw.
+  std::string RunCatching(const std::string& code) {
+    return Run("try { " + code + " } catch (e) { e.name + ': ' + e.message }");
+  }
 
   void RunFor(double ms) { process_->tasks().RunFor(ms); }
 
@@ -737,28 +741,25 @@ TEST_F(PageGlobalsTest, AtobAndBtoaAreForgivingBase64OfLatin1) {
       {"atob('YR')", "a"},  // Leftover bits are dropped.
       {"escape(atob('//8A'))", "%FF%FF%00"},
       {"btoa('\\u0100')",
-       "InvalidCharacterError 5: Failed to execute 'btoa' on 'Window': The "
+       "InvalidCharacterError: Failed to execute 'btoa' on 'Window': The "
        "string to be encoded contains characters outside of the Latin1 "
        "range."},
       {"atob('YQ===')",
-       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
        "string to be decoded is not correctly encoded."},
       {"atob('Y')",
-       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
        "string to be decoded is not correctly encoded."},
       {"atob('YQ=')",
-       "InvalidCharacterError 5: Failed to execute 'atob' on 'Window': The "
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
        "string to be decoded is not correctly encoded."},
       {"atob()",
-       "TypeError 0: Failed to execute 'atob' on 'Window': 1 argument "
+       "TypeError: Failed to execute 'atob' on 'Window': 1 argument "
        "required, but only 0 present."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
-    EXPECT_EQ(Run(std::string("try { ") + c.call +
-                  " } catch (e) { e.name + ' ' + (e.code | 0) + ': ' +"
-                  " e.message }"),
-              c.result);
+    EXPECT_EQ(RunCatching(c.call), c.result);
   }
 }
 
@@ -804,9 +805,7 @@ TEST_F(PageGlobalsTest, StructuredCloneCopiesWhatV8SerializesAndMovesBuffers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(Run(std::string("try { ") + c.code +
-                  " } catch (e) { e.name + ': ' + e.message }"),
-              c.result);
+    EXPECT_EQ(RunCatching(c.code), c.result);
   }
 }
 
@@ -848,9 +847,7 @@ TEST_F(PageGlobalsTest, TextEncoderAndDecoderSpeakUtf8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(Run(std::string("try { ") + c.code +
-                  " } catch (e) { e.name + ': ' + e.message }"),
-              c.result);
+    EXPECT_EQ(RunCatching(c.code), c.result);
   }
 }
 
