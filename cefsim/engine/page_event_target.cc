@@ -593,27 +593,23 @@ void Invoke(v8::Local<v8::Context> context,
       return;
     v8::Local<v8::Value> error_arguments =
         Field(context, record, "errorArguments");
-    if (error_arguments->IsArray()) {
-      // OnErrorEventHandler: true cancels.
-      v8::Local<v8::Array> list = error_arguments.As<v8::Array>();
-      v8::Local<v8::Value> args[5];
-      for (uint32_t i = 0; i < 5; ++i)
-        args[i] = list->Get(context, i).ToLocalChecked();
-      v8::Local<v8::Value> result;
-      if (callback.As<v8::Function>()
-              ->Call(context, target, 5, args)
-              .ToLocal(&result) &&
-          result->IsTrue()) {
-        Cancel(context, record);
+    // OnErrorEventHandler gets the error's five and true cancels; any other
+    // EventHandler gets the event and false cancels.
+    const bool error_handler = error_arguments->IsArray();
+    v8::Local<v8::Value> args[5] = {event};
+    int argc = 1;
+    if (error_handler) {
+      argc = 5;
+      for (uint32_t i = 0; i < 5; ++i) {
+        args[i] =
+            error_arguments.As<v8::Array>()->Get(context, i).ToLocalChecked();
       }
-      return;
     }
-    // EventHandler: false cancels.
     v8::Local<v8::Value> result;
     if (callback.As<v8::Function>()
-            ->Call(context, target, 1, argv)
+            ->Call(context, target, argc, args)
             .ToLocal(&result) &&
-        result->IsFalse()) {
+        (error_handler ? result->IsTrue() : result->IsFalse())) {
       Cancel(context, record);
     }
     return;
