@@ -8,6 +8,8 @@
 // Other views are a TypeMismatchError, bigger ones a QuotaExceededError
 // (DOMExceptions), anything else the bindings' TypeError. The bytes come
 // from the system's random source, as crypto::RandBytes's do.
+// crypto.randomUUID as Crypto::randomUUID: a version 4 UUID in lower case
+// (base::GUID::GenerateRandomV4), on secure contexts only ([SecureContext]).
 #include <random>
 #include <string>
 
@@ -66,7 +68,7 @@ void FillRandom(uint8_t* bytes, size_t size) {
   }
 }
 
-void ThrowTypeError(v8::Isolate* isolate, const std::string& text) {
+void ThrowCryptoTypeError(v8::Isolate* isolate, const std::string& text) {
   isolate->ThrowException(
       v8::Exception::TypeError(ToV8String(isolate, (kPrefix + text).c_str())));
 }
@@ -76,13 +78,14 @@ void GetRandomValues(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (!CheckArgumentCount(info, "Crypto", "getRandomValues", 1))
     return;
   if (!info[0]->IsArrayBufferView()) {
-    ThrowTypeError(isolate, "parameter 1 is not of type 'ArrayBufferView'.");
+    ThrowCryptoTypeError(isolate,
+                         "parameter 1 is not of type 'ArrayBufferView'.");
     return;
   }
   v8::Local<v8::ArrayBufferView> view = info[0].As<v8::ArrayBufferView>();
   if (view->Buffer()->IsSharedArrayBuffer()) {
-    ThrowTypeError(isolate,
-                   "The provided ArrayBufferView value must not be shared.");
+    ThrowCryptoTypeError(
+        isolate, "The provided ArrayBufferView value must not be shared.");
     return;
   }
   bool integer = false;
@@ -114,12 +117,31 @@ void GetRandomValues(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(view);
 }
 
+// RFC 4122's version 4: the version's four bits are 0100, the variant's two
+// are 10.
+void RandomUUID(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  uint8_t bytes[16];
+  FillRandom(bytes, sizeof(bytes));
+  bytes[6] = (bytes[6] & 0x0F) | 0x40;
+  bytes[8] = (bytes[8] & 0x3F) | 0x80;
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < sizeof(bytes); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10)
+      text += '-';
+    text += kHex[bytes[i] >> 4];
+    text += kHex[bytes[i] & 0x0F];
+  }
+  info.GetReturnValue().Set(ToV8String(info.GetIsolate(), text.c_str()));
+}
+
 void IllegalConstructor(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetIsolate()->ThrowException(v8::Exception::TypeError(
       ToV8String(info.GetIsolate(), "Illegal constructor")));
 }
 
 int g_crypto_key;
+int g_random_uuid_key;
 
 // Crypto is an interface: its methods check their receiver ("Illegal
 // invocation" for another), through the signature.
@@ -155,6 +177,21 @@ void InstallCrypto(v8::Local<v8::Context> context) {
            ->NewInstance(context)
            .ToLocal(&crypto)) {
     return;
+  }
+  // A [SecureContext] operation is on the prototype only where the context
+  // is secure (the bindings' InstallConditionalFeatures).
+  v8::Local<v8::Value> prototype;
+  if (IsSecureContext(context) &&
+      constructor->Get(context, ToV8String(isolate, "prototype"))
+          .ToLocal(&prototype) &&
+      prototype->IsObject()) {
+    DefineMethod(context, prototype.As<v8::Object>(), "randomUUID",
+                 CachedFunctionTemplate(isolate, &g_random_uuid_key, [isolate] {
+                   return v8::FunctionTemplate::New(
+                       isolate, RandomUUID, v8::Local<v8::Value>(),
+                       v8::Signature::New(isolate, CryptoTemplate(isolate)), 0,
+                       v8::ConstructorBehavior::kThrow);
+                 }));
   }
   // [SameObject] readonly attribute: a getter that always gives this one.
   v8::Local<v8::Function> getter =

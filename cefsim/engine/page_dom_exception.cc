@@ -13,6 +13,38 @@ namespace cefsim {
 namespace internal {
 namespace {
 
+// DOMException's constants, in dom_exception.idl's order.
+const struct {
+  const char* name;
+  int code;
+} kConstants[] = {
+    {"INDEX_SIZE_ERR", 1},
+    {"DOMSTRING_SIZE_ERR", 2},
+    {"HIERARCHY_REQUEST_ERR", 3},
+    {"WRONG_DOCUMENT_ERR", 4},
+    {"INVALID_CHARACTER_ERR", 5},
+    {"NO_DATA_ALLOWED_ERR", 6},
+    {"NO_MODIFICATION_ALLOWED_ERR", 7},
+    {"NOT_FOUND_ERR", 8},
+    {"NOT_SUPPORTED_ERR", 9},
+    {"INUSE_ATTRIBUTE_ERR", 10},
+    {"INVALID_STATE_ERR", 11},
+    {"SYNTAX_ERR", 12},
+    {"INVALID_MODIFICATION_ERR", 13},
+    {"NAMESPACE_ERR", 14},
+    {"INVALID_ACCESS_ERR", 15},
+    {"VALIDATION_ERR", 16},
+    {"TYPE_MISMATCH_ERR", 17},
+    {"SECURITY_ERR", 18},
+    {"NETWORK_ERR", 19},
+    {"ABORT_ERR", 20},
+    {"URL_MISMATCH_ERR", 21},
+    {"QUOTA_EXCEEDED_ERR", 22},
+    {"TIMEOUT_ERR", 23},
+    {"INVALID_NODE_TYPE_ERR", 24},
+    {"DATA_CLONE_ERR", 25},
+};
+
 // DOMException's legacy codes (the WebIDL table Blink's
 // DOMExceptionCode follows); names not in it have 0.
 int LegacyCode(const std::string& name) {
@@ -120,9 +152,7 @@ int g_template_key;
 v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
   return CachedFunctionTemplate(isolate, &g_template_key, [isolate] {
     v8::Local<v8::FunctionTemplate> constructor =
-        v8::FunctionTemplate::New(isolate, Construct);
-    constructor->SetClassName(ToV8String(isolate, "DOMException"));
-    constructor->SetLength(0);
+        NewInterfaceTemplate(isolate, "DOMException", Construct, 0);
     v8::Local<v8::Signature> signature =
         v8::Signature::New(isolate, constructor);
     v8::Local<v8::ObjectTemplate> prototype = constructor->PrototypeTemplate();
@@ -131,15 +161,21 @@ v8::Local<v8::FunctionTemplate> DOMExceptionTemplate(v8::Isolate* isolate) {
           ToV8String(isolate, name),
           v8::FunctionTemplate::New(isolate, get, v8::Local<v8::Value>(),
                                     signature, 0),
-          v8::Local<v8::FunctionTemplate>(), v8::DontDelete);
+          v8::Local<v8::FunctionTemplate>(), v8::None);
     };
     add_getter("name", GetField<NameKey>);
     add_getter("message", GetField<MessageKey>);
     add_getter("code", GetCode);
-    prototype->Set(
-        v8::Symbol::GetToStringTag(isolate),
-        ToV8String(isolate, "DOMException"),
-        static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
+    // The legacy codes' constants, on the interface and its prototype.
+    for (const auto& constant : kConstants) {
+      const auto attributes =
+          static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontDelete);
+      constructor->Set(ToV8String(isolate, constant.name),
+                       v8::Integer::New(isolate, constant.code), attributes);
+      prototype->Set(ToV8String(isolate, constant.name),
+                     v8::Integer::New(isolate, constant.code), attributes);
+    }
+    SetToStringTag(isolate, prototype, "DOMException");
     return constructor;
   });
 }
@@ -205,6 +241,32 @@ v8::MaybeLocal<v8::Object> NewDOMException(v8::Local<v8::Context> context,
         .Check();
   }
   return exception;
+}
+
+bool ReadDOMException(v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> object,
+                      std::string* name,
+                      std::string* message) {
+  v8::Isolate* isolate = context->GetIsolate();
+  if (!object->IsObject() ||
+      !DOMExceptionTemplate(isolate)->HasInstance(object)) {
+    return false;
+  }
+  v8::Local<v8::Value> fields[2];
+  if (!object.As<v8::Object>()
+           ->GetPrivate(context, NameKey(isolate))
+           .ToLocal(&fields[0]) ||
+      !object.As<v8::Object>()
+           ->GetPrivate(context, MessageKey(isolate))
+           .ToLocal(&fields[1]) ||
+      !fields[0]->IsString() || !fields[1]->IsString()) {
+    return false;
+  }
+  v8::String::Utf8Value name_text(isolate, fields[0]);
+  v8::String::Utf8Value message_text(isolate, fields[1]);
+  *name = *name_text ? *name_text : "";
+  *message = *message_text ? *message_text : "";
+  return true;
 }
 
 void ThrowDOMException(v8::Isolate* isolate,

@@ -19,6 +19,11 @@ namespace internal {
 v8::MaybeLocal<v8::Object> NewDOMException(v8::Local<v8::Context> context,
                                            const std::string& name,
                                            const std::string& message);
+// The name and message of |object| when it is a DOMException.
+bool ReadDOMException(v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> object,
+                      std::string* name,
+                      std::string* message);
 // Throws one made in the current context.
 void ThrowDOMException(v8::Isolate* isolate,
                        const std::string& name,

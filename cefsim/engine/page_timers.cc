@@ -280,11 +280,10 @@ void QueueMicrotask(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   if (!CheckArgumentCount(info, "Window", "queueMicrotask", 1))
     return;
+  // Chromium 108's bindings word a callback that is not one as any other
+  // argument of the wrong type (NativeValueTraits<IDLCallbackFunction>).
   if (!info[0]->IsFunction()) {
-    isolate->ThrowException(v8::Exception::TypeError(ToV8String(
-        isolate,
-        "Failed to execute 'queueMicrotask' on 'Window': The callback "
-        "provided as parameter 1 is not a function.")));
+    ThrowArgumentNotOfType(isolate, "Window", "queueMicrotask", 1, "Function");
     return;
   }
   if (!CurrentPageRecord(isolate))

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "cefsim/engine/engine.h"
+#include "cefsim/engine/page_event_target.h"
 #include "cefsim/engine/v8_context_impl.h"
 #include "cefsim/engine/v8_strings.h"
-#include "cefsim/engine/window_error_event.h"
 #include "cefsim/renderer/script_engine.h"
 #include "cefsim/renderer/script_forbidden_scope.h"
 
@@ -19,38 +19,25 @@ namespace cefsim {
 namespace internal {
 namespace {
 
-// The one place the window's listeners are reached from here.
-void DispatchToWindow(v8::Local<v8::Context> context,
-                      v8::Local<v8::String> type,
-                      v8::Local<v8::Object> event) {
-  FireWindowEvent(context, type, event);
-}
-
-// What Blink's Event gives a listener that these events use: PageTransition
-// Event bubbles and can be cancelled, unload's Event neither; both are
-// trusted. Their target, the document, is not there.
-v8::Local<v8::Object> NewEvent(v8::Local<v8::Context> context,
-                               v8::Local<v8::String> type,
-                               bool page_transition) {
+// What Blink fires: pagehide a PageTransitionEvent that bubbles and can be
+// cancelled, its persisted false; unload an Event that does neither. Both
+// are trusted; their target, the document, is not there, so the window
+// hears them.
+void FireUnloadEvent(v8::Local<v8::Context> context, const char* name) {
   v8::Isolate* isolate = context->GetIsolate();
-  v8::Local<v8::Object> event = v8::Object::New(isolate);
-  const struct {
-    const char* name;
-    v8::Local<v8::Value> value;
-  } kFields[] = {
-      {"type", type},
-      {"bubbles", v8::Boolean::New(isolate, page_transition)},
-      {"cancelable", v8::Boolean::New(isolate, page_transition)},
-      {"isTrusted", v8::True(isolate)},
-      {"currentTarget", context->Global()},
-  };
-  for (const auto& field : kFields)
-    event->Set(context, ToV8String(isolate, field.name), field.value).Check();
+  const bool page_transition = std::string(name) == "pagehide";
+  v8::Local<v8::Object> event;
+  if (!EventTemplate(isolate)->InstanceTemplate()->NewInstance(context).ToLocal(
+          &event)) {
+    return;
+  }
+  InitEvent(context, event, ToV8String(isolate, name), page_transition,
+            page_transition, true);
   if (page_transition) {
     event->Set(context, ToV8String(isolate, "persisted"), v8::False(isolate))
         .Check();
   }
-  return event;
+  DispatchWindowEvent(context, event);
 }
 
 }  // namespace
@@ -67,10 +54,7 @@ void DispatchUnloadEvents(CefRefPtr<CefV8Context> context) {
     return;
   v8::Context::Scope context_scope(v8_context);
   for (const char* name : {"pagehide", "unload"}) {
-    v8::Local<v8::String> type = ToV8String(isolate, name);
-    DispatchToWindow(
-        v8_context, type,
-        NewEvent(v8_context, type, std::string(name) == "pagehide"));
+    FireUnloadEvent(v8_context, name);
     // What the listeners queued runs before the document goes, as after
     // any callback Blink runs from an empty stack.
     isolate->PerformMicrotaskCheckpoint();

@@ -4,10 +4,9 @@
 
 // The window's error event, as Blink fires it for every reported exception
 // (V8Initializer's MessageHandlerInMainThread, then
-// ExecutionContext::DispatchErrorEvent): the listeners that
-// window.addEventListener added and the onerror handler, in the order they
-// were added. The window is a small EventTarget here: listeners of any type
-// are kept; "error", "pagehide" and "unload" are fired.
+// ExecutionContext::DispatchErrorEvent): an ErrorEvent dispatched at the
+// window (page_event_target.h), which the onerror handler hears with the
+// listeners, in the order they were added.
 #ifndef CEFSIM_SRC_ENGINE_WINDOW_ERROR_EVENT_H_
 #define CEFSIM_SRC_ENGINE_WINDOW_ERROR_EVENT_H_
 
@@ -16,7 +15,8 @@
 namespace cefsim {
 namespace internal {
 
-// addEventListener, removeEventListener and onerror on the context's global.
+// onerror on the context's global; EventTarget's methods come from
+// InstallPageGlobals.
 void InstallWindowEventTarget(v8::Local<v8::Context> context);
 
 // Fires an ErrorEvent for |message| at the context's window, with |context|
@@ -25,13 +25,6 @@ void InstallWindowEventTarget(v8::Local<v8::Context> context);
 bool FireErrorEvent(v8::Local<v8::Context> context,
                     v8::Local<v8::Message> message,
                     v8::Local<v8::Value> error);
-
-// Calls the listeners of |type| that addEventListener added to the
-// context's window with |event|, in the order they were added; the onerror
-// handler too for "error". The context is entered.
-void FireWindowEvent(v8::Local<v8::Context> context,
-                     v8::Local<v8::String> type,
-                     v8::Local<v8::Object> event);
 
 }  // namespace internal
 }  // namespace cefsim

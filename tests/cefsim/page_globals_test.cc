@@ -65,6 +65,10 @@ class PageGlobalsTest : public RenderProcessFixture {
     return result.ok ? result.value : "exception: " + result.exception;
   }
   std::string Run(const std::string& code) { return Run(Frame(0), code); }
+  // Run of |code| in a block, or "<name>: <message>" of what it threw.
+  std::string RunCatching(const std::string& code) {
+    return Run("try { " + code + " } catch (e) { e.name + ': ' + e.message }");
+  }
 
   void RunFor(double ms) { process_->tasks().RunFor(ms); }
 
@@ -193,8 +197,8 @@ TEST_F(PageGlobalsTest, MicrotasksRunAtTheEndOfEveryTask) {
             "script,promise,microtask,task1,task1 microtask,task1 promise,"
             "task2");
   EXPECT_EQ(Run("try { queueMicrotask(1) } catch (e) { e.message }"),
-            "Failed to execute 'queueMicrotask' on 'Window': The callback "
-            "provided as parameter 1 is not a function.");
+            "Failed to execute 'queueMicrotask' on 'Window': parameter 1 is "
+            "not of type 'Function'.");
   EXPECT_EQ(Run("try { setTimeout() } catch (e) { e.message }"),
             "Failed to execute 'setTimeout' on 'Window': 1 argument "
             "required, but only 0 present.");
@@ -576,6 +580,76 @@ TEST_F(PageGlobalsTest, WindowNameIsTheFramesNameAndTakesAString) {
             "7:5");
 }
 
+// LocalDOMWindow's origin (SecurityOrigin::ToString) and its secure
+// context (network::IsOriginPotentiallyTrustworthy, for the document and
+// each ancestor).
+TEST_F(PageGlobalsTest, OriginAndIsSecureContextFollowTheDocument) {
+  const struct {
+    const char* url;
+    const char* facts;  // origin|isSecureContext
+  } cases[] = {
+      {"https://Page.Test:443/a?b#c", "https://page.test|true"},
+      {"http://page.test/", "http://page.test|false"},
+      {"http://localhost:8080/", "http://localhost:8080|true"},
+      {"http://app.localhost/", "http://app.localhost|true"},
+      {"http://127.0.0.1/", "http://127.0.0.1|true"},
+      {"http://127.0.0.1.page.test/", "http://127.0.0.1.page.test|false"},
+      {"http://[::1]:81/", "http://[::1]:81|true"},
+      {"file:///dir/p.html", "null|true"},  // No file access here.
+      {"data:text/html,hi", "null|false"},
+      {"about:blank", "null|false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    Open(0, c.url);
+    EXPECT_EQ(Run("origin + '|' + isSecureContext"), c.facts);
+  }
+  // A secure document under an insecure parent is not a secure context.
+  Open(1, "http://page.test/");
+  process_->LoadFrame(Frame(1), "https://page.test/sub.html");
+  EXPECT_EQ(Run(Frame(1), "origin + '|' + isSecureContext"),
+            "https://page.test|false");
+  // Both are the window's own accessors; origin is [Replaceable].
+  EXPECT_EQ(Run("const d = Object.getOwnPropertyDescriptor(self, 'origin');"
+                "const s = Object.getOwnPropertyDescriptor(self,"
+                "    'isSecureContext');"
+                "[d.get.name, d.set.name, d.enumerable, d.configurable,"
+                " s.get.name, s.set, s.enumerable].join()"),
+            "get origin,set origin,true,true,get isSecureContext,,true");
+  EXPECT_EQ(
+      Run("origin = 5; typeof origin + ':' +"
+          " typeof Object.getOwnPropertyDescriptor(self, 'origin').value"),
+      "number:number");
+}
+
+// Crypto::randomUUID (base::GUID::GenerateRandomV4), a [SecureContext]
+// operation.
+TEST_F(PageGlobalsTest, RandomUUIDIsAVersion4UuidOnSecureContextsOnly) {
+  Open(0);
+  EXPECT_EQ(Run("const form ="
+                "    /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                "[0-9a-f]{12}$/;"
+                "const seen = new Set();"
+                "for (let i = 0; i < 200; ++i) {"
+                "  const id = crypto.randomUUID();"
+                "  if (!form.test(id)) throw new Error(id);"
+                "  seen.add(id);"
+                "}"
+                "seen.size"),
+            "200");
+  EXPECT_EQ(Run("const f = Object.getPrototypeOf(crypto).randomUUID;"
+                "[f.length, f.name, crypto.hasOwnProperty('randomUUID')]"
+                ".join()"),
+            "0,randomUUID,false");
+  EXPECT_EQ(Run("try { Object.getPrototypeOf(crypto).randomUUID.call({}) }"
+                " catch (e) { e.message }"),
+            "Illegal invocation");
+  Open(0, "http://page.test/");
+  EXPECT_EQ(
+      Run("typeof crypto.randomUUID + ' ' + typeof crypto.getRandomValues"),
+      "undefined function");
+}
+
 // Crypto::getRandomValues and the bindings of its argument (NotShared
 // ArrayBufferView).
 TEST_F(PageGlobalsTest, GetRandomValuesChecksTheViewAndFillsIt) {
@@ -674,6 +748,307 @@ TEST_F(PageGlobalsTest, DOMExceptionHasNameMessageAndLegacyCode) {
             "SecurityError,m,18,true,[object DOMException],Error,0");
   EXPECT_EQ(Run("try { DOMException() } catch (e) { e.constructor.name }"),
             "TypeError");
+  // dom_exception.idl's constants, on the interface and its prototype.
+  EXPECT_EQ(Run("[DOMException.INDEX_SIZE_ERR, DOMException.VALIDATION_ERR,"
+                " DOMException.prototype.DATA_CLONE_ERR,"
+                " new DOMException('', 'AbortError').code ==="
+                "     DOMException.ABORT_ERR,"
+                " Object.keys(DOMException).length].join()"),
+            "1,16,25,true,25");
+}
+
+// The window as Blink's EventTarget (EventTarget::addEventListener,
+// FireEventListeners): Window.prototype, then EventTarget.prototype, no
+// own methods, and the error event an ErrorEvent that listeners and
+// onerror hear in the order they were added.
+TEST_F(PageGlobalsTest, TheWindowIsAnEventTargetThroughItsPrototype) {
+  Open(1);
+  EXPECT_EQ(Run("const w = Object.getPrototypeOf(window);"
+                "[Object.getPrototypeOf(w) === EventTarget.prototype,"
+                " Object.prototype.toString.call(window),"
+                " window.hasOwnProperty('addEventListener'),"
+                " window instanceof EventTarget, typeof Window].join()"),
+            "true,[object Window],false,true,undefined");
+  Run("globalThis.heard = [];"
+      "addEventListener('error', (e) => heard.push('listener ' +"
+      "    [e.constructor.name, e.isTrusted, e.cancelable, e.message,"
+      "     e.lineno, e.target === window].join('/')));"
+      "onerror = (message, source, line) => {"
+      "  heard.push('onerror ' + line); return true; };"
+      "addEventListener('error', (e) => heard.push("
+      "    'after ' + e.defaultPrevented));");
+  Run("setTimeout(() => { throw new Error('boom'); }, 0)");
+  RunFor(0);
+  EXPECT_EQ(Run("heard.join()"),
+            "listener ErrorEvent/true/true/Uncaught Error: boom/1/true,"
+            "onerror 1,after true");
+  // onerror returned true: the error is left off the console.
+  EXPECT_TRUE(console_.empty());
+  // Another same-origin window's methods act on the window they are
+  // called on.
+  EXPECT_EQ(Run(Frame(1),
+                "globalThis.got = 0;"
+                "parent.addEventListener.call(window, 'x', () => ++got);"
+                "dispatchEvent(new Event('x')) + ':' + got"),
+            "true:1");
+}
+
+// Dispatch at a target without a parent (EventTarget::FireEventListeners,
+// Event::preventDefault, the bindings of addEventListener and
+// dispatchEvent), as the differential suite shows Chromium 108.
+TEST_F(PageGlobalsTest, EventsRunTheirListenersInOrderAtOneTarget) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"const t = new EventTarget(), seen = [];"
+       "t.addEventListener('x', () => seen.push('bubble'));"
+       "t.addEventListener('x', () => seen.push('capture'), true);"
+       "t.addEventListener('x', () => seen.push('once'), {once: true});"
+       "t.addEventListener('x', {handleEvent() { seen.push('object'); }});"
+       "const e = new Event('x'); t.dispatchEvent(e); t.dispatchEvent(e);"
+       "seen.join() + '|' + e.eventPhase + (e.currentTarget === t) +"
+       "    e.composedPath().length",
+       "bubble,capture,once,object,bubble,capture,object|0true0"},
+      {"const t = new EventTarget(), seen = [];"
+       "t.addEventListener('x', (e) => { seen.push(1);"
+       "    e.stopImmediatePropagation(); });"
+       "t.addEventListener('x', () => seen.push(2));"
+       "t.dispatchEvent(new Event('x')); seen.join()",
+       "1"},
+      {"const t = new EventTarget(), p = new EventTarget();"
+       "t.addEventListener('x', (e) => e.preventDefault());"
+       "p.addEventListener('x', (e) => e.preventDefault(), {passive: true});"
+       "[t.dispatchEvent(new Event('x')),"
+       " t.dispatchEvent(new Event('x', {cancelable: true})),"
+       " p.dispatchEvent(new Event('x', {cancelable: true}))].join()",
+       "true,false,true"},
+      {"const t = new EventTarget(); let n = 0; const f = () => ++n;"
+       "t.addEventListener('x', f); t.addEventListener('x', f);"
+       "t.dispatchEvent(new Event('x')); t.removeEventListener('x', f);"
+       "t.dispatchEvent(new Event('x')); n",
+       "1"},
+      {"const t = new EventTarget(); let m;"
+       "t.addEventListener('x', (e) => { try { t.dispatchEvent(e); }"
+       "    catch (error) { m = error.name + ' ' + error.message; } });"
+       "t.dispatchEvent(new Event('x')); m",
+       "InvalidStateError Failed to execute 'dispatchEvent' on "
+       "'EventTarget': The event is already being dispatched."},
+      {"addEventListener('x', 1)",
+       "exception: Uncaught TypeError: Failed to execute 'addEventListener' "
+       "on 'EventTarget': parameter 2 is not of type 'Object'."},
+      {"addEventListener('x')",
+       "exception: Uncaught TypeError: Failed to execute 'addEventListener' "
+       "on 'EventTarget': 2 arguments required, but only 1 present."},
+      {"dispatchEvent({})",
+       "exception: Uncaught TypeError: Failed to execute 'dispatchEvent' on "
+       "'EventTarget': parameter 1 is not of type 'Event'."},
+      {"EventTarget.prototype.addEventListener.call({}, 'x', () => {})",
+       "exception: Uncaught TypeError: Illegal invocation"},
+      {"new Event('x', 1)",
+       "exception: Uncaught TypeError: Failed to construct 'Event': The "
+       "provided value is not of type 'EventInit'."},
+      {"Event('x')",
+       "exception: Uncaught TypeError: Failed to construct 'Event': Please "
+       "use the 'new' operator, this DOM object constructor cannot be called "
+       "as a function."},
+      {"const e = new Event('x', {bubbles: 1});"
+       "[e.type, e.bubbles, e.cancelable, e.isTrusted, e.target,"
+       " Object.getOwnPropertyNames(e).join('+'), Event.AT_TARGET,"
+       " Object.prototype.toString.call(e)].join()",
+       "x,true,false,false,,isTrusted,2,[object Event]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Run(std::string("{") + c.code + "}"), c.result);
+  }
+}
+
+// AbortController::abort and AbortSignal::SignalAbort: once, the
+// listeners a signal removes before the 'abort' event, and
+// AbortSignal.timeout on the render thread's clock.
+TEST_F(PageGlobalsTest, AnAbortSignalAbortsOnceAndTimesOutOnTheLoopsClock) {
+  Open(0);
+  EXPECT_EQ(Run("globalThis.seen = []; {"
+                "const c = new AbortController(), s = c.signal;"
+                "s.onabort = (e) => seen.push('onabort ' + e.isTrusted);"
+                "s.addEventListener('abort', () => seen.push('listener'));"
+                "const t = new EventTarget();"
+                "t.addEventListener('x', () => seen.push('ran'), {signal: s});"
+                "c.abort(); c.abort('again');"
+                "t.dispatchEvent(new Event('x'));"
+                "[s.aborted, s.reason.name, s.reason.message, s.reason.code,"
+                " seen.join('+'), c.signal === s].join() }"),
+            "true,AbortError,signal is aborted without reason,20,"
+            "onabort true+listener,true");
+  EXPECT_EQ(Run("{ const c = new AbortController(); c.abort(5);"
+                "try { c.signal.throwIfAborted(); } catch (e) { e } }"),
+            "5");
+  EXPECT_EQ(Run("try { new AbortSignal() } catch (e) { e.message }"),
+            "Illegal constructor");
+  EXPECT_EQ(Run("try { AbortSignal.timeout(-1) } catch (e) { e.message }"),
+            "Failed to execute 'timeout' on 'AbortSignal': Value is outside "
+            "the 'unsigned long long' value range.");
+  EXPECT_EQ(
+      Run("try { AbortSignal.timeout(Infinity) } catch (e) { e.message }"),
+      "Failed to execute 'timeout' on 'AbortSignal': Value is infinite "
+      "and not of type 'unsigned long long'.");
+  Run("globalThis.timed = AbortSignal.timeout(10);"
+      "setTimeout = () => { throw 'not this one'; };");
+  RunFor(9);
+  EXPECT_EQ(Run("String(timed.aborted)"), "false");
+  RunFor(1);
+  EXPECT_EQ(Run("timed.aborted + ' ' + timed.reason.name + ': ' +"
+                " timed.reason.message"),
+            "true TimeoutError: signal timed out");
+}
+
+// WindowOrWorkerGlobalScope::atob and btoa: Latin-1 in, HTML's
+// forgiving-base64 out and back, InvalidCharacterError otherwise.
+TEST_F(PageGlobalsTest, AtobAndBtoaAreForgivingBase64OfLatin1) {
+  Open(0);
+  const struct {
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {"btoa('')", ""},
+      {"btoa('a')", "YQ=="},
+      {"btoa('ab')", "YWI="},
+      {"btoa('abc')", "YWJj"},
+      {"btoa('\\xff\\x00x')", "/wB4"},
+      {"btoa(null)", "bnVsbA=="},
+      {"atob(' Y W\\nJ j\\t')", "abc"},
+      {"atob('YQ')", "a"},
+      {"atob('YR')", "a"},  // Leftover bits are dropped.
+      {"escape(atob('//8A'))", "%FF%FF%00"},
+      {"btoa('\\u0100')",
+       "InvalidCharacterError: Failed to execute 'btoa' on 'Window': The "
+       "string to be encoded contains characters outside of the Latin1 "
+       "range."},
+      {"atob('YQ===')",
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob('Y')",
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob('YQ=')",
+       "InvalidCharacterError: Failed to execute 'atob' on 'Window': The "
+       "string to be decoded is not correctly encoded."},
+      {"atob()",
+       "TypeError: Failed to execute 'atob' on 'Window': 1 argument "
+       "required, but only 0 present."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(RunCatching(c.call), c.result);
+  }
+}
+
+// WindowOrWorkerGlobalScope::structuredClone over V8's serializer, with
+// V8ScriptValueSerializer's rules for platform objects: a DOMException is
+// cloned, other platform objects are a DataCloneError.
+TEST_F(PageGlobalsTest, StructuredCloneCopiesWhatV8SerializesAndMovesBuffers) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"const s = {a: [1, {b: 2n}], m: new Map([[1, 'x']])}; s.self = s;"
+       "const c = structuredClone(s);"
+       "[c !== s, c.self === c, c.a[1].b, c.m.get(1)].join()",
+       "true,true,2,x"},
+      {"const e = structuredClone(new DOMException('m', 'AbortError'));"
+       "[e instanceof DOMException, e.name, e.message, e.code].join()",
+       "true,AbortError,m,20"},
+      {"const b = new Uint8Array([7, 8]).buffer;"
+       "const c = structuredClone(b, {transfer: [b]});"
+       "b.byteLength + ' ' + new Uint8Array(c).join('+')",
+       "0 7+8"},
+      {"structuredClone(() => {})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "() => {} could not be cloned."},
+      {"structuredClone({e: new Event('x')})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "Event object could not be cloned."},
+      {"structuredClone(new AbortController().signal)",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "AbortSignal object could not be cloned."},
+      {"const b = new ArrayBuffer(1);"
+       "structuredClone(1, {transfer: [b, b]})",
+       "DataCloneError: Failed to execute 'structuredClone' on 'Window': "
+       "ArrayBuffer at index 1 is a duplicate of an earlier ArrayBuffer."},
+      {"structuredClone(1, 1)",
+       "TypeError: Failed to execute 'structuredClone' on 'Window': The "
+       "provided value is not of type 'StructuredSerializeOptions'."},
+      {"structuredClone()",
+       "TypeError: Failed to execute 'structuredClone' on 'Window': 1 "
+       "argument required, but only 0 present."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(RunCatching(c.code), c.result);
+  }
+}
+
+// TextEncoder::encode and encodeInto, TextDecoder::decode for UTF-8 with
+// the Encoding standard's replacement, fatal, ignoreBOM and stream.
+TEST_F(PageGlobalsTest, TextEncoderAndDecoderSpeakUtf8) {
+  Open(0);
+  const struct {
+    const char* code;
+    const char* result;
+  } cases[] = {
+      {"Array.from(new TextEncoder().encode('a\\u00e9\\ud800')).join()",
+       "97,195,169,239,191,189"},
+      {"const o = new Uint8Array(5);"
+       "const r = new TextEncoder().encodeInto('a\\u00e9\\ud83d\\ude00', o);"
+       "[r.read, r.written, o.join('+')].join()",
+       "2,3,97+195+169+0+0"},
+      {"escape(new TextDecoder().decode("
+       "    new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0xff, 0xe2, 0x82, 0x41])))",
+       "a%uFFFD%uFFFDA"},
+      {"escape(new TextDecoder('utf8', {ignoreBOM: true}).decode("
+       "    new Uint8Array([0xef, 0xbb, 0xbf])))",
+       "%uFEFF"},
+      {"const d = new TextDecoder(); let t = '';"
+       "for (const b of [0xf0, 0x9f, 0x98, 0x80, 0xe4])"
+       "  t += d.decode(new Uint8Array([b]), {stream: true});"
+       "escape(t + d.decode())",
+       "%uD83D%uDE00%uFFFD"},
+      {"new TextDecoder('utf-8', {fatal: true}).decode("
+       "    new Uint8Array([0xed, 0xa0, 0x80]))",
+       "TypeError: Failed to execute 'decode' on 'TextDecoder': The encoded "
+       "data was not valid."},
+      {"new TextDecoder('latin1')",
+       "RangeError: Failed to construct 'TextDecoder': The encoding label "
+       "provided ('latin1') is invalid."},
+      {"[new TextDecoder(' UTF-8 ').encoding, new TextEncoder().encoding,"
+       " new TextDecoder(undefined, {fatal: 1}).fatal].join()",
+       "utf-8,utf-8,true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(RunCatching(c.code), c.result);
+  }
+}
+
+// Performance::now: milliseconds since the document's time origin,
+// coarsened to 100 microseconds, on the render thread's clock; timeOrigin
+// on the epoch's.
+TEST_F(PageGlobalsTest, PerformanceNowCountsFromTheDocumentsTimeOrigin) {
+  RunFor(500);
+  Open(0);
+  EXPECT_EQ(Run("performance.now()"), "0");
+  RunFor(12.345);
+  EXPECT_EQ(Run("performance.now().toFixed(4)"), "12.3000");
+  EXPECT_EQ(Run("Math.abs(performance.timeOrigin - Date.now()) < 60000 &&"
+                " performance.toJSON().timeOrigin === performance.timeOrigin"
+                " && Object.prototype.toString.call(performance)"),
+            "[object Performance]");
+  EXPECT_EQ(Run("new Event('x').timeStamp.toFixed(4)"), "12.3450");
+  EXPECT_EQ(Run("try { performance.now.call({}) } catch (e) { e.message }"),
+            "Illegal invocation");
 }
 
 // LocalDOMWindow's frames, length, parent and top, and the indexed access

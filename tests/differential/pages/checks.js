@@ -76,6 +76,16 @@
   // Origins and location.
   read('origin', () => self.origin);
   read('isSecureContext', () => isSecureContext);
+  const describe = (target, name) => {
+    const d = Object.getOwnPropertyDescriptor(target, name);
+    return d &&
+        ['get', 'set', 'value']
+            .map((k) => d[k] && (d[k].name ?? typeof d[k]))
+            .concat([d.enumerable, d.configurable, d.writable])
+            .join();
+  };
+  read('origin property', () => describe(self, 'origin'));
+  read('isSecureContext property', () => describe(self, 'isSecureContext'));
   for (const part
            of ['href', 'origin', 'protocol', 'host', 'hostname', 'port',
                'pathname', 'search', 'hash'])
@@ -108,6 +118,10 @@
       () =>
           /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/
               .test(crypto.randomUUID()));
+  read(
+      'randomUUID property',
+      () => describe(Object.getPrototypeOf(crypto), 'randomUUID') + ',' +
+          crypto.randomUUID.length);
 
   // Timers and the order of tasks and microtasks: only zero delays, whose
   // order no machine's speed changes.
