@@ -31,10 +31,6 @@ bool IsHex(const std::string& text, size_t digits) {
   return true;
 }
 
-bool IsReserved(const std::string& name) {
-  return name.rfind(requests::kReservedPrefix, 0) == 0;
-}
-
 void PrintProblem(const RequestProblem& problem) {
   std::fprintf(stderr, "hostkit requests: %s (browser %d, frame %lld) %s: %s\n",
                RequestProblemName(problem.kind), problem.browser_id,
@@ -218,7 +214,6 @@ class RequestRouterCore
   // requests waiting for them.
   struct Bound {
     FrameKey frame_key;
-    CefRefPtr<CefBrowser> browser;
     CefRefPtr<CefFrame> frame;
     std::map<std::string, Pending> pending;  // By request id.
   };
@@ -289,7 +284,7 @@ bool RequestRouterCore::HandleEvent(CefRefPtr<CefFrame> carrier,
   // its own.
   if (browser)
     proof_.Carried(CarrierOf(browser, carrier));
-  if (!IsReserved(event.name.ToString()))
+  if (!requests::IsReservedName(event.name.ToString().c_str()))
     return false;
   if (!browser) {
     Report(RequestProblemKind::kMalformed, 0,
@@ -393,7 +388,6 @@ void RequestRouterCore::Proof(CefRefPtr<CefBrowser> browser,
   CefRefPtr<CefFrame> frame = browser->GetFrame(key.second);
   Bound& bound = bound_[message.token];
   bound.frame_key = key;
-  bound.browser = browser;
   bound.frame = frame;
   CefRefPtr<CefListValue> list = CefListValue::Create();
   list->SetString(0, message.nonce);
@@ -687,7 +681,7 @@ std::string RequestRouterCore::SendEvent(CefRefPtr<CefFrame> frame,
                                          CefRefPtr<CefListValue> arguments) {
   if (!frame)
     return "no frame";
-  if (IsReserved(name.ToString()))
+  if (requests::IsReservedName(name.ToString().c_str()))
     return "the name is reserved for the request layer";
   CefRefPtr<CefBrowser> browser = frame->GetBrowser();
   if (!browser || !frame->IsValid())

@@ -301,27 +301,23 @@ SenderProof::EndOutcome SenderProof::OnFrameDetached(const FrameKey& frame) {
   own_carriers_.erase(frame);
   challenged_at_.erase(frame);
   // What came through the frame can come through it no more.
-  std::vector<std::string> tokens;
-  for (const auto& entry : bindings_) {
-    if (entry.second.frame.first == frame.first &&
-        entry.second.carrier_id == frame.second)
-      tokens.push_back(entry.first);
-  }
-  for (const std::string& token : tokens)
-    EndToken(token, &outcome.ended_tokens);
+  EndTokensWhere(
+      [&frame](const Binding& binding) {
+        return binding.frame.first == frame.first &&
+               binding.carrier_id == frame.second;
+      },
+      &outcome.ended_tokens);
   DropHellosThrough(frame, std::numeric_limits<int>::max());
   return outcome;
 }
 
 SenderProof::EndOutcome SenderProof::OnBeforeClose(int browser_id) {
   EndOutcome outcome;
-  std::vector<std::string> tokens;
-  for (const auto& entry : bindings_) {
-    if (entry.second.frame.first == browser_id)
-      tokens.push_back(entry.first);
-  }
-  for (const std::string& token : tokens)
-    EndToken(token, &outcome.ended_tokens);
+  EndTokensWhere(
+      [browser_id](const Binding& binding) {
+        return binding.frame.first == browser_id;
+      },
+      &outcome.ended_tokens);
   for (auto it = nonces_.begin(); it != nonces_.end();) {
     if (it->second.first == browser_id) {
       frame_nonces_.erase(it->second);
@@ -330,18 +326,14 @@ SenderProof::EndOutcome SenderProof::OnBeforeClose(int browser_id) {
       ++it;
     }
   }
-  for (auto it = documents_.begin(); it != documents_.end();) {
-    if (it->first.first == browser_id)
-      it = documents_.erase(it);
-    else
-      ++it;
-  }
+  EraseBrowser(browser_id, &documents_);
   for (auto it = hellos_.begin(); it != hellos_.end();) {
     if (it->second.browser_id == browser_id)
-      it = hellos_.erase(it);
+      EraseHello(it++);
     else
       ++it;
   }
+  // Hello checks read the counts with [], which may leave a zero behind.
   hello_counts_.erase(browser_id);
   EraseBrowser(browser_id, &carrier_hello_counts_);
   EraseBrowser(browser_id, &challenged_at_);
@@ -360,16 +352,15 @@ SenderProof::EndOutcome SenderProof::OnMainProcessGone(int browser_id,
   const FrameKey main(browser_id, main_frame_id);
   // Every script bound through the main frame ran in its process.
   std::vector<FrameKey> frames = {main};
-  std::vector<std::string> tokens;
-  for (const auto& entry : bindings_) {
-    if (entry.second.frame.first == browser_id &&
-        entry.second.carrier_id == main_frame_id) {
-      tokens.push_back(entry.first);
-      frames.push_back(entry.second.frame);
-    }
-  }
-  for (const std::string& token : tokens)
-    EndToken(token, &outcome.ended_tokens);
+  EndTokensWhere(
+      [&](const Binding& binding) {
+        const bool through_main = binding.frame.first == browser_id &&
+                                  binding.carrier_id == main_frame_id;
+        if (through_main)
+          frames.push_back(binding.frame);
+        return through_main;
+      },
+      &outcome.ended_tokens);
   for (const FrameKey& frame : frames) {
     DropNonces(frame);
     challenged_at_.erase(frame);
@@ -418,6 +409,18 @@ void SenderProof::DropNonces(const FrameKey& frame) {
   for (const std::string& nonce : found->second)
     nonces_.erase(nonce);
   frame_nonces_.erase(found);
+}
+
+void SenderProof::EndTokensWhere(
+    const std::function<bool(const Binding&)>& match,
+    std::vector<std::string>* ended) {
+  std::vector<std::string> tokens;
+  for (const auto& entry : bindings_) {
+    if (match(entry.second))
+      tokens.push_back(entry.first);
+  }
+  for (const std::string& token : tokens)
+    EndToken(token, ended);
 }
 
 void SenderProof::DropHellosThrough(const FrameKey& carrier,

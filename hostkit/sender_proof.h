@@ -164,6 +164,9 @@ class SenderProof {
   // Ends the binding of |frame|, if any, into |ended|.
   void EndBindingOf(const FrameKey& frame, std::vector<std::string>* ended);
   void EndToken(const std::string& token, std::vector<std::string>* ended);
+  // Ends every token whose binding |match| takes, into |ended|.
+  void EndTokensWhere(const std::function<bool(const Binding&)>& match,
+                      std::vector<std::string>* ended);
   void DropNonces(const FrameKey& frame);
   void DropHellosThrough(const FrameKey& carrier, int before_document);
 

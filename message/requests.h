@@ -112,10 +112,11 @@ inline constexpr int kRechallengeIntervalMs = 100;
 static_assert(kRechallengeIntervalMs < kHelloRetryMs,
               "a repeated hello must find its frame due for a challenge");
 
-// Challenges live at once for one frame, the oldest dropped past it. Every
-// hello in a browser challenges its frames anew, and a page script answers
-// each challenge it sees while unbound: hellos of frames starting together
-// cross, and their proofs must not fail for it.
+// Challenges live at once for one frame, the oldest dropped past it. A
+// frame is challenged at most once per kRechallengeIntervalMs and again at
+// each new document, and a page script answers each challenge it sees while
+// unbound: hellos of frames starting together cross, and their proofs must
+// not fail for it.
 inline constexpr int kMaxNoncesPerFrame = 4;
 
 // Host events held for a frame whose page script has not started, per frame
@@ -128,7 +129,8 @@ inline constexpr int kMaxHeldEventsPerBrowser = 256;
 // that never answers must not leave a page waiting for ever; 0 waits.
 inline constexpr int kDefaultTimeoutMs = 30000;
 
-namespace internal {
+// Whether |name| is one of the layer's own events (it starts with the
+// reserved prefix).
 constexpr bool IsReservedName(const char* name) {
   for (const char* prefix = kReservedPrefix; *prefix; ++prefix, ++name) {
     if (*name != *prefix)
@@ -136,15 +138,11 @@ constexpr bool IsReservedName(const char* name) {
   }
   return true;
 }
-}  // namespace internal
-static_assert(internal::IsReservedName(kHelloEvent) &&
-                  internal::IsReservedName(kProofEvent) &&
-                  internal::IsReservedName(kRequestEvent) &&
-                  internal::IsReservedName(kCancelEvent) &&
-                  internal::IsReservedName(kEmitEvent) &&
-                  internal::IsReservedName(kChallengeEvent) &&
-                  internal::IsReservedName(kBoundEvent) &&
-                  internal::IsReservedName(kAnswerEvent),
+static_assert(IsReservedName(kHelloEvent) && IsReservedName(kProofEvent) &&
+                  IsReservedName(kRequestEvent) &&
+                  IsReservedName(kCancelEvent) && IsReservedName(kEmitEvent) &&
+                  IsReservedName(kChallengeEvent) &&
+                  IsReservedName(kBoundEvent) && IsReservedName(kAnswerEvent),
               "every event of the layer is under kReservedPrefix");
 
 }  // namespace requests

@@ -29,8 +29,8 @@
   const kDefaultTimeoutMs = 30000;
   const kHelloRetryMs = 250;
   const kMaxHellosPerToken = 20;
-  // Nonces answered while unbound; a host challenges once per hello it
-  // takes, so a few suffice.
+  // Nonces answered while unbound; a host challenges a frame at most once
+  // per rechallenge interval, so a few suffice.
   const kMaxAnsweredNonces = 16;
 
   class RequestError extends Error {
