@@ -103,6 +103,8 @@ function compare(standInFacts, chromiumFacts, departures) {
 module.exports = {
   compare,
   kAbsent,
+  kBegin,
+  kEnd,
   parseDepartures,
   readDepartures
 };

@@ -13,12 +13,10 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {describe, test} = require('node:test');
 
-const {compare, kAbsent, parseDepartures, readDepartures} =
+const {compare, kAbsent, kBegin, kEnd, parseDepartures, readDepartures} =
     require('./departures');
 const {observeChromium, observeStandIn} = require('./observe');
 
-const kBegin = '<!-- departures table: tests/differential reads it -->';
-const kEnd = '<!-- end of the departures table -->';
 const kReport =
     path.resolve(__dirname, '..', '..', 'build', 'test-logs', 'differential');
 

@@ -77,6 +77,7 @@ function observeStandIn() {
     encoding: 'utf8',
     env: {
       ...process.env,
+      // The unit suite's build, so nothing is built twice.
       BRAMBLE_DEMO_PRESET: process.env.BRAMBLE_DEMO_PRESET || 'release'
     },
     maxBuffer: 1 << 28,

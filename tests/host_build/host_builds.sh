@@ -36,9 +36,10 @@ configure() { # <log> <cmake arguments...>
 }
 
 # The distribution: CEF's layout, the stand-in's headers and a libcef.so of
-# the stand-in, as a host developer lays it out to try the route.
-bash tools/try-host-build.sh --work="$out" --distribution-only >/dev/null ||
-  fail "tools/try-host-build.sh --distribution-only"
+# the stand-in, as a host developer lays it out to try the route, and the
+# install against it (checked in 2a). One run builds the stand-in once.
+bash tools/try-host-build.sh --work="$out" --prefix="$out/try-prefix" \
+  >"$out/try.log" 2>&1 || { cat "$out/try.log"; fail "tools/try-host-build.sh"; }
 dist=$out/cef_binary_stand-in
 
 # Runs a host's example_host and checks that the example's problem handler
@@ -189,9 +190,7 @@ for file in bin/bramble_subprocess lib/libbramble_hostkit.a \
 done
 echo "the host guide's commands build and install the subprocess, the kit, its headers and its package"
 
-# 2a. The tool a host developer runs to try the route does the same.
-bash tools/try-host-build.sh --work="$out/try" --prefix="$out/try-prefix" \
-  >"$out/try.log" 2>&1 || { cat "$out/try.log"; fail "tools/try-host-build.sh"; }
+# 2a. The tool a host developer runs to try the route did the same.
 for file in bin/bramble_subprocess lib/cmake/bramble/bramble-config.cmake; do
   [ -e "$out/try-prefix/$file" ] ||
     { cat "$out/try.log"; fail "tools/try-host-build.sh did not install $file"; }

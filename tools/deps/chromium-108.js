@@ -7,7 +7,7 @@
 // @sparticuz/chromium into build/chromium-108: bin/chromium.br is the
 // executable, bin/swiftshader.tar.br the software GL it loads from its own
 // folder; both are brotli. bin/aws.tar.br holds Amazon Linux's libraries,
-// which Debian provides itself (tools/deps/apt-browser.txt). Does nothing
+// which Debian provides itself (tools/deps/apt-chromium-108.txt). Does nothing
 // when the stamp names the package version already unpacked.
 //   node tools/deps/chromium-108.js
 

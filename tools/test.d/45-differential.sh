@@ -11,6 +11,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/node-modules.sh
-# The unit suite's build, so nothing is built twice.
-export BRAMBLE_DEMO_PRESET=${BRAMBLE_DEMO_PRESET:-release}
 node --test tests/differential/
