@@ -94,7 +94,7 @@ void SignalAbort(v8::Local<v8::Context> context,
     static_cast<void>(ignored);
   }
   v8::Local<v8::Object> event;
-  if (NewEvent(context, "abort", false).ToLocal(&event))
+  if (NewEvent(context, "abort", false, false).ToLocal(&event))
     DispatchEvent(context, signal, event);
 }
 
@@ -246,14 +246,8 @@ v8::Local<v8::FunctionTemplate> SignalTemplate(v8::Isolate* isolate) {
 void ConstructController(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  if (!info.IsConstructCall()) {
-    ThrowTypeError(isolate,
-                   FailedToExecute("AbortController", nullptr,
-                                   "Please use the 'new' operator, this DOM "
-                                   "object constructor cannot be called as a "
-                                   "function."));
+  if (!CheckConstructCall(info, "AbortController"))
     return;
-  }
   v8::Local<v8::Object> signal;
   if (!NewSignal(context).ToLocal(&signal))
     return;

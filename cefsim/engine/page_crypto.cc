@@ -150,7 +150,7 @@ v8::Local<v8::FunctionTemplate> CryptoTemplate(v8::Isolate* isolate) {
     v8::Local<v8::FunctionTemplate> crypto =
         v8::FunctionTemplate::New(isolate, IllegalConstructor);
     crypto->SetClassName(ToV8String(isolate, "Crypto"));
-    SetToStringTag(isolate, crypto, "Crypto");
+    SetToStringTag(isolate, crypto->PrototypeTemplate(), "Crypto");
     crypto->PrototypeTemplate()->Set(
         ToV8String(isolate, "getRandomValues"),
         v8::FunctionTemplate::New(isolate, GetRandomValues,

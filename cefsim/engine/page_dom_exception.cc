@@ -94,13 +94,8 @@ v8::Local<v8::Private> MessageKey(v8::Isolate* isolate) {
 
 void Construct(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
-  if (!info.IsConstructCall()) {
-    isolate->ThrowException(v8::Exception::TypeError(ToV8String(
-        isolate,
-        "Failed to construct 'DOMException': Please use the 'new' operator, "
-        "this DOM object constructor cannot be called as a function.")));
+  if (!CheckConstructCall(info, "DOMException"))
     return;
-  }
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::Local<v8::String> message = v8::String::Empty(isolate);
   v8::Local<v8::String> name = ToV8String(isolate, "Error");

@@ -185,20 +185,10 @@ double TimeStamp(v8::Local<v8::Context> context) {
 void ConstructEvent(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  if (!info.IsConstructCall()) {
-    ThrowTypeError(isolate,
-                   FailedToExecute("Event", nullptr,
-                                   "Please use the 'new' operator, this DOM "
-                                   "object constructor cannot be called as a "
-                                   "function."));
+  if (!CheckConstructCall(info, "Event"))
     return;
-  }
-  if (info.Length() < 1) {
-    ThrowTypeError(isolate,
-                   FailedToExecute("Event", nullptr,
-                                   "1 argument required, but only 0 present."));
+  if (!CheckArgumentCount(info, "Event", nullptr, 1))
     return;
-  }
   v8::Local<v8::String> type;
   if (!info[0]->ToString(context).ToLocal(&type))
     return;
@@ -400,14 +390,8 @@ int g_is_trusted_key;
 
 void ConstructEventTarget(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
-  if (!info.IsConstructCall()) {
-    ThrowTypeError(isolate,
-                   FailedToExecute("EventTarget", nullptr,
-                                   "Please use the 'new' operator, this DOM "
-                                   "object constructor cannot be called as a "
-                                   "function."));
+  if (!CheckConstructCall(info, "EventTarget"))
     return;
-  }
   MakeEventTarget(isolate->GetCurrentContext(), info.This());
 }
 
@@ -772,6 +756,7 @@ void InitEvent(v8::Local<v8::Context> context,
 
 v8::MaybeLocal<v8::Object> NewEvent(v8::Local<v8::Context> context,
                                     const std::string& type,
+                                    bool bubbles,
                                     bool cancelable) {
   v8::Isolate* isolate = context->GetIsolate();
   v8::Local<v8::Function> constructor;
@@ -781,7 +766,7 @@ v8::MaybeLocal<v8::Object> NewEvent(v8::Local<v8::Context> context,
           &event)) {
     return v8::MaybeLocal<v8::Object>();
   }
-  InitEvent(context, event, ToV8String(isolate, type.c_str()), false,
+  InitEvent(context, event, ToV8String(isolate, type.c_str()), bubbles,
             cancelable, true);
   return event;
 }

@@ -32,10 +32,11 @@ void InitEvent(v8::Local<v8::Context> context,
                bool cancelable,
                bool trusted);
 
-// A trusted Event of |context| that does not bubble, as the browser fires
-// one; empty if it could not be made.
+// A trusted Event of |context|, as the browser fires one; empty if it could
+// not be made.
 v8::MaybeLocal<v8::Object> NewEvent(v8::Local<v8::Context> context,
                                     const std::string& type,
+                                    bool bubbles,
                                     bool cancelable);
 
 // Dispatches |event| at |target| with |context| entered: its listeners of

@@ -560,7 +560,7 @@ v8::Local<v8::ObjectTemplate> PageGlobalTemplate(
     // tag, as Blink's V8Window template does.
     v8::Local<v8::FunctionTemplate> window = v8::FunctionTemplate::New(isolate);
     window->SetClassName(ToV8String(isolate, "Window"));
-    SetToStringTag(isolate, window, "Window");
+    SetToStringTag(isolate, window->PrototypeTemplate(), "Window");
     v8::Local<v8::ObjectTemplate> global = window->InstanceTemplate();
     global->SetHandler(v8::IndexedPropertyHandlerConfiguration(
         ChildGet, nullptr, ChildQuery, nullptr, ChildEnumerate));

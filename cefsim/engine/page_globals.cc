@@ -73,14 +73,6 @@ ContextRecord* CurrentPageRecord(v8::Isolate* isolate) {
   return record && record->frame ? record : nullptr;
 }
 
-void SetToStringTag(v8::Isolate* isolate,
-                    v8::Local<v8::FunctionTemplate> interface_template,
-                    const char* tag) {
-  interface_template->PrototypeTemplate()->Set(
-      v8::Symbol::GetToStringTag(isolate), ToV8String(isolate, tag),
-      static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontEnum));
-}
-
 void DefineMethod(v8::Local<v8::Context> context,
                   v8::Local<v8::Object> target,
                   const char* name,
@@ -106,6 +98,18 @@ bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                       std::to_string(required) + " argument" +
                           (required == 1 ? "" : "s") + " required, but only " +
                           std::to_string(info.Length()) + " present."));
+  return false;
+}
+
+bool CheckConstructCall(const v8::FunctionCallbackInfo<v8::Value>& info,
+                        const char* interface_name) {
+  if (info.IsConstructCall())
+    return true;
+  ThrowTypeError(info.GetIsolate(),
+                 FailedToExecute(interface_name, nullptr,
+                                 "Please use the 'new' operator, this DOM "
+                                 "object constructor cannot be called as a "
+                                 "function."));
   return false;
 }
 

@@ -67,13 +67,6 @@ v8::Local<v8::ObjectTemplate> CachedObjectTemplate(
     const void* key,
     const std::function<v8::Local<v8::ObjectTemplate>()>& make);
 
-// Puts |tag| as Symbol.toStringTag on the prototype of |interface_template|,
-// as WebIDL does for every interface: Object.prototype.toString then gives
-// "[object <tag>]".
-void SetToStringTag(v8::Isolate* isolate,
-                    v8::Local<v8::FunctionTemplate> interface_template,
-                    const char* tag);
-
 // The record of the context that runs the current callback; null outside
 // one the stand-in made, or for one that is released.
 ContextRecord* CurrentPageRecord(v8::Isolate* isolate);
@@ -86,11 +79,16 @@ void DefineMethod(v8::Local<v8::Context> context,
                   v8::Local<v8::FunctionTemplate> method);
 
 // Throws the TypeError that Blink's bindings throw for a call that is short
-// of arguments: "Failed to execute '<operation>' on '<interface>': ...".
+// of arguments: "Failed to execute '<operation>' on '<interface>': ...",
+// or "Failed to construct '<interface>': ..." for a null |operation|.
 bool CheckArgumentCount(const v8::FunctionCallbackInfo<v8::Value>& info,
                         const char* interface_name,
                         const char* operation,
                         int required);
+// Throws the TypeError of a constructor called without new, as Blink's
+// bindings do; false then.
+bool CheckConstructCall(const v8::FunctionCallbackInfo<v8::Value>& info,
+                        const char* interface_name);
 
 // Records: null-prototype objects without accessors, kept where page script
 // cannot reach them (a private), so that reading them runs no script.
@@ -136,7 +134,8 @@ v8::Local<v8::FunctionTemplate> NewInterfaceTemplate(
     int length);
 
 // An interface prototype's Symbol.toStringTag: its name, read-only and
-// not enumerable.
+// not enumerable, as WebIDL puts it on every interface, so that
+// Object.prototype.toString gives "[object <name>]".
 void SetToStringTag(v8::Isolate* isolate,
                     v8::Local<v8::ObjectTemplate> prototype,
                     const char* name);

@@ -190,7 +190,7 @@ v8::Local<v8::FunctionTemplate> LocationTemplate(v8::Isolate* isolate) {
     v8::Local<v8::FunctionTemplate> location =
         v8::FunctionTemplate::New(isolate);
     location->SetClassName(ToV8String(isolate, "Location"));
-    SetToStringTag(isolate, location, "Location");
+    SetToStringTag(isolate, location->PrototypeTemplate(), "Location");
     return location;
   });
 }

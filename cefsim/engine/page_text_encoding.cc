@@ -48,19 +48,12 @@ bool IsUtf8Label(std::string label) {
   return false;
 }
 
-const char kConstructorMessage[] =
-    "Please use the 'new' operator, this DOM object constructor cannot be "
-    "called as a function.";
-
 // --- TextEncoder -----------------------------------------------------------
 
 void ConstructEncoder(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
-  if (!info.IsConstructCall()) {
-    ThrowTypeError(
-        isolate, FailedToExecute("TextEncoder", nullptr, kConstructorMessage));
+  if (!CheckConstructCall(info, "TextEncoder"))
     return;
-  }
   info.This()
       ->SetPrivate(isolate->GetCurrentContext(), EncoderKey(isolate),
                    v8::True(isolate))
@@ -174,11 +167,8 @@ v8::Local<v8::Object> DecoderRecord(
 void ConstructDecoder(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  if (!info.IsConstructCall()) {
-    ThrowTypeError(
-        isolate, FailedToExecute("TextDecoder", nullptr, kConstructorMessage));
+  if (!CheckConstructCall(info, "TextDecoder"))
     return;
-  }
   std::string label = "utf-8";
   if (info.Length() > 0 && !info[0]->IsUndefined()) {
     v8::Local<v8::String> text;

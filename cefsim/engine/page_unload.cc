@@ -24,17 +24,16 @@ namespace {
 // are trusted; their target, the document, is not there, so the window
 // hears them.
 void FireUnloadEvent(v8::Local<v8::Context> context, const char* name) {
-  v8::Isolate* isolate = context->GetIsolate();
   const bool page_transition = std::string(name) == "pagehide";
   v8::Local<v8::Object> event;
-  if (!EventTemplate(isolate)->InstanceTemplate()->NewInstance(context).ToLocal(
-          &event)) {
+  if (!NewEvent(context, name, page_transition, page_transition)
+           .ToLocal(&event)) {
     return;
   }
-  InitEvent(context, event, ToV8String(isolate, name), page_transition,
-            page_transition, true);
   if (page_transition) {
-    event->Set(context, ToV8String(isolate, "persisted"), v8::False(isolate))
+    event
+        ->Set(context, ToV8String(context->GetIsolate(), "persisted"),
+              v8::False(context->GetIsolate()))
         .Check();
   }
   DispatchWindowEvent(context, event);

@@ -26,7 +26,7 @@ CefRefPtr<CefV8Context> CreateScriptContext(Frame* frame,
   v8::HandleScope handle_scope(isolate);
   v8::Local<v8::Context> context = engine->NewContext(frame, host, main_world);
   InstallPageGlobals(context);
-  InstallWindowEventTarget(context);
+  InstallOnError(context);
   return new V8ContextImpl(isolate, context);
 }
 

@@ -117,7 +117,7 @@ void SetOnError(v8::Local<v8::Name>,
 
 }  // namespace
 
-void InstallWindowEventTarget(v8::Local<v8::Context> context) {
+void InstallOnError(v8::Local<v8::Context> context) {
   v8::Isolate* isolate = context->GetIsolate();
   context->Global()
       ->SetAccessor(context, ToV8String(isolate, "onerror"), GetOnError,

@@ -17,7 +17,7 @@ namespace internal {
 
 // onerror on the context's global; EventTarget's methods come from
 // InstallPageGlobals.
-void InstallWindowEventTarget(v8::Local<v8::Context> context);
+void InstallOnError(v8::Local<v8::Context> context);
 
 // Fires an ErrorEvent for |message| at the context's window, with |context|
 // entered. True when a listener cancelled it (preventDefault, or onerror
