@@ -18,8 +18,8 @@
 #include "cefsim/browser/text_decoding.h"
 #include "cefsim/common/ascii_lower.h"
 #include "cefsim/common/process_message_impl.h"
-#include "cefsim/common/url_parse.h"
 #include "cefsim/common/unique_name.h"
+#include "cefsim/common/url_parse.h"
 #include "include/base/cef_logging.h"
 #include "include/cef_task.h"
 
@@ -162,7 +162,7 @@ Document ReadDocument(const std::string& url,
   if (loaded.error == ERR_NONE && IsMarkupType(loaded.mime_type)) {
     DecodedText text = DecodeDocument(loaded.body, loaded.charset, inherited);
     document.encoding = text.encoding;
-    document.html = ReadHtmlDocument(text.text);
+    document.html = ReadHtmlText(std::move(text.text));
   }
   if (document.html.too_deep) {
     LOG(ERROR) << "the stand-in does not parse " << url
@@ -926,18 +926,16 @@ void BrowserImpl::OnConsoleMessage(RendererProcess* from,
                  CefString(report.source).ToString(), report.line);
 }
 
-bool BrowserImpl::Receive(std::chrono::milliseconds wait) {
-  bool waited = false;
+void BrowserImpl::Receive() {
   for (Renderer& renderer : renderers_) {
-    waited |= renderer.process->listening();
-    if (!renderer.process->Receive(wait) && !renderer.failure_logged) {
+    if (!renderer.process->Receive(std::chrono::milliseconds(0)) &&
+        !renderer.failure_logged) {
       renderer.failure_logged = true;
       LOG(ERROR) << "the render process of " << renderer.site
                  << " failed: " << renderer.process->Failure();
       RendererGone(renderer.process.get());
     }
   }
-  return waited;
 }
 
 void BrowserImpl::AddChannelsTo(std::vector<pollfd>* waits) const {
@@ -1031,13 +1029,7 @@ void BrowserImpl::CloseBrowser(bool force_close) {
 void BrowserImpl::Close() {
   if (!IsValid())
     return;
-  BrowserProcess* process = BrowserProcess::Get();
-  for (Renderer& renderer : renderers_) {
-    renderer.process->CloseBrowser(renderer.renderer_browser_id);
-    if (process)
-      process->Retire(std::move(renderer.process));
-  }
-  renderers_.clear();
+  EndRenderersBut(nullptr);
   by_renderer_id_.clear();
   // CEF cancels the requests of a browser that closes.
   std::map<uint64_t, std::shared_ptr<ResourceLoad>> loads;
@@ -1068,7 +1060,7 @@ void BrowserImpl::Close() {
   frame_handler_ = nullptr;
   // The client often holds the browser; letting go ends the cycle.
   client_ = nullptr;
-  if (process)
+  if (BrowserProcess* process = BrowserProcess::Get())
     process->RemoveBrowser(this);
 }
 

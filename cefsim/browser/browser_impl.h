@@ -127,9 +127,8 @@ class BrowserImpl : public FrameTreeBrowser<FrameImpl>,
   CefRefPtr<CefClient> GetClient() override { return client_; }
   bool HasView() override { return false; }
 
-  // Reads what the browser's renderers sent within |wait| each; false when
-  // none was there to wait on.
-  bool Receive(std::chrono::milliseconds wait);
+  // Handles what the browser's renderers sent, without waiting.
+  void Receive();
   // The channels of its renderers, for the loop to sleep on.
   void AddChannelsTo(std::vector<pollfd>* waits) const;
 

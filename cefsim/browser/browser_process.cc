@@ -92,7 +92,7 @@ void BrowserProcess::set_quit_requested(bool quit) {
   Wake();
 }
 
-bool BrowserProcess::RunTasks() {
+void BrowserProcess::RunTasks() {
   std::deque<CefRefPtr<CefTask>> batch;
   {
     std::lock_guard<std::mutex> lock(tasks_mutex_);
@@ -110,7 +110,6 @@ bool BrowserProcess::RunTasks() {
   }
   for (const CefRefPtr<CefTask>& task : batch)
     task->Execute();
-  return !batch.empty();
 }
 
 void BrowserProcess::ReceiveReady() {
@@ -119,7 +118,7 @@ void BrowserProcess::ReceiveReady() {
   const std::vector<CefRefPtr<BrowserImpl>> browsers = browsers_;
   for (const CefRefPtr<BrowserImpl>& browser : browsers) {
     if (browser->IsValid())
-      browser->Receive(kNoWait);
+      browser->Receive();
   }
   for (auto it = retiring_.begin(); it != retiring_.end();) {
     (*it)->Receive(kNoWait);

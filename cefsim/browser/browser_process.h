@@ -75,8 +75,8 @@ class BrowserProcess {
   const CefRefPtr<CefApp> app_;
   const std::string subprocess_path_;
   const int uncaught_exception_stack_size_;
-  // Runs the tasks that are due; false when there were none.
-  bool RunTasks();
+  // Runs the tasks that are due.
+  void RunTasks();
   // Handles what the renderers sent, without waiting.
   void ReceiveReady();
   // Wakes a WaitForWork on any thread.

@@ -332,8 +332,11 @@ Ranges GuessNoscriptContent(const std::string& text) {
 }  // namespace
 
 HtmlDocument ReadHtmlDocument(const std::string& bytes) {
+  return ReadHtmlText(DecodeToUtf8(bytes));
+}
+
+HtmlDocument ReadHtmlText(std::string text) {
   HtmlDocument document;
-  std::string text = DecodeToUtf8(bytes);
   const uint64_t budget = TreeCostBudget(text.size());
   if (EstimateTreeCost(text, budget) > budget) {
     document.too_deep = true;

@@ -43,12 +43,14 @@ struct HtmlDocument {
   bool too_deep = false;
 };
 
-// |bytes| decoded by their BOM (UTF-8 without one) and parsed as HTML5 with
-// scripting enabled, as Chromium parses a page. Scripts are those that
+// |text|, a document decoded to UTF-8, parsed as HTML5 with scripting
+// enabled, as Chromium parses a page. Scripts are those that
 // would run: HTML and SVG script elements outside <template> and
 // <noscript>, whose type (or language) names JavaScript, that are not
 // nomodule, and whose src, when present, is not empty. Iframes are HTML ones
 // with a src, outside <template> and <noscript>.
+HtmlDocument ReadHtmlText(std::string text);
+// The same for |bytes| decoded by their BOM (UTF-8 without one).
 HtmlDocument ReadHtmlDocument(const std::string& bytes);
 
 }  // namespace browser
