@@ -215,8 +215,7 @@ FrameImpl::FrameImpl(BrowserImpl* browser,
     : TreeFrame(browser, identifier, name, parent, true),
       owner_(browser),
       renderer_(renderer),
-      renderer_frame_id_(renderer_frame_id),
-      parent_frame_(parent) {}
+      renderer_frame_id_(renderer_frame_id) {}
 
 FrameImpl::~FrameImpl() = default;
 

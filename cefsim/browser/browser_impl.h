@@ -81,7 +81,10 @@ class FrameImpl : public TreeFrame {
   // document without one of its own takes.
   TextEncoding encoding() const { return encoding_; }
   void set_encoding(TextEncoding encoding) { encoding_ = encoding; }
-  FrameImpl* parent_frame() const { return parent_frame_; }
+  // Null for the main frame and once the frame is detached.
+  FrameImpl* parent_frame() const {
+    return static_cast<FrameImpl*>(tree_parent());
+  }
 
  private:
   struct QueuedScript {
@@ -95,7 +98,6 @@ class FrameImpl : public TreeFrame {
   BrowserImpl* const owner_;
   RendererProcess* const renderer_;
   const int64_t renderer_frame_id_;
-  FrameImpl* const parent_frame_;
   TextEncoding encoding_ = TextEncoding::kWindows1252;
   bool load_pending_ = false;
   uint64_t navigation_ = 0;
